@@ -1,0 +1,85 @@
+// The base classes of actions. An action changes its target over time; the
+// action manager steps it every tick. step() hands back the part of the time
+// delta it did not use, so the next action of a sequence starts in the same tick.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual Action* clone() const = 0;
+    // The action that undoes this one, under automatic release; nullptr when there is none.
+    virtual Action* reverse() const { return nullptr; }
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const = 0;
+    // Advances by dt seconds and returns the seconds left over once the action is done (0 otherwise).
+    virtual double step(double dt) = 0;
+
+    Node* getTarget() const { return _target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setTarget(Node* target) { _target = target; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    unsigned getFlags() const { return _flags; }
+    void setFlags(unsigned flags) { _flags = flags; }
+
+protected:
+    Action() = default;
+
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = kInvalidTag;
+    unsigned _flags = 0;
+};
+
+// An action with a duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    double getDuration() const { return _duration; }
+    void setDuration(double d) { _duration = d; }
+
+protected:
+    double _duration = 0;
+};
+
+// Runs over its duration and maps elapsed time onto update(t), t in [0, 1].
+class ActionInterval : public FiniteTimeAction {
+public:
+    // Finishing tolerance: ticks of 1/60 s added up in double must end on the tick they reach the duration.
+    static constexpr double kEpsilon = 1e-7;
+
+    void startWithTarget(Node* target) override;
+    bool isDone() const override;
+    double step(double dt) override;
+    // Applies progress t in [0, 1] (eased actions may pass values outside).
+    virtual void update(float t) = 0;
+    double getElapsed() const { return _elapsed; }
+
+protected:
+    bool initWithDuration(double d);
+
+    double _elapsed = 0;
+    bool _firstTick = true;
+};
+
+// Happens at once: done on the tick it starts.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return _done; }
+    double step(double dt) override;
+    virtual void execute() = 0;
+
+private:
+    bool _done = false;
+};
+
+} // namespace eng

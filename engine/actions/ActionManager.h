@@ -1,0 +1,48 @@
+// Steps every running action once per tick. Actions belong to a target node;
+// pausing a target pauses all of its actions. Adding or removing actions from
+// inside an action's step is safe.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(double dt);
+
+private:
+    struct Entry;
+    Entry* find(const Node* target) const;
+    void removeEntryIfIdle(const Node* target);
+
+    std::vector<std::unique_ptr<Entry>> _entries; // in order of first use, stepped in that order
+    std::unordered_map<const Node*, Entry*> _index;
+    bool _updating = false;
+};
+
+} // namespace eng

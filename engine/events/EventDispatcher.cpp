@@ -1,0 +1,278 @@
+#include "engine/events/EventDispatcher.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace eng {
+
+namespace {
+
+// Draw order of every node under `root`: later drawn, higher number.
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    order[node] = next++;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+}
+
+bool isUnder(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+} // namespace
+
+EventDispatcher::EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->_registered || !listener->checkAvailable()) return;
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    listener->_registered = true;
+    listener->_arrival = ++_arrival;
+    listener->_paused = !node->isRunning();
+    _listeners.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener || priority == 0 || listener->_registered || !listener->checkAvailable()) return;
+    listener->_node = nullptr;
+    listener->_fixedPriority = priority;
+    listener->_registered = true;
+    listener->_paused = false;
+    listener->_arrival = ++_arrival;
+    _listeners.emplace_back(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
+                                                             std::function<void(EventCustom*)> cb) {
+    EventListenerCustom* l = EventListenerCustom::create(name, std::move(cb));
+    addEventListenerWithFixedPriority(l, 1);
+    return l;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end()) return;
+    RefPtr<EventListener> keep = *it;
+    keep->_registered = false;
+    keep->_node = nullptr;
+    _listeners.erase(it);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<RefPtr<EventListener>> removed;
+    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
+        if (!l->_node || !(l->_node == node || (recursive && isUnder(l->_node, node)))) return false;
+        removed.push_back(l);
+        return true;
+    });
+    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    std::vector<RefPtr<EventListener>> removed;
+    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
+        if (l->_type != type) return false;
+        removed.push_back(l);
+        return true;
+    });
+    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& name) {
+    std::vector<RefPtr<EventListener>> removed;
+    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
+        if (l->_type != EventListener::Type::Custom) return false;
+        if (static_cast<EventListenerCustom*>(l.get())->getEventName() != name) return false;
+        removed.push_back(l);
+        return true;
+    });
+    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    auto removed = std::move(_listeners);
+    _listeners.clear();
+    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && isUnder(l->_node, node)))) l->_paused = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && isUnder(l->_node, node)))) l->_paused = false;
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || !listener->_registered || listener->_node || fixedPriority == 0) return;
+    listener->_fixedPriority = fixedPriority;
+}
+
+bool EventDispatcher::hasEventListener(EventListener::Type type) const {
+    return std::any_of(_listeners.begin(), _listeners.end(), [&](auto& l) { return l->_type == type; });
+}
+
+std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
+
+std::vector<EventListener*> EventDispatcher::listenersForTarget(const Node* node) const {
+    std::vector<EventListener*> out;
+    for (auto& l : _listeners)
+        if (l->_node == node) out.push_back(l.get());
+    return out;
+}
+
+bool EventDispatcher::isDeliverable(const EventListener* l) const {
+    return l->_registered && l->_enabled && !l->_paused;
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListener::Type type) const {
+    std::vector<RefPtr<EventListener>> out;
+    bool anyNode = false;
+    for (auto& l : _listeners) {
+        if (l->_type != type) continue;
+        out.push_back(l);
+        anyNode = anyNode || l->_node;
+    }
+    std::unordered_map<const Node*, std::size_t> order;
+    if (anyNode && Director::hasInstance()) {
+        std::size_t next = 1;
+        if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
+    }
+    auto band = [](const EventListener* l) { return l->_node ? 1 : (l->_fixedPriority < 0 ? 0 : 2); };
+    std::stable_sort(out.begin(), out.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        const int ba = band(a.get()), bb = band(b.get());
+        if (ba != bb) return ba < bb;
+        if (ba == 1) {
+            auto ia = order.find(a->_node), ib = order.find(b->_node);
+            const std::size_t oa = ia == order.end() ? 0 : ia->second, ob = ib == order.end() ? 0 : ib->second;
+            if (oa != ob) return oa > ob; // drawn later hears first
+            return a->_arrival < b->_arrival;
+        }
+        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
+        return a->_arrival < b->_arrival;
+    });
+    return out;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!_enabled || !event) return;
+    RefPtr<EventDispatcher> keepSelf(this);
+    if (event->getType() == Event::Type::Touch) {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        return;
+    }
+    EventListener::Type type = EventListener::Type::Custom;
+    switch (event->getType()) {
+    case Event::Type::Keyboard: type = EventListener::Type::Keyboard; break;
+    case Event::Type::Acceleration: type = EventListener::Type::Acceleration; break;
+    case Event::Type::Custom: type = EventListener::Type::Custom; break;
+    case Event::Type::Touch: break;
+    }
+    for (auto& l : sortedListeners(type)) {
+        if (event->isStopped()) break;
+        if (!isDeliverable(l.get())) continue;
+        event->setCurrentTarget(l->_node);
+        switch (type) {
+        case EventListener::Type::Keyboard: {
+            auto* kl = static_cast<EventListenerKeyboard*>(l.get());
+            auto* ke = static_cast<EventKeyboard*>(event);
+            auto& cb = ke->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+            if (cb) cb(ke->getKeyCode(), event);
+            break;
+        }
+        case EventListener::Type::Acceleration: {
+            auto* al = static_cast<EventListenerAcceleration*>(l.get());
+            Acceleration a = static_cast<EventAcceleration*>(event)->getAcceleration();
+            if (al->onAccelerationEvent) al->onAccelerationEvent(&a, event);
+            break;
+        }
+        case EventListener::Type::Custom: {
+            auto* cl = static_cast<EventListenerCustom*>(l.get());
+            auto* ce = static_cast<EventCustom*>(event);
+            if (cl->getEventName() == ce->getEventName() && cl->onCustomEvent) cl->onCustomEvent(ce);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    EventCustom e(name);
+    e.setUserData(userData);
+    dispatchEvent(&e);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    const auto code = event->getEventCode();
+    std::vector<RefPtr<Touch>> touches(event->getTouches().begin(), event->getTouches().end());
+    std::vector<Touch*> unswallowed;
+
+    const auto oneByOne = sortedListeners(EventListener::Type::TouchOneByOne);
+    for (auto& touch : touches) {
+        bool swallowed = false;
+        for (auto& base : oneByOne) {
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
+            if (!isDeliverable(l)) continue;
+            event->setCurrentTarget(l->_node);
+            if (code == EventTouch::EventCode::BEGAN) {
+                if (l->onTouchBegan && l->onTouchBegan(touch.get(), event)) {
+                    if (l->_registered) l->_claimed.push_back(touch.get());
+                    if (l->_swallow) swallowed = true;
+                }
+            } else {
+                auto it = std::find(l->_claimed.begin(), l->_claimed.end(), touch.get());
+                if (it == l->_claimed.end()) continue;
+                if (code == EventTouch::EventCode::MOVED) {
+                    if (l->onTouchMoved) l->onTouchMoved(touch.get(), event);
+                } else {
+                    l->_claimed.erase(it); // before the call: the handler may claim again
+                    auto& cb = code == EventTouch::EventCode::ENDED ? l->onTouchEnded : l->onTouchCancelled;
+                    if (cb) cb(touch.get(), event);
+                }
+                if (l->_swallow) swallowed = true;
+            }
+            if (swallowed || event->isStopped()) break;
+        }
+        if (!swallowed) unswallowed.push_back(touch.get());
+        if (event->isStopped()) return;
+    }
+
+    if (unswallowed.empty()) return;
+    for (auto& base : sortedListeners(EventListener::Type::TouchAllAtOnce)) {
+        auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
+        if (!isDeliverable(l)) continue;
+        event->setCurrentTarget(l->_node);
+        switch (code) {
+        case EventTouch::EventCode::BEGAN:
+            if (l->onTouchesBegan) l->onTouchesBegan(unswallowed, event);
+            break;
+        case EventTouch::EventCode::MOVED:
+            if (l->onTouchesMoved) l->onTouchesMoved(unswallowed, event);
+            break;
+        case EventTouch::EventCode::ENDED:
+            if (l->onTouchesEnded) l->onTouchesEnded(unswallowed, event);
+            break;
+        case EventTouch::EventCode::CANCELLED:
+            if (l->onTouchesCancelled) l->onTouchesCancelled(unswallowed, event);
+            break;
+        }
+        if (event->isStopped()) break;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,57 @@
+// Delivers input and custom events to listeners in priority order: fixed
+// priorities below zero first, then listeners bound to nodes (the node drawn on
+// top first), then fixed priorities above zero. Dispatch walks a snapshot, so a
+// listener may add or remove listeners, or remove its own node, while called.
+#pragma once
+
+#include "engine/events/EventListener.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // `priority` must not be 0 (0 is the scene-graph band).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> cb);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeCustomEventListeners(const std::string& name);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* node, bool recursive);
+    void resumeEventListenersForTarget(Node* node, bool recursive);
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    // One switch for all delivery (transitions turn it off while they run).
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+
+    bool hasEventListener(EventListener::Type type) const;
+    std::size_t listenerCount() const;
+    // Listeners bound to `node` (for tests and tools).
+    std::vector<EventListener*> listenersForTarget(const Node* node) const;
+
+private:
+    std::vector<RefPtr<EventListener>> sortedListeners(EventListener::Type type) const;
+    void dispatchTouchEvent(EventTouch* event);
+    bool isDeliverable(const EventListener* l) const;
+
+    std::vector<RefPtr<EventListener>> _listeners;
+    std::uint64_t _arrival = 0;
+    bool _enabled = true;
+};
+
+} // namespace eng

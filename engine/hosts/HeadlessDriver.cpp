@@ -1,0 +1,114 @@
+#include "engine/hosts/HeadlessDriver.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+HeadlessDriver::HeadlessDriver() = default;
+HeadlessDriver::~HeadlessDriver() = default;
+
+void HeadlessDriver::start(Scene* scene) {
+    Director* d = Director::getInstance();
+    if (d->getRunningScene() || d->getNextScene()) d->replaceScene(scene);
+    else d->runWithScene(scene);
+    d->tick();
+}
+
+void HeadlessDriver::advance(double seconds) {
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const int ticks = std::max(1, static_cast<int>(std::llround(seconds / interval)));
+    step(ticks);
+}
+
+void HeadlessDriver::step(int ticks) {
+    Director* d = Director::getInstance();
+    for (int i = 0; i < ticks; ++i) d->tick();
+}
+
+Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+Node* HeadlessDriver::find(std::string_view name) const {
+    Scene* s = runningScene();
+    if (!s) return nullptr;
+    if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
+    if (s->getName() == name) return s;
+    return s->findChildByNameRecursive(name);
+}
+
+Vec2 HeadlessDriver::centreOf(const Node* node) {
+    if (!node) return {};
+    const Size sz = node->getContentSize();
+    return node->convertToWorldSpace({sz.width * 0.5f, sz.height * 0.5f});
+}
+
+void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 point) {
+    RefPtr<Touch> touch;
+    if (code == EventTouch::EventCode::BEGAN) {
+        touch = Touch::create(id, point);
+        _touches[id] = touch;
+    } else {
+        auto it = _touches.find(id);
+        if (it == _touches.end()) return;
+        touch = it->second;
+        if (code != EventTouch::EventCode::CANCELLED) touch->moveTo(point);
+        if (code != EventTouch::EventCode::MOVED) _touches.erase(it);
+    }
+    EventTouch ev(code, {touch.get()});
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+}
+
+void HeadlessDriver::touchDown(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::BEGAN, id, p); }
+void HeadlessDriver::touchMove(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::MOVED, id, p); }
+void HeadlessDriver::touchUp(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::ENDED, id, p); }
+void HeadlessDriver::touchCancel(int id) { dispatchTouch(EventTouch::EventCode::CANCELLED, id, {}); }
+
+void HeadlessDriver::touchMove(int id, const std::vector<Vec2>& points) {
+    for (Vec2 p : points) {
+        touchMove(id, p);
+        step();
+    }
+}
+
+void HeadlessDriver::tap(Vec2 p) {
+    touchDown(0, p);
+    step();
+    touchUp(0, p);
+    step();
+}
+
+void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds, bool release) {
+    touchDown(0, from);
+    step();
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const int ticks = std::max(1, static_cast<int>(std::llround(seconds / interval)));
+    for (int i = 1; i <= ticks; ++i) {
+        touchMove(0, Vec2::lerp(from, to, static_cast<float>(i) / ticks));
+        step();
+    }
+    if (release) {
+        touchUp(0, to);
+        step();
+    }
+}
+
+void HeadlessDriver::accelerate(double x, double y, double z) {
+    Acceleration a{x, y, z, Director::getInstance()->getClock().now()};
+    EventAcceleration ev(a);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+}
+
+void HeadlessDriver::key(KeyCode code) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    EventKeyboard down(code, true);
+    d->dispatchEvent(&down);
+    EventKeyboard up(code, false);
+    d->dispatchEvent(&up);
+}
+
+} // namespace eng

@@ -1,0 +1,56 @@
+// Drives the engine without a window: runs scenes, advances game time in fixed
+// steps and injects input as a device would deliver it. Tests and the
+// autoplay host stand on it.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/events/Event.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Node;
+class Scene;
+
+class HeadlessDriver {
+public:
+    HeadlessDriver();
+    ~HeadlessDriver();
+
+    // Runs `scene` (or replaces the running one) and ticks once so it is on screen.
+    void start(Scene* scene);
+    // Ticks until `seconds` of game time have passed (rounded to whole ticks, at least one).
+    void advance(double seconds);
+    void step(int ticks = 1);
+    Scene* runningScene() const;
+    // Depth-first search of the running scene (a transition's incoming scene too).
+    Node* find(std::string_view name) const;
+    // World position of a node's centre.
+    static Vec2 centreOf(const Node* node);
+
+    // Touches in world points. Ids are fingers; a finger must be down before it moves.
+    void touchDown(int id, Vec2 point);
+    void touchMove(int id, Vec2 point);
+    void touchUp(int id, Vec2 point);
+    void touchCancel(int id);
+    void touchMove(int id, const std::vector<Vec2>& points);
+    // Down, then a move per tick along the straight line over `seconds`, then up.
+    void tap(Vec2 point);
+    void drag(Vec2 from, Vec2 to, double seconds, bool release = true);
+    void tap(const Node* node) { tap(centreOf(node)); }
+    bool isTouching(int id) const { return _touches.count(id) != 0; }
+
+    void accelerate(double x, double y, double z = -1.0);
+    void key(KeyCode code);
+    void backKey() { key(KeyCode::KEY_BACK); }
+
+private:
+    void dispatchTouch(EventTouch::EventCode code, int id, Vec2 point);
+    std::map<int, RefPtr<Touch>> _touches;
+};
+
+} // namespace eng

@@ -1,0 +1,152 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() : _searchPaths{""} {}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (std::string p : paths) {
+        if (!p.empty() && p.back() != '/') p += '/';
+        _searchPaths.push_back(p);
+    }
+    if (_searchPaths.empty()) _searchPaths.push_back("");
+}
+
+void FileUtils::setResourceRoot(const std::string& root) {
+    _root = root;
+    if (!_root.empty() && _root.back() != '/') _root += '/';
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    std::error_code ec;
+    if (filename.front() == '/') return fs::is_regular_file(filename, ec) ? filename : "";
+    for (const std::string& sp : _searchPaths) {
+        std::string candidate = _root + sp + filename;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    _missing.insert(filename);
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    if (filename.empty()) return false;
+    std::error_code ec;
+    if (filename.front() == '/') return fs::is_regular_file(filename, ec);
+    for (const std::string& sp : _searchPaths)
+        if (fs::is_regular_file(_root + sp + filename, ec)) return true;
+    return false;
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::error_code ec;
+    if (!path.empty() && path.front() == '/') return fs::is_directory(path, ec);
+    for (const std::string& sp : _searchPaths)
+        if (fs::is_directory(_root + sp + path, ec)) return true;
+    return false;
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string full = fullPathForFilename(filename);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return data;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& filename) const {
+    const std::string full = fullPathForFilename(filename);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const std::string& sp : _searchPaths) {
+        fs::path dir = _root + sp + folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+    }
+    return {names.begin(), names.end()};
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (_writable.empty()) {
+        std::string base;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
+        else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+        else base = "/tmp";
+        const_cast<FileUtils*>(this)->_writable = base + "/mellowmug/";
+        createDirectories(_writable);
+    }
+    return _writable;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writable = path;
+    if (!_writable.empty() && _writable.back() != '/') _writable += '/';
+    if (!_writable.empty()) createDirectories(_writable);
+}
+
+bool FileUtils::createDirectories(const std::string& path) const {
+    std::error_code ec;
+    fs::create_directories(path, ec); // permissions follow the user's umask
+    return fs::is_directory(path, ec);
+}
+
+bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const {
+    const std::string tmp = fullPath + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        logError("cannot write " + fullPath);
+        return false;
+    }
+    const bool wrote = size == 0 || std::fwrite(data, 1, size, f) == size;
+    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (!(wrote && flushed && closed)) {
+        fs::remove(tmp, ec);
+        logError("cannot write " + fullPath);
+        return false;
+    }
+    fs::rename(tmp, fullPath, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        logError("cannot write " + fullPath);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    std::error_code ec;
+    return fs::remove(fullPath, ec);
+}
+
+} // namespace eng

@@ -1,0 +1,60 @@
+// Resource and data files. Resources are found through ordered search paths
+// (relative paths only); the writable folder holds what the game saves.
+// Writes go to a temporary file that is renamed into place, so a failed write
+// never leaves a half-written file behind.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Folders that relative resource paths are looked up in, in order. Each ends with '/'.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Folder the search paths are relative to (the resource root); default: the working folder.
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return _root; }
+
+    // The full path of a resource, or "" when no search path has it. An absolute path is
+    // returned as it is when the file exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+    // Reads a whole resource or absolute file; nullopt when it cannot be read.
+    std::optional<std::string> getStringFromFile(const std::string& filename) const;
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
+    // Names of the plain files in a resource folder, merged over all search paths, sorted.
+    std::vector<std::string> listFiles(const std::string& folder) const;
+
+    // The folder the game may write to, ending with '/'. Default: $XDG_DATA_HOME/mellowmug/
+    // (or ~/.local/share/mellowmug/); made with the user's own permissions on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+    // Writes atomically (temporary file, then rename). False on any failure; the old file stays.
+    bool writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& text, const std::string& fullPath) const {
+        return writeDataToFile(text.data(), text.size(), fullPath);
+    }
+    bool removeFile(const std::string& fullPath) const;
+    bool createDirectories(const std::string& path) const;
+
+    // Every resource asked for that no search path had, for checks that nothing is missing.
+    const std::set<std::string>& getMissingFiles() const { return _missing; }
+    void clearMissingFiles() { _missing.clear(); }
+
+private:
+    FileUtils();
+    std::vector<std::string> _searchPaths;
+    std::string _root;
+    std::string _writable;
+    mutable std::set<std::string> _missing;
+};
+
+} // namespace eng

@@ -1,0 +1,158 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/Transition.h"
+
+#include <climits>
+
+namespace eng {
+
+namespace {
+Director* g_director = nullptr;
+const std::string kActionManagerKey = "__actions";
+} // namespace
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+bool Director::hasInstance() { return g_director != nullptr; }
+
+void Director::destroyInstance() {
+    if (!g_director) return;
+    g_director->shutdownScenes();
+    delete g_director;
+    g_director = nullptr;
+}
+
+Director::Director() {
+    // Director lives outside the pool: the services are owned here from the start.
+    _scheduler = adopt(new Scheduler());
+    _actionManager = adopt(new ActionManager());
+    _eventDispatcher = adopt(new EventDispatcher());
+    // Actions step before every other per-tick update.
+    ActionManager* am = _actionManager.get();
+    _scheduler->scheduleUpdate([am](float dt) { am->update(dt); }, am, INT_MIN, false);
+}
+
+Director::~Director() = default;
+
+void Director::shutdownScenes() {
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+    }
+    _runningScene.reset();
+    _nextScene.reset();
+    for (auto& s : _stack) s->cleanup();
+    _stack.clear();
+    AutoreleasePool::current().drain();
+    _eventDispatcher->removeAllEventListeners();
+    AutoreleasePool::current().drain();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || _runningScene || !_stack.empty()) {
+        if (scene) pushScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (_stack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene.get()) return;
+    if (_nextScene) {
+        // A scene asked for earlier in this tick never ran: drop it.
+        if (_nextScene->isRunning()) {
+            _nextScene->onExitTransitionDidStart();
+            _nextScene->onExit();
+        }
+        _nextScene->cleanup();
+        _nextScene.reset();
+    }
+    _sendCleanupToScene = true;
+    _stack.back() = scene;
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    _sendCleanupToScene = false;
+    _stack.emplace_back(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_stack.empty()) return;
+    _stack.pop_back();
+    if (_stack.empty()) {
+        end();
+        return;
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _stack.back();
+}
+
+void Director::popToRootScene() {
+    if (_stack.size() <= 1) return;
+    // Scenes above the root never come back: end them. The running one leaves
+    // through setNextScene like any replaced scene.
+    while (_stack.size() > 1) {
+        RefPtr<Scene> s = _stack.back();
+        _stack.pop_back();
+        if (s == _runningScene) continue;
+        if (s->isRunning()) {
+            s->onExitTransitionDidStart();
+            s->onExit();
+        }
+        s->cleanup();
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _stack.back();
+}
+
+void Director::setNextScene() {
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene.get()) != nullptr;
+    // A transition ends the old scene itself, at its own end.
+    if (!newIsTransition && _runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        if (_sendCleanupToScene) _runningScene->cleanup();
+    }
+    _runningScene = std::move(_nextScene);
+    _nextScene.reset();
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::tick() {
+    if (!_animating) return;
+    if (!_paused) {
+        _clock.advance(_animationInterval);
+        _scheduler->update(static_cast<float>(_animationInterval));
+    }
+    if (_nextScene) setNextScene();
+    ++_frames;
+    AutoreleasePool::current().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (_runningScene) _runningScene->visit(renderer, DrawState{});
+}
+
+} // namespace eng

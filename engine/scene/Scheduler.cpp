@@ -1,0 +1,188 @@
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// Fixed ticks add up in floating point; a timer due "now" must not slip a tick.
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
+
+struct Scheduler::TargetEntry {
+    bool paused = false;
+};
+
+struct Scheduler::Timer {
+    void* target = nullptr;
+    std::string key;
+    SchedulerFunc callback;
+    double interval = 0;
+    double delay = 0;
+    unsigned repeat = 0; // extra runs after the first
+    unsigned timesExecuted = 0;
+    double elapsed = 0;
+    bool delayDone = false;
+    bool dead = false;
+};
+
+struct Scheduler::Update {
+    void* target = nullptr;
+    SchedulerFunc callback;
+    int priority = 0;
+    std::uint64_t arrival = 0;
+    bool dead = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::TargetEntry& Scheduler::entryFor(void* target, bool pausedIfNew) {
+    auto& e = _targets[target];
+    if (!e) {
+        e = std::make_unique<TargetEntry>();
+        e->paused = pausedIfNew;
+    }
+    return *e;
+}
+
+void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    // A target seen for the first time takes the paused flag; a known one keeps its state.
+    entryFor(target, paused);
+    for (auto& t : _timers) {
+        if (!t->dead && t->target == target && t->key == key) {
+            // Re-scheduling keeps the pending timer and only changes its timing.
+            t->interval = interval;
+            t->repeat = repeat;
+            t->delay = delay;
+            t->callback = std::move(callback);
+            return;
+        }
+    }
+    auto t = std::make_shared<Timer>();
+    t->target = target;
+    t->key = key;
+    t->callback = std::move(callback);
+    t->interval = interval;
+    t->delay = delay;
+    t->repeat = repeat;
+    t->delayDone = delay <= 0;
+    _timers.push_back(std::move(t));
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    for (auto& t : _timers)
+        if (t->target == target && t->key == key) t->dead = true;
+    pruneDead();
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    for (auto& t : _timers)
+        if (t->target == target) t->dead = true;
+    unscheduleUpdate(target);
+    pruneDead();
+    _targets.erase(target);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& t : _timers) t->dead = true;
+    for (auto& u : _updates) u->dead = true;
+    pruneDead();
+    _targets.clear();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return std::any_of(_timers.begin(), _timers.end(),
+                       [&](const auto& t) { return !t->dead && t->target == target && t->key == key; });
+}
+
+void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused) {
+    entryFor(target, paused);
+    for (auto& u : _updates) {
+        if (!u->dead && u->target == target) {
+            u->callback = std::move(update);
+            u->priority = priority;
+            return;
+        }
+    }
+    auto u = std::make_shared<Update>();
+    u->target = target;
+    u->callback = std::move(update);
+    u->priority = priority;
+    u->arrival = _arrival++;
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), u, [](const auto& a, const auto& b) {
+        return a->priority < b->priority;
+    });
+    _updates.insert(pos, std::move(u));
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    for (auto& u : _updates)
+        if (u->target == target) u->dead = true;
+    pruneDead();
+}
+
+void Scheduler::pauseTarget(void* target) { entryFor(target, true).paused = true; }
+
+void Scheduler::resumeTarget(void* target) { entryFor(target, false).paused = false; }
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = _targets.find(target);
+    return it != _targets.end() && it->second->paused;
+}
+
+std::size_t Scheduler::timerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_timers.begin(), _timers.end(), [](const auto& t) { return !t->dead; }));
+}
+
+void Scheduler::pruneDead() {
+    if (_updating) return; // the tick prunes when it is done
+    std::erase_if(_timers, [](const auto& t) { return t->dead; });
+    std::erase_if(_updates, [](const auto& u) { return u->dead; });
+}
+
+void Scheduler::update(float rawDt) {
+    const double dt = static_cast<double>(rawDt) * _timeScale;
+    const bool outer = !_updating;
+    _updating = true;
+
+    // Snapshots: entries added during this tick start on the next one.
+    auto updates = _updates;
+    for (auto& u : updates) {
+        if (u->dead || isTargetPaused(u->target)) continue;
+        auto cb = u->callback; // the callback may replace itself
+        cb(static_cast<float>(dt));
+    }
+
+    auto timers = _timers;
+    for (auto& t : timers) {
+        if (t->dead || isTargetPaused(t->target)) continue;
+        t->elapsed += dt;
+        if (!t->delayDone) {
+            if (t->elapsed + kTimeEpsilon < t->delay) continue;
+            t->delayDone = true;
+            t->elapsed -= t->delay;
+            ++t->timesExecuted;
+            auto cb = t->callback;
+            cb(static_cast<float>(t->delay > 0 ? t->delay : dt));
+            if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
+            continue;
+        }
+        if (t->elapsed + kTimeEpsilon < t->interval) continue;
+        const double fired = t->interval > 0 ? t->interval : t->elapsed;
+        t->elapsed = t->interval > 0 ? std::max(0.0, t->elapsed - t->interval) : 0.0;
+        ++t->timesExecuted;
+        auto cb = t->callback;
+        cb(static_cast<float>(fired));
+        if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
+    }
+
+    if (outer) {
+        _updating = false;
+        pruneDead();
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,108 @@
+#include "engine/scene/Transition.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+const std::string kFinishKey = "__transition_finish";
+}
+
+bool TransitionScene::initWithDuration(float seconds, Scene* inScene) {
+    if (!inScene) return false;
+    _duration = std::max(0.0f, seconds);
+    _inScene = inScene;
+    Director* d = Director::getInstance();
+    _outScene = d->getRunningScene();
+    if (!_outScene) _outScene = Scene::create();
+    if (_outScene == _inScene) return false;
+    return true;
+}
+
+float TransitionScene::getProgress() const {
+    if (_finished || _duration <= 0) return 1.0f;
+    const double t = (Director::getInstance()->getClock().now() - _startTime) / _duration;
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->setEnabled(false);
+    _cleanupOutScene = d->isSendCleanupToScene();
+    _startTime = d->getClock().now();
+    _outScene->onExitTransitionDidStart();
+    _inScene->onEnter();
+    // The transition's own timer: done when the duration has passed.
+    scheduleOnce([this](float) { finish(); }, _duration, kFinishKey);
+}
+
+void TransitionScene::finish() {
+    _finished = true;
+    Director* d = Director::getInstance();
+    // replaceScene decides whether the old scene is cleaned; keep the flag of the change that started us.
+    const bool cleanupOut = _cleanupOutScene;
+    d->replaceScene(_inScene.get());
+    _cleanupOutScene = cleanupOut;
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    _outScene->onExit();
+    _inScene->onEnterTransitionDidFinish();
+}
+
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+    if (_cleanupOutScene) _outScene->cleanup();
+}
+
+void TransitionScene::visit(Renderer& renderer, const DrawState& parent) {
+    drawTransition(renderer, parent, getProgress());
+}
+
+void TransitionScene::drawTransition(Renderer& renderer, const DrawState& parent, float) {
+    _inScene->visit(renderer, parent);
+}
+
+TransitionFade* TransitionFade::create(float seconds, Scene* scene, const Color3B& color) {
+    auto* t = new TransitionFade();
+    t->autorelease();
+    if (!t->initWithDuration(seconds, scene)) return nullptr;
+    t->_fadeColor = color;
+    return t;
+}
+
+void TransitionFade::drawTransition(Renderer& renderer, const DrawState& parent, float progress) {
+    // First half: the old scene under a growing veil; second half: the new one under a fading veil.
+    const bool firstHalf = progress < 0.5f;
+    (firstHalf ? _outScene : _inScene)->visit(renderer, parent);
+    const float veil = firstHalf ? progress * 2.0f : (1.0f - progress) * 2.0f;
+    DrawState s = parent;
+    s.color = _fadeColor;
+    s.opacity = veil;
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Size vis = Director::getInstance()->getVisibleSize();
+    (void)win;
+    renderer.fillRect({origin.x, origin.y, vis.width, vis.height}, s);
+}
+
+TransitionPageTurn* TransitionPageTurn::create(float seconds, Scene* scene, bool backwards) {
+    auto* t = new TransitionPageTurn();
+    t->autorelease();
+    if (!t->initWithDuration(seconds, scene)) return nullptr;
+    t->_backwards = backwards;
+    return t;
+}
+
+void TransitionPageTurn::drawTransition(Renderer& renderer, const DrawState& parent, float progress) {
+    renderer.drawPageTurn(*_outScene, *_inScene, progress, _backwards, parent);
+}
+
+} // namespace eng

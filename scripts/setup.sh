@@ -1,0 +1,44 @@
+# Shared set-up of scripts/play, scripts/test and scripts/bench: the Debian
+# packages the build needs, and the configure + parallel build step.
+# Sourced, not run.
+
+MM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+MM_PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core libpng-dev libjpeg-dev
+  libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev
+  librsvg2-bin lame xvfb xauth xdotool
+)
+
+# Installs what is missing (as root), or says exactly what to run and stops.
+mm_install_packages() {
+  local missing=()
+  for p in "${MM_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "mellowmug: these Debian packages are missing: ${missing[*]}" >&2
+    echo "mellowmug: install them with:  sudo apt-get update && sudo $cmd" >&2
+    exit 1
+  fi
+  echo "mellowmug: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || true
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+mm_jobs() { nproc 2>/dev/null || echo 2; }
+
+# mm_build DIR [cmake options...]: configures once, then builds in parallel.
+mm_build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$MM_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  else
+    cmake "$dir" "$@" >/dev/null
+  fi
+  cmake --build "$dir" --parallel "$(mm_jobs)"
+}
