@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(double d) {
     _duration = std::max(0.0, d);
@@ -22,7 +24,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _firstTick = true;
 }
 
-bool ActionInterval::isDone() const { return !_firstTick && _elapsed + kEpsilon >= _duration; }
+bool ActionInterval::isDone() const {
+    return !_firstTick && _elapsed + kEpsilon >= _duration;
+}
 
 double ActionInterval::step(double dt) {
     if (_firstTick) {

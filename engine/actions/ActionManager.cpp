@@ -15,7 +15,9 @@ struct ActionManager::Entry {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = _index.find(target);
@@ -55,7 +57,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     auto actions = std::move(e->actions);
     e->actions.clear();
-    for (auto& a : actions) a->stop();
+    for (auto& a : actions)
+        a->stop();
     removeEntryIfIdle(target);
 }
 
@@ -75,14 +78,17 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         removed.push_back(a);
         return true;
     });
-    for (auto& a : removed) a->stop();
+    for (auto& a : removed)
+        a->stop();
     removeEntryIfIdle(target);
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (auto& e : _entries) targets.push_back(e->target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (auto& e : _entries)
+        targets.push_back(e->target);
+    for (Node* t : targets)
+        removeAllActionsFromTarget(t);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -100,7 +106,8 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t n = 0;
-    for (auto& e : _entries) n += e->dead ? 0 : e->actions.size();
+    for (auto& e : _entries)
+        n += e->dead ? 0 : e->actions.size();
     return n;
 }
 

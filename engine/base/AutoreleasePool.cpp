@@ -14,7 +14,8 @@ AutoreleasePool& AutoreleasePool::current() {
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(_objects);
-    for (Ref* r : batch) r->release();
+    for (Ref* r : batch)
+        r->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -9,9 +9,12 @@ LogSink g_sink;
 int g_counts[3] = {0, 0, 0};
 const char* prefix(LogLevel l) {
     switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "";
 }
@@ -26,8 +29,12 @@ void log(LogLevel level, const std::string& message) {
     std::fprintf(stderr, "mellowmug %s: %s\n", prefix(level), message.c_str());
 }
 
-void setLogSink(LogSink sink) { g_sink = std::move(sink); }
+void setLogSink(LogSink sink) {
+    g_sink = std::move(sink);
+}
 
-int logCount(LogLevel level) { return g_counts[static_cast<int>(level)]; }
+int logCount(LogLevel level) {
+    return g_counts[static_cast<int>(level)];
+}
 
 } // namespace eng

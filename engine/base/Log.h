@@ -9,9 +9,15 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 void log(LogLevel level, const std::string& message);
-inline void logError(const std::string& message) { log(LogLevel::Error, message); }
-inline void logWarning(const std::string& message) { log(LogLevel::Warning, message); }
-inline void logInfo(const std::string& message) { log(LogLevel::Info, message); }
+inline void logError(const std::string& message) {
+    log(LogLevel::Error, message);
+}
+inline void logWarning(const std::string& message) {
+    log(LogLevel::Warning, message);
+}
+inline void logInfo(const std::string& message) {
+    log(LogLevel::Info, message);
+}
 
 // Replaces the sink (standard error by default); an empty function restores it.
 using LogSink = std::function<void(LogLevel, const std::string&)>;

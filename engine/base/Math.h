@@ -9,9 +9,15 @@
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degToRad(float d) { return d * kPi / 180.0f; }
-inline float radToDeg(float r) { return r * 180.0f / kPi; }
-inline bool nearlyEqual(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
+inline float degToRad(float d) {
+    return d * kPi / 180.0f;
+}
+inline float radToDeg(float r) {
+    return r * 180.0f / kPi;
+}
+inline bool nearlyEqual(float a, float b, float eps = 1e-4f) {
+    return std::fabs(a - b) <= eps;
+}
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -51,7 +57,9 @@ struct Vec2 {
     static const Vec2 ZERO;
     static const Vec2 ANCHOR_MIDDLE;
 };
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

@@ -10,9 +10,13 @@ namespace {
 std::size_t g_live = 0;
 }
 
-Ref::Ref() { ++g_live; }
+Ref::Ref() {
+    ++g_live;
+}
 
-Ref::~Ref() { --g_live; }
+Ref::~Ref() {
+    --g_live;
+}
 
 void Ref::retain() {
     assert(_refCount > 0);
@@ -29,6 +33,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-std::size_t Ref::liveCount() { return g_live; }
+std::size_t Ref::liveCount() {
+    return g_live;
+}
 
 } // namespace eng

@@ -16,9 +16,11 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>&
     node->sortAllChildren();
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order, next);
     order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i], order, next);
 }
 
 bool isUnder(const Node* node, const Node* ancestor) {
@@ -30,7 +32,9 @@ bool isUnder(const Node* node, const Node* ancestor) {
 } // namespace
 
 EventDispatcher::EventDispatcher() = default;
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->_registered || !listener->checkAvailable()) return;
@@ -77,7 +81,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
         removed.push_back(l);
         return true;
     });
-    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+    for (auto& l : removed)
+        l->_registered = false, l->_node = nullptr;
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
@@ -87,7 +92,8 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
         removed.push_back(l);
         return true;
     });
-    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+    for (auto& l : removed)
+        l->_registered = false, l->_node = nullptr;
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
@@ -98,13 +104,15 @@ void EventDispatcher::removeCustomEventListeners(const std::string& name) {
         removed.push_back(l);
         return true;
     });
-    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+    for (auto& l : removed)
+        l->_registered = false, l->_node = nullptr;
 }
 
 void EventDispatcher::removeAllEventListeners() {
     auto removed = std::move(_listeners);
     _listeners.clear();
-    for (auto& l : removed) l->_registered = false, l->_node = nullptr;
+    for (auto& l : removed)
+        l->_registered = false, l->_node = nullptr;
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -126,7 +134,9 @@ bool EventDispatcher::hasEventListener(EventListener::Type type) const {
     return std::any_of(_listeners.begin(), _listeners.end(), [&](auto& l) { return l->_type == type; });
 }
 
-std::size_t EventDispatcher::listenerCount() const { return _listeners.size(); }
+std::size_t EventDispatcher::listenerCount() const {
+    return _listeners.size();
+}
 
 std::vector<EventListener*> EventDispatcher::listenersForTarget(const Node* node) const {
     std::vector<EventListener*> out;
@@ -153,18 +163,21 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListene
         if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
     }
     auto band = [](const EventListener* l) { return l->_node ? 1 : (l->_fixedPriority < 0 ? 0 : 2); };
-    std::stable_sort(out.begin(), out.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-        const int ba = band(a.get()), bb = band(b.get());
-        if (ba != bb) return ba < bb;
-        if (ba == 1) {
-            auto ia = order.find(a->_node), ib = order.find(b->_node);
-            const std::size_t oa = ia == order.end() ? 0 : ia->second, ob = ib == order.end() ? 0 : ib->second;
-            if (oa != ob) return oa > ob; // drawn later hears first
-            return a->_arrival < b->_arrival;
-        }
-        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
-        return a->_arrival < b->_arrival;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                         const int ba = band(a.get()), bb = band(b.get());
+                         if (ba != bb) return ba < bb;
+                         if (ba == 1) {
+                             auto ia = order.find(a->_node), ib = order.find(b->_node);
+                             const std::size_t oa = ia == order.end() ? 0 : ia->second,
+                                               ob = ib == order.end() ? 0 : ib->second;
+                             if (oa != ob) return oa > ob; // drawn later hears first
+                             return a->_arrival < b->_arrival;
+                         }
+                         if (a->_fixedPriority != b->_fixedPriority)
+                             return a->_fixedPriority < b->_fixedPriority;
+                         return a->_arrival < b->_arrival;
+                     });
     return out;
 }
 
@@ -177,10 +190,17 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     EventListener::Type type = EventListener::Type::Custom;
     switch (event->getType()) {
-    case Event::Type::Keyboard: type = EventListener::Type::Keyboard; break;
-    case Event::Type::Acceleration: type = EventListener::Type::Acceleration; break;
-    case Event::Type::Custom: type = EventListener::Type::Custom; break;
-    case Event::Type::Touch: break;
+    case Event::Type::Keyboard:
+        type = EventListener::Type::Keyboard;
+        break;
+    case Event::Type::Acceleration:
+        type = EventListener::Type::Acceleration;
+        break;
+    case Event::Type::Custom:
+        type = EventListener::Type::Custom;
+        break;
+    case Event::Type::Touch:
+        break;
     }
     for (auto& l : sortedListeners(type)) {
         if (event->isStopped()) break;
@@ -206,7 +226,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
             if (cl->getEventName() == ce->getEventName() && cl->onCustomEvent) cl->onCustomEvent(ce);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -20,7 +20,8 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // `priority` must not be 0 (0 is the scene-graph band).
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
-    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> cb);
+    EventListenerCustom* addCustomEventListener(const std::string& name,
+                                                std::function<void(EventCustom*)> cb);
 
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive);

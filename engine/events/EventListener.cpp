@@ -23,7 +23,9 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     return autoreleased(new EventListenerTouchAllAtOnce());
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard()); }
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return autoreleased(new EventListenerKeyboard());
+}
 
 EventListenerAcceleration* EventListenerAcceleration::create(std::function<void(Acceleration*, Event*)> cb) {
     auto* l = new EventListenerAcceleration();
@@ -31,7 +33,8 @@ EventListenerAcceleration* EventListenerAcceleration::create(std::function<void(
     return autoreleased(l);
 }
 
-EventListenerCustom* EventListenerCustom::create(const std::string& name, std::function<void(EventCustom*)> cb) {
+EventListenerCustom* EventListenerCustom::create(const std::string& name,
+                                                 std::function<void(EventCustom*)> cb) {
     auto* l = new EventListenerCustom();
     l->_name = name;
     l->onCustomEvent = std::move(cb);

@@ -15,8 +15,10 @@ HeadlessDriver::~HeadlessDriver() = default;
 
 void HeadlessDriver::start(Scene* scene) {
     Director* d = Director::getInstance();
-    if (d->getRunningScene() || d->getNextScene()) d->replaceScene(scene);
-    else d->runWithScene(scene);
+    if (d->getRunningScene() || d->getNextScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
     d->tick();
 }
 
@@ -28,10 +30,13 @@ void HeadlessDriver::advance(double seconds) {
 
 void HeadlessDriver::step(int ticks) {
     Director* d = Director::getInstance();
-    for (int i = 0; i < ticks; ++i) d->tick();
+    for (int i = 0; i < ticks; ++i)
+        d->tick();
 }
 
-Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }
+Scene* HeadlessDriver::runningScene() const {
+    return Director::getInstance()->getRunningScene();
+}
 
 Node* HeadlessDriver::find(std::string_view name) const {
     Scene* s = runningScene();
@@ -63,10 +68,18 @@ void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 poin
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
 }
 
-void HeadlessDriver::touchDown(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::BEGAN, id, p); }
-void HeadlessDriver::touchMove(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::MOVED, id, p); }
-void HeadlessDriver::touchUp(int id, Vec2 p) { dispatchTouch(EventTouch::EventCode::ENDED, id, p); }
-void HeadlessDriver::touchCancel(int id) { dispatchTouch(EventTouch::EventCode::CANCELLED, id, {}); }
+void HeadlessDriver::touchDown(int id, Vec2 p) {
+    dispatchTouch(EventTouch::EventCode::BEGAN, id, p);
+}
+void HeadlessDriver::touchMove(int id, Vec2 p) {
+    dispatchTouch(EventTouch::EventCode::MOVED, id, p);
+}
+void HeadlessDriver::touchUp(int id, Vec2 p) {
+    dispatchTouch(EventTouch::EventCode::ENDED, id, p);
+}
+void HeadlessDriver::touchCancel(int id) {
+    dispatchTouch(EventTouch::EventCode::CANCELLED, id, {});
+}
 
 void HeadlessDriver::touchMove(int id, const std::vector<Vec2>& points) {
     for (Vec2 p : points) {

@@ -98,9 +98,12 @@ std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
 std::string FileUtils::getWritablePath() const {
     if (_writable.empty()) {
         std::string base;
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
-        else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-        else base = "/tmp";
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+            base = xdg;
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            base = std::string(home) + "/.local/share";
+        else
+            base = "/tmp";
         const_cast<FileUtils*>(this)->_writable = base + "/mellowmug/";
         createDirectories(_writable);
     }

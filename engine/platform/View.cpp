@@ -19,9 +19,14 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 void View::updateScale() {
     float sx = _frameSize.width / _designSize.width, sy = _frameSize.height / _designSize.height;
     switch (_policy) {
-    case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
-    case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
-    case ResolutionPolicy::ExactFit: break;
+    case ResolutionPolicy::NoBorder:
+        sx = sy = std::max(sx, sy);
+        break;
+    case ResolutionPolicy::ShowAll:
+        sx = sy = std::min(sx, sy);
+        break;
+    case ResolutionPolicy::ExactFit:
+        break;
     }
     _scaleX = sx;
     _scaleY = sy;

@@ -12,9 +12,9 @@ class Node;
 namespace eng {
 
 struct DrawState {
-    AffineTransform transform;  // node space to world (design points)
-    float opacity = 1.0f;       // 0..1, already multiplied by ancestors that cascade it
-    Color3B color;              // tint, already multiplied by ancestors that cascade it
+    AffineTransform transform; // node space to world (design points)
+    float opacity = 1.0f;      // 0..1, already multiplied by ancestors that cascade it
+    Color3B color;             // tint, already multiplied by ancestors that cascade it
 };
 
 class Renderer {
@@ -27,7 +27,8 @@ public:
     virtual void fillRect(const Rect& nodeRect, const DrawState& state) = 0;
     // Draws a page turn between two scenes at progress 0..1. Forward: `out` turns away
     // over `in`; backwards: `in` turns back in over `out`.
-    virtual void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) = 0;
+    virtual void drawPageTurn(Node& out, Node& in, float progress, bool backwards,
+                              const DrawState& parent) = 0;
 };
 
 } // namespace eng

@@ -22,7 +22,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-bool Director::hasInstance() { return g_director != nullptr; }
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -51,7 +53,8 @@ void Director::shutdownScenes() {
     }
     _runningScene.reset();
     _nextScene.reset();
-    for (auto& s : _stack) s->cleanup();
+    for (auto& s : _stack)
+        s->cleanup();
     _stack.clear();
     AutoreleasePool::current().drain();
     _eventDispatcher->removeAllEventListeners();

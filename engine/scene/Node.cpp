@@ -21,7 +21,8 @@ const std::string kComponentsKey = "__components";
 // hook may add or remove siblings.
 template <class Fn> void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
     std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
-    for (auto& c : snapshot) fn(c.get());
+    for (auto& c : snapshot)
+        fn(c.get());
 }
 } // namespace
 
@@ -51,13 +52,21 @@ Node::~Node() {
     }
 }
 
-Scheduler& Node::scheduler() const { return *Director::getInstance()->getScheduler(); }
-ActionManager& Node::actionManager() const { return *Director::getInstance()->getActionManager(); }
-EventDispatcher& Node::eventDispatcher() const { return *Director::getInstance()->getEventDispatcher(); }
+Scheduler& Node::scheduler() const {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& Node::actionManager() const {
+    return *Director::getInstance()->getActionManager();
+}
+EventDispatcher& Node::eventDispatcher() const {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 // ---- geometry -------------------------------------------------------------
 
-void Node::setTransformDirty() { _transformDirty = true; }
+void Node::setTransformDirty() {
+    _transformDirty = true;
+}
 
 void Node::setPosition(const Vec2& p) {
     if (_position == p) return;
@@ -131,19 +140,28 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return _transform;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -161,7 +179,8 @@ Rect Node::getBoundingBox() const {
 
 std::uint8_t Node::getDisplayedOpacity() const {
     float o = _opacity / 255.0f;
-    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent) o *= p->_opacity / 255.0f;
+    for (const Node* p = _parent; p && p->_cascadeOpacity; p = p->_parent)
+        o *= p->_opacity / 255.0f;
     return static_cast<std::uint8_t>(o * 255.0f + 0.5f);
 }
 
@@ -238,12 +257,17 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(static_cast<std::size_t>(it - _children.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
-void Node::removeChildByName(std::string_view name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!_children.empty()) detachChild(_children.size() - 1, cleanup);
+    while (!_children.empty())
+        detachChild(_children.size() - 1, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -251,8 +275,10 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (_parent) _parent->reorderChild(this, z);
-    else _localZOrder = z;
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _localZOrder = z;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -276,7 +302,8 @@ void Node::sortAllChildren() {
 void Node::onEnter() {
     _running = true;
     if (_onEnterCallback) _onEnterCallback();
-    for (auto& c : std::vector<RefPtr<Component>>(_components)) c->onEnter();
+    for (auto& c : std::vector<RefPtr<Component>>(_components))
+        c->onEnter();
     forEachChildSafely(_children, [](Node* c) { c->onEnter(); });
     if (!_paused) resume();
 }
@@ -300,7 +327,8 @@ void Node::onExit() {
     pause();
     _paused = wasPaused;
     _running = false;
-    for (auto& c : std::vector<RefPtr<Component>>(_components)) c->onExit();
+    for (auto& c : std::vector<RefPtr<Component>>(_components))
+        c->onExit();
     forEachChildSafely(_children, [](Node* c) { c->onExit(); });
 }
 
@@ -312,7 +340,8 @@ void Node::cleanup() {
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->_parent) n = n->_parent;
+    while (n->_parent)
+        n = n->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
@@ -350,10 +379,13 @@ bool Node::removeComponent(Component* component) {
     return true;
 }
 
-bool Node::removeComponent(std::string_view name) { return removeComponent(getComponent(name)); }
+bool Node::removeComponent(std::string_view name) {
+    return removeComponent(getComponent(name));
+}
 
 void Node::removeAllComponents() {
-    while (!_components.empty()) removeComponent(_components.back().get());
+    while (!_components.empty())
+        removeComponent(_components.back().get());
 }
 
 void Node::updateComponents(float dt) {
@@ -369,12 +401,24 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
-std::size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 // ---- timers ---------------------------------------------------------------
 
@@ -382,15 +426,22 @@ void Node::scheduleUpdate(int priority) {
     scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority, !_running || _paused);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
-void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     scheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running || _paused, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     const bool hadComponents = !_components.empty();

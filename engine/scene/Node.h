@@ -182,7 +182,8 @@ public:
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(float dt) {}
-    void schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(SchedulerFunc callback, float interval, const std::string& key) {
         schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.0f, key);
     }

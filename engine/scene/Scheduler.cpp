@@ -86,8 +86,10 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& t : _timers) t->dead = true;
-    for (auto& u : _updates) u->dead = true;
+    for (auto& t : _timers)
+        t->dead = true;
+    for (auto& u : _updates)
+        u->dead = true;
     pruneDead();
     _targets.clear();
 }
@@ -111,9 +113,8 @@ void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority,
     u->callback = std::move(update);
     u->priority = priority;
     u->arrival = _arrival++;
-    auto pos = std::upper_bound(_updates.begin(), _updates.end(), u, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), u,
+                                [](const auto& a, const auto& b) { return a->priority < b->priority; });
     _updates.insert(pos, std::move(u));
 }
 
@@ -123,9 +124,13 @@ void Scheduler::unscheduleUpdate(void* target) {
     pruneDead();
 }
 
-void Scheduler::pauseTarget(void* target) { entryFor(target, true).paused = true; }
+void Scheduler::pauseTarget(void* target) {
+    entryFor(target, true).paused = true;
+}
 
-void Scheduler::resumeTarget(void* target) { entryFor(target, false).paused = false; }
+void Scheduler::resumeTarget(void* target) {
+    entryFor(target, false).paused = false;
+}
 
 bool Scheduler::isTargetPaused(const void* target) const {
     auto it = _targets.find(target);

@@ -1,5 +1,5 @@
-#include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ struct SchedulerTest : ::testing::Test {
     RefPtr<Scheduler> s = adopt(new Scheduler());
     int target = 0;
     void run(int ticks) {
-        for (int i = 0; i < ticks; ++i) s->update(kTick);
+        for (int i = 0; i < ticks; ++i)
+            s->update(kTick);
     }
     void TearDown() override { Director::destroyInstance(); }
 };
@@ -44,7 +45,8 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelay) {
     std::vector<int> fireTicks;
     int tick = 0;
     s->schedule([&](float) { fireTicks.push_back(tick); }, &target, 0.5f, 2, 1.0f, false, "r");
-    for (tick = 1; tick <= 300; ++tick) s->update(kTick);
+    for (tick = 1; tick <= 300; ++tick)
+        s->update(kTick);
     // First at the delay (1 s), then every 0.5 s, twice more.
     EXPECT_EQ(fireTicks, (std::vector<int>{60, 90, 120}));
 }
