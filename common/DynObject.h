@@ -54,13 +54,16 @@ void Register(DynClassInfo* info);
 // body (it leaves the access public); DYN_IMPLEMENT_CLASS(X) in one source file registers X under the name
 // "X". X::createObject allocates without raising, runs init(), and returns the object under automatic
 // release, or nullptr (destroying it) when init() fails.
+template <class T> T* dynCreateWithInit();
+
 #define DYN_DECLARE_CLASS(X)                                                                                 \
 public:                                                                                                      \
     static DynClassInfo _classInfo;                                                                          \
     static DynObject* createObject();                                                                        \
     DynClassInfo* getClassInfo() const override {                                                            \
         return &X::_classInfo;                                                                               \
-    }
+    }                                                                                                        \
+    template <class T> friend T* dynCreateWithInit();
 
 #define DYN_IMPLEMENT_CLASS(X)                                                                               \
     DynClassInfo X::_classInfo(#X, &X::createObject);                                                        \
