@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/hosts/Application.h"
 #include "engine/hosts/FrameSource.h"
+#include "engine/hosts/FrameStepper.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
@@ -163,10 +164,9 @@ int DesktopHost::run() {
     if (!_app.applicationDidFinishLaunching()) return 1;
     if (!openWindow()) return 1;
 
-    const double step = director->getAnimationInterval();
+    FrameStepper stepper(director->getAnimationInterval(), kMaxStepsPerFrame);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double pending = step; // the first frame is ticked and shown at once
     while (!_quit && !director->isEndRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -182,17 +182,16 @@ int DesktopHost::run() {
                 _input.handle(e);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        pending = std::min(pending + (now - last) / frequency, kMaxStepsPerFrame * step);
+        const int steps = stepper.advance((now - last) / frequency);
         last = now;
-        int steps = 0;
-        for (; pending >= step && !director->isEndRequested(); pending -= step, ++steps) {
+        for (int i = 0; i < steps && !director->isEndRequested(); ++i) {
             _input.sendAcceleration();
             director->tick();
         }
         if (steps > 0 && !_background)
             present();
         else
-            SDL_Delay(static_cast<Uint32>(std::max(1.0, (step - pending) * 1000.0)));
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, stepper.untilNextStep() * 1000.0)));
     }
     logInfo(_quit ? "window: closed" : "window: the app asked to end");
     closeWindow();
