@@ -36,6 +36,7 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::openDisplay(std::string& reason) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
         reason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;

@@ -31,7 +31,8 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // Starts SDL video when a display is there (DISPLAY or WAYLAND_DISPLAY set and SDL
-    // video starts); false with the reason otherwise. The host calls it itself too.
+    // video starts); false with the reason otherwise. Once started, video stays up until
+    // the host is destroyed; run() calls it too.
     static bool openDisplay(std::string& reason);
     // Draws the frames; without one the window shows black.
     void setFrameSource(FrameSource* source) { _source = source; }

@@ -44,4 +44,17 @@ code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 grep -qF "window: closed" "$log" || fail "the app did not report the window closed"
 [ "$(grep -c 'input: touch began' "$log")" -eq 1 ] || fail "one click gave more than one touch"
-echo "window answered a click and the back key"
+
+# A phone-sized frame does not fit the 1024-pixel-high screen: the window is scaled
+# down to 473 x 1024 and a click at its centre still lands at the design centre.
+: >"$log"
+MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" --frame 1080x2340 >"$log" 2>&1 &
+pid=$!
+await 'frame 1080x2340 shown at 473x1024'
+wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
+xdotool mousemove --window "$wid" 236 512 click 1
+await "input: touch ended 0"
+grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (479|480|481)\.[0-9]\)' "$log" || fail "the click is not at the centre"
+kill -TERM "$pid"
+wait "$pid" || fail "exit code $?"
+echo "window answered a click and the back key, at both frame sizes"
