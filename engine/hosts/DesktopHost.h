@@ -8,6 +8,7 @@
 
 #include "engine/hosts/DesktopInput.h"
 #include "engine/hosts/HostOptions.h"
+#include "engine/hosts/SceneFrameSource.h"
 
 #include <string>
 
@@ -18,7 +19,6 @@ struct SDL_Texture;
 namespace eng {
 
 class Application;
-class FrameSource;
 
 class DesktopHost {
 public:
@@ -34,7 +34,8 @@ public:
     // video starts); false with the reason otherwise. Once started, video stays up until
     // the host is destroyed; run() calls it too.
     static bool openDisplay(std::string& reason);
-    // Draws the frames; without one the window shows black.
+    // What draws the frames: by default the running scene through the cairo renderer;
+    // nullptr shows black.
     void setFrameSource(FrameSource* source) { _source = source; }
     // Runs the app to its end; the process exit code (0, or 1 when launching or the window failed).
     int run();
@@ -50,7 +51,8 @@ private:
     Application& _app;
     HostOptions _options;
     DesktopInput _input;
-    FrameSource* _source = nullptr;
+    SceneFrameSource _scene;
+    FrameSource* _source = &_scene;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
