@@ -1,5 +1,6 @@
 #include "common/ZoPolygon.h"
 
+#include "common/DynObject.h"
 #include "common/PolygonHelp.h"
 
 #include <new>
@@ -7,24 +8,14 @@
 // Made at program start and never released.
 ZoPolygon* const ZoPolygon::ZERO = new ZoPolygon();
 
-template <class T> T* ZoPolygon::finish(T* shape) {
-    if (!shape) return nullptr;
-    if (!shape->init()) {
-        shape->release();
-        return nullptr;
-    }
-    shape->autorelease();
-    return shape;
-}
-
 ZoPolygon* ZoPolygon::create() {
-    return finish(new (std::nothrow) ZoPolygon());
+    return dynFinishCreate(new (std::nothrow) ZoPolygon());
 }
 
 ZoPolygon* ZoPolygon::create(const std::vector<eng::Vec2>& points) {
     auto* p = new (std::nothrow) ZoPolygon();
     if (p) p->_points = points;
-    return finish(p);
+    return dynFinishCreate(p);
 }
 
 bool ZoPolygon::containsPoint(const eng::Vec2& point) const {
@@ -38,13 +29,13 @@ ZoRect* ZoRect::create(const eng::Rect& rect) {
         const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
         r->_points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     }
-    return finish(r);
+    return dynFinishCreate(r);
 }
 
 ZoCircle* ZoCircle::create(const eng::Vec2& centre, float radius) {
     auto* c = new (std::nothrow) ZoCircle();
     if (c) c->_centre = centre, c->_radius = radius;
-    return finish(c);
+    return dynFinishCreate(c);
 }
 
 bool ZoCircle::containsPoint(const eng::Vec2& point) const {
@@ -58,7 +49,7 @@ float ZoCircle::distanceToPoint(const eng::Vec2& point) const {
 ZoEllipse* ZoEllipse::create(const eng::Vec2& centre, float a, float b) {
     auto* e = new (std::nothrow) ZoEllipse();
     if (e) e->_centre = centre, e->_a = a, e->_b = b;
-    return finish(e);
+    return dynFinishCreate(e);
 }
 
 bool ZoEllipse::containsPoint(const eng::Vec2& point) const {

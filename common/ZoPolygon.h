@@ -23,7 +23,6 @@ public:
 
 protected:
     ZoPolygon() = default;
-    template <class T> static T* finish(T* shape);
 
     std::vector<eng::Vec2> _points;
 };
