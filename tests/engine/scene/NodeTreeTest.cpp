@@ -152,6 +152,20 @@ TEST_F(NodeTreeTest, ChildThatRemovesItselfWhenAddedToARunningNodeStaysOut) {
     EXPECT_EQ(late->hooks, (std::vector<std::string>{"enter", "exitStart", "exit"}));
 }
 
+TEST_F(NodeTreeTest, RemovingAllChildrenFromInsideAChildsExitHook) {
+    build();
+    driver.start(scene);
+    // b's exit (while b itself is being removed) clears the whole parent.
+    b->actions["exit"] = [this] { scene->removeAllChildren(); };
+    b->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    for (HookNode* n : {a.get(), b.get(), c.get()}) {
+        EXPECT_TRUE(wellFormed(n->hooks)) << n->getName() << ::testing::PrintToString(n->hooks);
+        EXPECT_FALSE(n->isRunning()) << n->getName();
+        EXPECT_EQ(n->getParent(), nullptr) << n->getName();
+    }
+}
+
 struct DrawCase {
     char victim;
     std::vector<std::string> firstFrame, secondFrame;
