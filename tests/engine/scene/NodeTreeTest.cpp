@@ -23,6 +23,9 @@ public:
     bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
     void fillRect(const Rect&, const DrawState&) override {}
     void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    void drawTexture(const Texture&, const TextureDraw&, const DrawState&) override {}
+    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void popClip() override {}
 };
 
 // A node that records its hooks and its draws and can run a test's action in any of them.

@@ -1,0 +1,65 @@
+// The sound device through SDL2_mixer: effects are chunks played on mixer
+// channels (WAV, MP3, OGG as the library decodes them), the music is one
+// streamed file. Pitch is recorded by the engine but not applied: the mixer has
+// no resampling per channel, and the game only ever asks for pitch 1.
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace eng {
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    // Opens the audio device; nullptr (with the reason in `error`) when there is none,
+    // when SDL_AUDIODRIVER asks for the dummy driver, or when the mixer cannot start.
+    static std::unique_ptr<MixerAudioBackend> open(std::string& error);
+    ~MixerAudioBackend() override;
+
+    const char* name() const override { return "SDL2_mixer"; }
+
+    bool preloadEffect(const std::string& fullPath) override;
+    void unloadEffect(const std::string& fullPath) override;
+    bool playEffect(int id, const std::string& fullPath, bool loop, float pitch, float pan,
+                    float volume) override;
+    void pauseEffect(int id) override;
+    void resumeEffect(int id) override;
+    void stopEffect(int id) override;
+    void setEffectVolume(int id, float volume) override;
+    bool isEffectActive(int id) const override;
+
+    bool preloadMusic(const std::string& fullPath) override;
+    bool playMusic(const std::string& fullPath, bool loop, float volume) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    bool isMusicPlaying() const override;
+
+private:
+    MixerAudioBackend() = default;
+    Mix_Chunk* chunkFor(const std::string& fullPath);
+    _Mix_Music* musicFor(const std::string& fullPath);
+    // The channel an effect still plays on, or -1 once the channel went to another sound.
+    int channelOf(int id) const;
+    void releaseMusic();
+
+    std::map<std::string, Mix_Chunk*> _chunks;
+    // Files tried once, logged once and not tried again, as effects and as music.
+    std::set<std::string> _badEffects, _badMusic;
+    std::map<int, int> _channelOfEffect; // effect id -> channel
+    std::map<int, int> _effectOnChannel; // channel -> effect id
+    std::map<int, Mix_Chunk*> _chunkOfEffect;
+    std::string _musicPath;
+    _Mix_Music* _music = nullptr;
+    int _channels = 0;
+};
+
+} // namespace eng

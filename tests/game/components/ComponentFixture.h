@@ -1,0 +1,47 @@
+// A running scene with one owner node, for component tests: the scene is on
+// screen and its entry has finished before each case starts.
+#pragma once
+
+#include "engine/hosts/HeadlessDriver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ComponentFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = eng::Scene::create();
+        owner = eng::Node::create();
+        owner->setName("owner");
+        owner->setContentSize({100, 100});
+        owner->setAnchorPoint({0.5f, 0.5f});
+        owner->setPosition({200, 300});
+        scene->addChild(owner);
+        driver.start(scene);
+    }
+    void TearDown() override { eng::Director::destroyInstance(); }
+
+    eng::HeadlessDriver driver;
+    eng::Scene* scene = nullptr;
+    eng::Node* owner = nullptr;
+};
+
+// Records the events a component fires, in order.
+struct EventLog {
+    std::vector<std::string> names;
+    bool has(const std::string& n) const {
+        for (auto& x : names)
+            if (x == n) return true;
+        return false;
+    }
+    int count(const std::string& n) const {
+        int c = 0;
+        for (auto& x : names)
+            c += x == n;
+        return c;
+    }
+};
