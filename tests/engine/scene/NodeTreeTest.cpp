@@ -107,6 +107,10 @@ struct RemovalCase {
     char victim;      // 'b' removes itself, 'a' the earlier sibling, 'c' the later one
 };
 
+std::ostream& operator<<(std::ostream& os, const RemovalCase& c) {
+    return os << c.hook << " removes " << c.victim;
+}
+
 struct RemovalInHooks : NodeTreeTest, ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RemovalInHooks, EveryNodeEndsConsistent) {
@@ -173,6 +177,10 @@ struct DrawCase {
     char victim;
     std::vector<std::string> firstFrame, secondFrame;
 };
+
+std::ostream& operator<<(std::ostream& os, const DrawCase& c) {
+    return os << "draw removes " << c.victim;
+}
 
 struct RemovalInDraw : NodeTreeTest, ::testing::WithParamInterface<DrawCase> {};
 
