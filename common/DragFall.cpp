@@ -41,6 +41,12 @@ void DragFall::onAdd() {
     });
 }
 
+void DragFall::onRemove() {
+    // The exit hook points at this component.
+    if (eng::Node* owner = getOwner()) owner->setOnExitCallback(nullptr);
+    ZoComponent::onRemove();
+}
+
 void DragFall::setTargetRect(const eng::Rect& rect) {
     _move->setTarget(ZoRect::create(rect));
 }

@@ -18,6 +18,7 @@ class DragFall : public ZoComponent {
     static DragFall* create();
     bool init() override;
     void onAdd() override;
+    void onRemove() override;
 
     virtual FrameStatus* getFrameStatus() const { return _frameStatus.get(); }
     virtual void setFrameStatus(FrameStatus* status) { _frameStatus = status; }
