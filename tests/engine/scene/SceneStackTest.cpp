@@ -70,7 +70,7 @@ public:
         a->autorelease();
         return a;
     }
-    Action* clone() const override { return create(_duration); }
+    Progress* clone() const override { return create(_duration); }
     void update(float) override {}
 };
 
