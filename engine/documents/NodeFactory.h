@@ -1,7 +1,7 @@
 // Makes the node of each document node type. Types register a creator that
 // builds the node with its own properties; the reader applies the common ones.
-// A type without a creator (the particle system before its class exists) gets a
-// plain node through the fallback hook, so the tree keeps its names.
+// A type without a creator gets a plain node through the fallback hook, so the
+// tree keeps its names.
 #pragma once
 
 #include "engine/documents/SceneData.h"

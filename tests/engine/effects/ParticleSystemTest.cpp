@@ -1,5 +1,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/base/Log.h"
+#include "engine/documents/NodeFactory.h"
+#include "engine/documents/SceneParser.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -204,4 +206,17 @@ TEST_F(ParticleSystemTest, TheShippedDescriptionsRead) {
         ++count;
     }
     EXPECT_GT(count, 0);
+}
+
+TEST_F(ParticleSystemTest, DocumentsMakeParticleNodesAndAMissingDescriptionLeavesAPlainNode) {
+    std::string error;
+    auto data = doc::parseScene(R"({"format": "mellowmug-scene", "version": 1, "root": {"type": "node",
+        "children": [{"type": "particle", "name": "gone", "file": "particles/none.plist"}]}})",
+                                "t.csb", error);
+    ASSERT_TRUE(data) << error;
+    setLogSink([](LogLevel, const std::string&) {});
+    Node* n = doc::createNodeOfType(data->root.children[0]);
+    setLogSink(nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(n), nullptr);
 }
