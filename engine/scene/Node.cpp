@@ -494,6 +494,8 @@ void Node::pause() {
 
 void Node::resume() {
     _paused = false;
+    // Off screen everything stays paused; entering the running scene resumes it.
+    if (!_running) return;
     scheduler().resumeTarget(this);
     actionManager().resumeTarget(this);
     eventDispatcher().resumeEventListenersForTarget(this, false);
