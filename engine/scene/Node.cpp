@@ -43,9 +43,10 @@ Node::~Node() {
     _children.clear();
     // Remove everything that refers to this node from the engine's services.
     if (Director::hasInstance()) {
-        actionManager().removeAllActionsFromTarget(this);
-        scheduler().unscheduleAllForTarget(this);
-        eventDispatcher().removeEventListenersForTarget(this, false);
+        const Director* d = Director::getInstance();
+        if (ActionManager* am = d->getActionManager()) am->removeAllActionsFromTarget(this);
+        if (Scheduler* s = d->getScheduler()) s->unscheduleAllForTarget(this);
+        if (EventDispatcher* ed = d->getEventDispatcher()) ed->removeEventListenersForTarget(this, false);
     }
     for (auto& c : _components) {
         c->onRemove();
@@ -494,6 +495,8 @@ void Node::pause() {
 
 void Node::resume() {
     _paused = false;
+    // Off screen everything stays paused; entering the running scene resumes it.
+    if (!_running) return;
     scheduler().resumeTarget(this);
     actionManager().resumeTarget(this);
     eventDispatcher().resumeEventListenersForTarget(this, false);
