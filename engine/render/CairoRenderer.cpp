@@ -63,6 +63,7 @@ CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
     if (_pageSurface) cairo_surface_destroy(_pageSurface);
+    if (_gridSurface) cairo_surface_destroy(_gridSurface);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {

@@ -60,6 +60,8 @@ public:
                   bool inverted) override;
     void popClip() override;
     void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) override;
+    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
+                      int rows, const Vec2* vertices) override;
 
     // Counts of what the last frames drew, for benchmarks and tests of culling.
     struct Stats {
@@ -103,6 +105,7 @@ private:
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
+    cairo_surface_t* _gridSurface = nullptr;
 };
 
 } // namespace eng
