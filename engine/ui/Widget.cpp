@@ -175,7 +175,8 @@ void Widget::setContentSize(const Size& size) {
 void Widget::addProtectedChild(Node* child, int z) {
     if (!child) return;
     _protected.push_back(child);
-    Node::addChild(child, z);
+    // Straight to the node's own children, past overrides that redirect user children.
+    Node::addChild(child, z, child->getTag(), child->getName());
 }
 
 void Widget::removeChild(Node* child, bool cleanup) {
