@@ -74,10 +74,9 @@ public:                                                                         
     const bool dynRegistered_##X = (Register(&X::_classInfo), true);                                         \
     }
 
-// Allocates T without raising, runs its init(); on success hands it to the
-// autorelease pool and returns it, otherwise destroys it and returns nullptr.
-template <class T> T* dynCreateWithInit() {
-    T* object = new (std::nothrow) T();
+// Runs a freshly allocated object's init(); on success hands it to the autorelease
+// pool and returns it, otherwise destroys it. nullptr in, nullptr out.
+template <class T> T* dynFinishCreate(T* object) {
     if (!object) return nullptr;
     if (!object->init()) {
         object->release();
@@ -85,4 +84,9 @@ template <class T> T* dynCreateWithInit() {
     }
     object->autorelease();
     return object;
+}
+
+// Allocates T without raising and finishes it as above.
+template <class T> T* dynCreateWithInit() {
+    return dynFinishCreate(new (std::nothrow) T());
 }

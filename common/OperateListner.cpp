@@ -1,16 +1,12 @@
 #include "common/OperateListner.h"
 
-#include <new>
+#include "common/DynObject.h"
 
 OperateListner* OperateListner::create(const std::string& key, CallBack callBack) {
     auto* l = new (std::nothrow) OperateListner();
-    if (!l) return nullptr;
-    if (!l->init()) {
-        l->release();
-        return nullptr;
+    if (l) {
+        l->_key = key;
+        l->_callBack = std::move(callBack);
     }
-    l->_key = key;
-    l->_callBack = std::move(callBack);
-    l->autorelease();
-    return l;
+    return dynFinishCreate(l);
 }

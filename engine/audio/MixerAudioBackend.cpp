@@ -57,8 +57,10 @@ MixerAudioBackend::~MixerAudioBackend() {
 Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
     auto it = _chunks.find(fullPath);
     if (it != _chunks.end()) return it->second;
+    if (_badEffects.count(fullPath)) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
     if (!chunk) {
+        _badEffects.insert(fullPath);
         logError("audio: cannot decode " + fullPath + ": " + Mix_GetError());
         return nullptr;
     }
@@ -146,9 +148,11 @@ bool MixerAudioBackend::isEffectActive(int id) const {
 
 _Mix_Music* MixerAudioBackend::musicFor(const std::string& fullPath) {
     if (_music && _musicPath == fullPath) return _music;
+    if (_badMusic.count(fullPath)) return nullptr;
     releaseMusic();
     _music = Mix_LoadMUS(fullPath.c_str());
     if (!_music) {
+        _badMusic.insert(fullPath);
         logError("audio: cannot decode music " + fullPath + ": " + Mix_GetError());
         return nullptr;
     }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct Mix_Chunk;
@@ -51,6 +52,8 @@ private:
     void releaseMusic();
 
     std::map<std::string, Mix_Chunk*> _chunks;
+    // Files tried once, logged once and not tried again, as effects and as music.
+    std::set<std::string> _badEffects, _badMusic;
     std::map<int, int> _channelOfEffect; // effect id -> channel
     std::map<int, int> _effectOnChannel; // channel -> effect id
     std::map<int, Mix_Chunk*> _chunkOfEffect;

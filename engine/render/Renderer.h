@@ -4,10 +4,12 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/BlendFunc.h"
 
 namespace eng {
 class Node;
-}
+class Texture;
+} // namespace eng
 
 namespace eng {
 
@@ -17,14 +19,36 @@ struct DrawState {
     Color3B color;             // tint, already multiplied by ancestors that cascade it
 };
 
+// One picture (or a piece of it) to draw.
+struct TextureDraw {
+    Rect srcRect;  // in texture pixels, origin top-left, y down
+    Rect destRect; // in node space, points, y up
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool flipX = false;
+    bool flipY = false;
+    // Pieces of a nine-slice picture: sample the edge pixels beyond the rectangle so
+    // neighbouring pieces join without a seam.
+    bool clampEdges = false;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
     // True when a rectangle given in node space under `transform` may touch the target;
     // nodes skip their drawing otherwise.
     virtual bool isVisible(const Rect& nodeRect, const AffineTransform& transform) const = 0;
+    // Target pixels per design point, for nodes that rasterize themselves (labels).
+    virtual float getPixelScale() const { return 1.0f; }
     // Fills a rectangle in node space with the state's colour and opacity.
     virtual void fillRect(const Rect& nodeRect, const DrawState& state) = 0;
+    // Draws a picture with the state's transform, opacity and colour (multiplied in).
+    virtual void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) = 0;
+    // Everything drawn until the matching popClip() shows only where `stencil` (visited
+    // with `stencilParent`) leaves pixels whose alpha is above `alphaThreshold`, or, inverted,
+    // only where it does not. A threshold of 1 or more counts every picture's whole rectangle.
+    virtual void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
+                          bool inverted) = 0;
+    virtual void popClip() = 0;
     // Draws a page turn between two scenes at progress 0..1. Forward: `out` turns away
     // over `in`; backwards: `in` turns back in over `out`.
     virtual void drawPageTurn(Node& out, Node& in, float progress, bool backwards,

@@ -8,6 +8,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Transition.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace eng {
@@ -61,6 +62,11 @@ void Director::shutdownScenes() {
     AutoreleasePool::current().drain();
 }
 
+bool Director::isSceneInStack(const Scene* scene) const {
+    return std::any_of(_stack.begin(), _stack.end(),
+                       [&](const RefPtr<Scene>& s) { return s.get() == scene; });
+}
+
 void Director::runWithScene(Scene* scene) {
     if (!scene || _runningScene || !_stack.empty()) {
         if (scene) pushScene(scene);
@@ -76,15 +82,16 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == _nextScene.get()) return;
-    if (_nextScene) {
-        // A scene asked for earlier in this tick never ran: drop it.
+    if (_nextScene && _nextScene != _runningScene) {
+        // A scene asked for earlier in this tick never ran: drop it. (When the pending
+        // scene is the running one, the swap at the end of the tick ends it once.)
         if (_nextScene->isRunning()) {
             _nextScene->onExitTransitionDidStart();
             _nextScene->onExit();
         }
         _nextScene->cleanup();
-        _nextScene.reset();
     }
+    _nextScene.reset();
     _sendCleanupToScene = true;
     _stack.back() = scene;
     _nextScene = scene;
@@ -127,17 +134,24 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
+    if (_nextScene == _runningScene) {
+        // The stack came back to the scene on screen (for example a push and a pop in one
+        // tick): it simply stays, without leaving, being cleaned up and entering again.
+        _nextScene.reset();
+        return;
+    }
     const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene.get()) != nullptr;
     // A transition ends the old scene itself, at its own end.
     if (!newIsTransition && _runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
-        if (_sendCleanupToScene) _runningScene->cleanup();
+        if (!isSceneInStack(_runningScene)) _runningScene->cleanup();
     }
     _runningScene = std::move(_nextScene);
     _nextScene.reset();
-    if (!runningIsTransition && _runningScene) {
+    // The incoming scene of a finished transition is on screen already; any other enters now
+    // (also the one that replaces a transition before its end).
+    if (_runningScene && !_runningScene->isRunning()) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }

@@ -53,6 +53,9 @@ public:
     std::size_t getSceneStackSize() const { return _stack.size(); }
     // Whether the scene being replaced gets cleaned up (false while pushing).
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Whether `scene` is on the stack; a scene that leaves the screen is cleaned up
+    // (its actions and timers stopped) exactly when it is no longer on it.
+    bool isSceneInStack(const Scene* scene) const;
 
     // ---- the loop -------------------------------------------------------
     double getAnimationInterval() const { return _animationInterval; }

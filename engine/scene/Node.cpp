@@ -18,11 +18,12 @@ std::uint64_t g_arrival = 0;
 const std::string kComponentsKey = "__components";
 
 // Runs `fn` on a snapshot of the children, each kept alive for its call, so a
-// hook may add or remove siblings.
-template <class Fn> void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
-    std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
+// hook may add or remove siblings. A child that an earlier call removed is skipped:
+// it must not enter, leave or draw as part of a tree it no longer belongs to.
+template <class Fn> void forEachChildSafely(const Node* parent, Fn fn) {
+    std::vector<RefPtr<Node>> snapshot(parent->getChildren().begin(), parent->getChildren().end());
     for (auto& c : snapshot)
-        fn(c.get());
+        if (c->getParent() == parent) fn(c.get());
 }
 } // namespace
 
@@ -210,8 +211,10 @@ void Node::addChild(Node* child, int localZOrder, int tag, const std::string& na
     _reorderDirty = true;
     if (_running) {
         child->onEnter();
-        // A child added after the entry transition ended must not wait for another one.
-        if (_transitionFinished) child->onEnterTransitionDidFinish();
+        // A child added after the entry transition ended must not wait for another one,
+        // unless its own onEnter took it out of the tree again.
+        if (_transitionFinished && child->_parent == this && child->_running)
+            child->onEnterTransitionDidFinish();
     }
 }
 
@@ -237,11 +240,12 @@ Node* Node::findChildByNameRecursive(std::string_view name) const {
 
 void Node::detachChild(std::size_t index, bool cleanup) {
     Node* child = _children[index];
-    if (child->_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
+    // A child that removes itself from inside its own exit hooks is already on its way out.
+    if (child->_detaching) return;
+    child->_detaching = true;
+    if (child->_running) sendExit(child);
     if (cleanup) child->cleanup();
+    child->_detaching = false;
     // The hooks may have moved the child; find it again.
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
@@ -275,6 +279,8 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::setLocalZOrder(int z) {
+    // Setting the same order again must not move the node in front of its equals.
+    if (z == _localZOrder) return;
     if (_parent)
         _parent->reorderChild(this, z);
     else
@@ -301,23 +307,48 @@ void Node::sortAllChildren() {
 
 void Node::onEnter() {
     _running = true;
+    _exitStarted = false;
+    RefPtr<Node> keepSelf(this);
+    // A hook that removes this node runs its onExit; entering must then stop there.
     if (_onEnterCallback) _onEnterCallback();
+    if (!_running) return;
     for (auto& c : std::vector<RefPtr<Component>>(_components))
         c->onEnter();
-    forEachChildSafely(_children, [](Node* c) { c->onEnter(); });
+    if (!_running) return;
+    forEachChildSafely(this, [](Node* c) { c->onEnter(); });
+    if (!_running) return;
     if (!_paused) resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
     if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
-    forEachChildSafely(_children, [](Node* c) { c->onEnterTransitionDidFinish(); });
+    forEachChildSafely(this, [](Node* c) { c->onEnterTransitionDidFinish(); });
+}
+
+void Node::sendExitStart(Node* child) {
+    if (!child->_running || child->_exitStarted) return;
+    child->_exitStarted = true;
+    child->onExitTransitionDidStart();
+}
+
+void Node::sendExit(Node* child) {
+    // A node removed from inside its own exit hooks, or in the middle of its parent's exit
+    // pass, gets each hook once and exit-started before exit.
+    if (!child->_running || child->_exiting) return;
+    RefPtr<Node> keep(child);
+    sendExitStart(child);
+    if (!child->_running) return;
+    child->_exiting = true;
+    child->onExit();
+    child->_exiting = false;
 }
 
 void Node::onExitTransitionDidStart() {
     _transitionFinished = false;
+    _exitStarted = true;
     if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
-    forEachChildSafely(_children, [](Node* c) { c->onExitTransitionDidStart(); });
+    forEachChildSafely(this, [](Node* c) { sendExitStart(c); });
 }
 
 void Node::onExit() {
@@ -329,13 +360,13 @@ void Node::onExit() {
     _running = false;
     for (auto& c : std::vector<RefPtr<Component>>(_components))
         c->onExit();
-    forEachChildSafely(_children, [](Node* c) { c->onExit(); });
+    forEachChildSafely(this, [](Node* c) { sendExit(c); });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    forEachChildSafely(_children, [](Node* c) { c->cleanup(); });
+    forEachChildSafely(this, [](Node* c) { c->cleanup(); });
 }
 
 Scene* Node::getScene() const {
@@ -489,16 +520,14 @@ void Node::visit(Renderer& renderer, const DrawState& parent) {
 
     sortAllChildren();
     RefPtr<Node> keepSelf(this); // drawing may remove this node from its parent
+    // Walk a snapshot: a draw may remove any node; removed ones are not drawn any more.
+    const std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     std::size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
-        RefPtr<Node> keep(_children[i]);
-        keep->visit(renderer, inherited);
-    }
+    for (; i < children.size() && children[i]->_localZOrder < 0; ++i)
+        if (children[i]->_parent == this) children[i]->visit(renderer, inherited);
     draw(renderer, self);
-    for (; i < _children.size(); ++i) {
-        RefPtr<Node> keep(_children[i]);
-        keep->visit(renderer, inherited);
-    }
+    for (; i < children.size(); ++i)
+        if (children[i]->_parent == this) children[i]->visit(renderer, inherited);
 }
 
 } // namespace eng

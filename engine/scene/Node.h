@@ -197,6 +197,8 @@ public:
     // Pauses or resumes this node's timers, actions and input listeners.
     virtual void pause();
     virtual void resume();
+    // Whether pause() was called without a resume() since (leaving the scene does not count).
+    bool isPaused() const { return _paused; }
 
     // ---- drawing --------------------------------------------------------
     // Draws this node and its subtree; `parent` carries the parent's world transform,
@@ -239,6 +241,12 @@ protected:
     bool _transitionFinished = false;
 
 private:
+    // Hooks sent to a child by its parent's passes and by removal, each at most once per exit.
+    static void sendExitStart(Node* child);
+    static void sendExit(Node* child);
+    bool _detaching = false;
+    bool _exitStarted = false; // exit-started sent since the last onEnter
+    bool _exiting = false;     // inside onExit
     void detachChild(std::size_t index, bool cleanup);
     void updateComponents(float dt);
 

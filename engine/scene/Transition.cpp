@@ -33,7 +33,8 @@ void TransitionScene::onEnter() {
     Scene::onEnter();
     Director* d = Director::getInstance();
     d->getEventDispatcher()->setEnabled(false);
-    _cleanupOutScene = d->isSendCleanupToScene();
+    // A pushed-over scene stays on the stack and comes back as it was; any other is done.
+    _cleanupOutScene = !d->isSceneInStack(_outScene);
     _startTime = d->getClock().now();
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
@@ -44,22 +45,28 @@ void TransitionScene::onEnter() {
 void TransitionScene::finish() {
     _finished = true;
     Director* d = Director::getInstance();
-    // replaceScene decides whether the old scene is cleaned; keep the flag of the change that started us.
-    const bool cleanupOut = _cleanupOutScene;
+    // The old scene is cleaned up by the flag of the change that started us (not when pushing).
     d->replaceScene(_inScene.get());
-    _cleanupOutScene = cleanupOut;
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     _outScene->onExit();
-    _inScene->onEnterTransitionDidFinish();
+    if (_finished) {
+        _inScene->onEnterTransitionDidFinish();
+        return;
+    }
+    // Ended before its time (another scene change or shutdown): the incoming scene never
+    // goes on screen, so it leaves again instead of finishing its entry.
+    _inScene->onExitTransitionDidStart();
+    _inScene->onExit();
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
     if (_cleanupOutScene) _outScene->cleanup();
+    if (!_finished) _inScene->cleanup();
 }
 
 void TransitionScene::visit(Renderer& renderer, const DrawState& parent) {

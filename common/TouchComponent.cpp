@@ -1,0 +1,46 @@
+#include "common/TouchComponent.h"
+
+#include "engine/events/EventListener.h"
+
+DYN_IMPLEMENT_CLASS(TouchComponent)
+
+TouchComponent* TouchComponent::create() {
+    return dynCreateWithInit<TouchComponent>();
+}
+
+void TouchComponent::setSwallowTouches(bool swallow) {
+    _swallowTouches = swallow;
+    if (auto* l = dynamic_cast<eng::EventListenerTouchOneByOne*>(_listener.get()))
+        l->setSwallowTouches(swallow);
+}
+
+bool TouchComponent::isPointInNode(const eng::Node* node, const eng::Vec2& point) {
+    if (!node) return false;
+    const eng::Vec2 local = node->convertToNodeSpace(point);
+    const eng::Size& size = node->getContentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
+}
+
+eng::EventListener* TouchComponent::createLis() {
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    // Each handler keeps the component alive: an event callback may detach it.
+    l->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        return touchBeganLis(t, e);
+    };
+    l->onTouchMoved = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchMoveLis(t, e);
+    };
+    l->onTouchEnded = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchEndLis(t, e);
+    };
+    l->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchCanceLis(t, e);
+    };
+    l->setSwallowTouches(_swallowTouches);
+    _dispatcher->addEventListenerWithSceneGraphPriority(l, _anchorNode);
+    return l;
+}

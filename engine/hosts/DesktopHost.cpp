@@ -1,0 +1,202 @@
+#include "engine/hosts/DesktopHost.h"
+
+#include "engine/base/Log.h"
+#include "engine/hosts/Application.h"
+#include "engine/hosts/FrameSource.h"
+#include "engine/hosts/FrameStepper.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool logInputAsked() {
+    const char* v = std::getenv("MELLOWMUG_LOG_INPUT");
+    return v && std::strcmp(v, "1") == 0;
+}
+} // namespace
+
+DesktopHost::DesktopHost(Application& app, const HostOptions& options)
+    : _app(app), _options(options), _input(logInputAsked()) {}
+
+DesktopHost::~DesktopHost() {
+    closeWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopHost::openDisplay(std::string& reason) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        reason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    // Each kind of event is delivered once: SDL makes no mouse events from touches and
+    // no touches from the mouse (DesktopInput drops them as well, should a driver still do it).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::openWindow() {
+    const View& view = Director::getInstance()->getOpenGLView();
+    const int fw = static_cast<int>(view.getFrameSize().width);
+    const int fh = static_cast<int>(view.getFrameSize().height);
+    // A frame larger than the display is shown scaled down, keeping its aspect ratio.
+    double scale = 1.0;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        scale = std::min({1.0, static_cast<double>(usable.w) / fw, static_cast<double>(usable.h) / fh});
+    const int ww = std::max(1, static_cast<int>(std::lround(fw * scale)));
+    const int wh = std::max(1, static_cast<int>(std::lround(fh * scale)));
+
+    _title = view.getViewName();
+    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                               SDL_WINDOW_SHOWN);
+    if (!_window) {
+        logError(std::string("window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        logError(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    _input.setWindowSize(ww, wh);
+    logInfo("window: \"" + _title + "\" frame " + std::to_string(fw) + "x" + std::to_string(fh) +
+            " shown at " + std::to_string(ww) + "x" + std::to_string(wh));
+    return true;
+}
+
+void DesktopHost::closeWindow() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    _texture = nullptr;
+    _renderer = nullptr;
+    _window = nullptr;
+}
+
+void DesktopHost::present() {
+    const View& view = Director::getInstance()->getOpenGLView();
+    if (view.getViewName() != _title) {
+        _title = view.getViewName();
+        SDL_SetWindowTitle(_window, _title.c_str());
+    }
+    const int fw = static_cast<int>(view.getFrameSize().width);
+    const int fh = static_cast<int>(view.getFrameSize().height);
+    if (_source && (!_texture || fw != _textureW || fh != _textureH)) {
+        if (_texture) SDL_DestroyTexture(_texture);
+        _texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        _textureW = fw;
+        _textureH = fh;
+    }
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_source && _texture && SDL_LockTexture(_texture, nullptr, &pixels, &pitch) == 0) {
+        _source->renderFrame(static_cast<std::uint32_t*>(pixels), fw, fh, pitch);
+        SDL_UnlockTexture(_texture);
+        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+void DesktopHost::enterBackground() {
+    if (_background) return;
+    _background = true;
+    _input.cancelAll();
+    _app.applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    _app.applicationWillEnterForeground();
+}
+
+void DesktopHost::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        _quit = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        _input.setWindowSize(e.window.data1, e.window.data2);
+        break;
+    default:
+        break;
+    }
+}
+
+int DesktopHost::run() {
+    std::string reason;
+    if (!openDisplay(reason)) {
+        logError("window: " + reason);
+        return 1;
+    }
+    _options.applyToEngine();
+    Director* director = Director::getInstance();
+    if (!_app.applicationDidFinishLaunching()) return 1;
+    if (!openWindow()) return 1;
+
+    FrameStepper stepper(director->getAnimationInterval(), kMaxStepsPerFrame);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!_quit && !director->isEndRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT)
+                _quit = true;
+            else if (e.type == SDL_WINDOWEVENT)
+                handleWindowEvent(e);
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
+                enterBackground();
+            else if (e.type == SDL_APP_WILLENTERFOREGROUND)
+                enterForeground();
+            else
+                _input.handle(e);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const int steps = stepper.advance((now - last) / frequency);
+        last = now;
+        for (int i = 0; i < steps && !director->isEndRequested(); ++i) {
+            _input.sendAcceleration();
+            director->tick();
+        }
+        if (steps > 0 && !_background)
+            present();
+        else
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, stepper.untilNextStep() * 1000.0)));
+    }
+    logInfo(_quit ? "window: closed" : "window: the app asked to end");
+    closeWindow();
+    return 0;
+}
+
+} // namespace eng

@@ -1,0 +1,65 @@
+// The game in an SDL2 window: launches the application, opens a window titled
+// with the view's name at the frame size (scaled down to fit the display),
+// then ticks the director at its fixed step against real time, feeds it input
+// and shows each new frame through a streaming texture. Minimising and
+// restoring are the background and foreground callbacks; closing the window
+// or Director::end() ends the loop.
+#pragma once
+
+#include "engine/hosts/DesktopInput.h"
+#include "engine/hosts/HostOptions.h"
+#include "engine/hosts/SceneFrameSource.h"
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class Application;
+
+class DesktopHost {
+public:
+    // At most this many fixed steps per shown frame; a longer stall is dropped, not caught up.
+    static constexpr int kMaxStepsPerFrame = 4;
+
+    DesktopHost(Application& app, const HostOptions& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Starts SDL video when a display is there (DISPLAY or WAYLAND_DISPLAY set and SDL
+    // video starts); false with the reason otherwise. Once started, video stays up until
+    // the host is destroyed; run() calls it too.
+    static bool openDisplay(std::string& reason);
+    // What draws the frames: by default the running scene through the cairo renderer;
+    // nullptr shows black.
+    void setFrameSource(FrameSource* source) { _source = source; }
+    // Runs the app to its end; the process exit code (0, or 1 when launching or the window failed).
+    int run();
+
+private:
+    bool openWindow();
+    void closeWindow();
+    void handleWindowEvent(const SDL_Event& e);
+    void enterBackground();
+    void enterForeground();
+    void present();
+
+    Application& _app;
+    HostOptions _options;
+    DesktopInput _input;
+    SceneFrameSource _scene;
+    FrameSource* _source = &_scene;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    int _textureW = 0, _textureH = 0;
+    std::string _title;
+    bool _background = false;
+    bool _quit = false;
+};
+
+} // namespace eng

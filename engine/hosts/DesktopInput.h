@@ -1,0 +1,58 @@
+// Turns SDL input into the engine's input: the mouse is finger 0, the right
+// button (or ctrl with the left) adds finger 1 mirrored around the frame's
+// centre, touch screens give fingers 2 and up, escape and backspace are the back
+// key, and the arrow keys and wheel tilt the device. Events SDL synthesises
+// (mouse from touch, touch from mouse) are dropped so nothing counts twice.
+// Works on SDL_Event values alone, so it is tested without a window.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/hosts/HeadlessDriver.h"
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace eng {
+
+class DesktopInput {
+public:
+    static constexpr double kTiltStep = 0.1; // accelerometer x per arrow key press or wheel notch
+    static constexpr double kTiltLimit = 1.0;
+
+    // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1).
+    explicit DesktopInput(bool logInput = false) : _log(logInput) {}
+
+    // The window's size in its own pixels, for mouse coordinates; defaults to the frame.
+    void setWindowSize(int w, int h);
+    // Handles input events; false for events that are not input.
+    bool handle(const SDL_Event& e);
+    // Ends every finger that is down (the app goes to the background).
+    void cancelAll();
+    // One accelerometer sample of the current tilt, when the game has the accelerometer on.
+    void sendAcceleration();
+    double tiltX() const { return _tiltX; }
+
+private:
+    Vec2 toDesign(float frameX, float frameY) const;
+    Vec2 mouseToFrame(int x, int y) const;
+    void mouseDown(int button, Vec2 frame, bool ctrl);
+    void mouseMove(Vec2 frame);
+    void mouseUp(int button, Vec2 frame);
+    void finger(const SDL_TouchFingerEvent& e, std::uint32_t type);
+    void keyDown(const SDL_KeyboardEvent& e);
+    void tilt(double delta);
+    void touch(int code, int id, Vec2 frame);
+
+    HeadlessDriver _inject;
+    bool _log;
+    int _windowW = 0, _windowH = 0;
+    int _mouseButton = 0; // the button holding finger 0 down, 0 when up
+    bool _mirrored = false;
+    std::map<std::pair<std::int64_t, std::int64_t>, int> _fingers; // (device, finger) -> id
+    double _tiltX = 0;
+};
+
+} // namespace eng

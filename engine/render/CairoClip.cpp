@@ -1,0 +1,128 @@
+// Clipping for the cairo renderer: the stencil tree is drawn into an A8 mask
+// covering only its own bounds, thresholded, and the clipped content is drawn
+// into a group that is composited through the mask (inverted: the mask is cut
+// out of the group).
+#include "engine/render/CairoRenderer.h"
+
+#include "engine/scene/Node.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+// Collects the world bounds of everything a node tree would draw.
+class BoundsRenderer : public Renderer {
+public:
+    explicit BoundsRenderer(const AffineTransform& base) : _base(base) {}
+    bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
+    void fillRect(const Rect& r, const DrawState& s) override { add(r, s); }
+    void drawTexture(const Texture&, const TextureDraw& d, const DrawState& s) override {
+        add(d.destRect, s);
+    }
+    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void popClip() override {}
+    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+
+    bool any = false;
+    Rect bounds;
+
+private:
+    void add(const Rect& r, const DrawState& s) {
+        const Rect d = (_base * s.transform).applyRect(r);
+        bounds = any ? bounds.unionWithRect(d) : d;
+        any = true;
+    }
+    AffineTransform _base;
+};
+
+} // namespace
+
+cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& parent, float threshold,
+                                              const PixelBox& box) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.x1 - box.x0, box.y1 - box.y0);
+    CairoRenderer& r = helper(0);
+    r.begin(mask, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+    r._stencilQuads = threshold >= 1.0f;
+    stencil.visit(r, parent);
+    r._stencilQuads = false;
+    r.end();
+    if (threshold < 1.0f) {
+        const int limit = static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f));
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        for (int y = 0; y < h; ++y) {
+            unsigned char* row = data + std::size_t(y) * stride;
+            for (int x = 0; x < w; ++x)
+                row[x] = row[x] > limit ? 255 : 0;
+        }
+        cairo_surface_mark_dirty(mask);
+    }
+    return mask;
+}
+
+void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
+                             bool inverted) {
+    ClipFrame f;
+    f.savedBox = _box;
+    f.inverted = inverted;
+    ++_stats.clips;
+    BoundsRenderer bounds(_base);
+    stencil.visit(bounds, stencilParent);
+    PixelBox b;
+    if (bounds.any) {
+        b = {static_cast<int>(std::floor(bounds.bounds.getMinX())),
+             static_cast<int>(std::floor(bounds.bounds.getMinY())),
+             static_cast<int>(std::ceil(bounds.bounds.getMaxX())),
+             static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
+        b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1),
+             std::min(b.y1, _box.y1)};
+    }
+    f.box = b;
+    if (b.empty()) {
+        // The stencil covers nothing here: all is hidden, or (inverted) nothing is.
+        if (!inverted) _box = PixelBox{};
+        _clips.push_back(f);
+        return;
+    }
+    f.mask = renderStencil(stencil, stencilParent, alphaThreshold, b);
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    if (!inverted) {
+        cairo_rectangle(_cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        cairo_clip(_cr);
+        _box = b;
+    }
+    cairo_push_group(_cr);
+    f.grouped = true;
+    _clips.push_back(f);
+}
+
+void CairoRenderer::popClip() {
+    if (_clips.empty()) return;
+    ClipFrame f = _clips.back();
+    _clips.pop_back();
+    _box = f.savedBox;
+    if (!f.grouped) return;
+    if (f.inverted) {
+        // Cut the stencil's shape out of what was drawn, then lay it down.
+        cairo_set_operator(_cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source_rgba(_cr, 0, 0, 0, 1);
+        cairo_mask_surface(_cr, f.mask, f.box.x0, f.box.y0);
+        cairo_pop_group_to_source(_cr);
+        cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
+        cairo_paint(_cr);
+    } else {
+        cairo_pop_group_to_source(_cr);
+        cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
+        cairo_mask_surface(_cr, f.mask, f.box.x0, f.box.y0);
+    }
+    cairo_restore(_cr);
+    cairo_surface_destroy(f.mask);
+}
+
+} // namespace eng

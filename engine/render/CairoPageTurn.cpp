@@ -1,0 +1,157 @@
+// The page-turn transition for the cairo renderer: the turning scene is drawn
+// offscreen, then shown as a page whose bottom-right corner folds over towards
+// the top-left along a straight fold line, with the back of the paper on the
+// folded flap and soft shadows on both sides of the fold.
+#include "engine/render/CairoRenderer.h"
+
+#include "engine/scene/Node.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+// The part of a convex polygon on one side of the line s(X) = dist, s(X) = (X - c) . u.
+std::vector<Vec2> clipPolygon(const std::vector<Vec2>& poly, Vec2 c, Vec2 u, float dist, bool keepBelow) {
+    std::vector<Vec2> out;
+    auto side = [&](Vec2 p) {
+        const float s = (p - c).dot(u) - dist;
+        return keepBelow ? -s : s;
+    };
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0) out.push_back(a);
+        if ((sa >= 0) != (sb >= 0)) out.push_back(Vec2::lerp(a, b, sa / (sa - sb)));
+    }
+    return out;
+}
+
+void pathOf(cairo_t* cr, const std::vector<Vec2>& poly, Vec2 offset = {}) {
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        (i ? cairo_line_to : cairo_move_to)(cr, poly[i].x + offset.x, poly[i].y + offset.y);
+    cairo_close_path(cr);
+}
+
+} // namespace
+
+void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backwards,
+                                 const DrawState& parent) {
+    if (!_cr) return;
+    Node& page = backwards ? in : out;
+    Node& under = backwards ? out : in;
+    float t = std::clamp(backwards ? 1.0f - progress : progress, 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t); // eases in and out like a hand turning the page
+
+    cairo_surface_t* target = cairo_get_target(_cr);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    if (t <= 0) return page.visit(*this, parent);
+    under.visit(*this, parent);
+    if (t >= 1) return;
+
+    // The page drawn offscreen at the same scale.
+    if (!_pageSurface || cairo_image_surface_get_width(_pageSurface) != w ||
+        cairo_image_surface_get_height(_pageSurface) != h) {
+        if (_pageSurface) cairo_surface_destroy(_pageSurface);
+        _pageSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    {
+        cairo_t* clear = cairo_create(_pageSurface);
+        cairo_set_operator(clear, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(clear, _clearColor.r / 255.0, _clearColor.g / 255.0, _clearColor.b / 255.0,
+                              _clearColor.a / 255.0);
+        cairo_paint(clear);
+        cairo_destroy(clear);
+        CairoRenderer& r = helper(1);
+        r.begin(_pageSurface, _base);
+        page.visit(r, parent);
+        r.end();
+    }
+
+    // Fold geometry in target pixels (y down): the corner c folds along direction u.
+    const float W = float(w), H = float(h);
+    const Vec2 c{W, H};
+    const Vec2 u = Vec2{-1.0f, -0.45f}.normalized();
+    const float reach = (Vec2{0, 0} - c).dot(u);
+    const float dist = t * reach;
+    const std::vector<Vec2> sheet = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+    const std::vector<Vec2> flat = clipPolygon(sheet, c, u, dist, false);
+    const std::vector<Vec2> folded = clipPolygon(sheet, c, u, dist, true);
+    // Reflection across the fold line: X' = X + 2 (dist - s(X)) u.
+    const float k = 2 * (dist + c.dot(u));
+    const cairo_matrix_t mirror = {1 - 2 * u.x * u.x, -2 * u.x * u.y, -2 * u.x * u.y,
+                                   1 - 2 * u.y * u.y, k * u.x,        k * u.y};
+    std::vector<Vec2> flap;
+    for (Vec2 p : folded)
+        flap.push_back(p + u * (2 * (dist - (p - c).dot(u))));
+    const Vec2 onFold = c + u * dist;
+    const float scale = std::max(1.0f, _pixelScale);
+
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
+
+    // Shadow the page casts on the revealed scene beside the fold.
+    if (folded.size() >= 3) {
+        pathOf(_cr, folded);
+        cairo_pattern_t* g = cairo_pattern_create_linear(onFold.x, onFold.y, onFold.x - u.x * 28 * scale,
+                                                         onFold.y - u.y * 28 * scale);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.45);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+        cairo_set_source(_cr, g);
+        cairo_fill(_cr);
+        cairo_pattern_destroy(g);
+    }
+    // The part of the page still lying flat.
+    if (flat.size() >= 3) {
+        pathOf(_cr, flat);
+        cairo_set_source_surface(_cr, _pageSurface, 0, 0);
+        cairo_fill(_cr);
+    }
+    if (flap.size() >= 3) {
+        // The flap's soft shadow on the flat page.
+        cairo_save(_cr);
+        pathOf(_cr, flat);
+        cairo_clip(_cr);
+        pathOf(_cr, flap, Vec2{5, 6} * scale);
+        cairo_set_source_rgba(_cr, 0, 0, 0, 0.22);
+        cairo_fill(_cr);
+        cairo_restore(_cr);
+        // The back of the paper: a warm sheet where the front shows through faintly, mirrored.
+        cairo_save(_cr);
+        pathOf(_cr, flap);
+        cairo_clip(_cr);
+        cairo_set_source_rgb(_cr, 0.97, 0.94, 0.89);
+        cairo_paint(_cr);
+        cairo_pattern_t* through = cairo_pattern_create_for_surface(_pageSurface);
+        cairo_matrix_t inv = mirror;
+        cairo_matrix_invert(&inv);
+        cairo_pattern_set_matrix(through, &inv);
+        cairo_set_source(_cr, through);
+        cairo_paint_with_alpha(_cr, 0.16);
+        cairo_pattern_destroy(through);
+        // Curvature: darker at the fold, a highlight a little way in, a slight fall-off at the tip.
+        const float span = std::max(1.0f, 2 * (dist - (Vec2{W, H} - c).dot(u)));
+        cairo_pattern_t* g =
+            cairo_pattern_create_linear(onFold.x, onFold.y, onFold.x + u.x * span, onFold.y + u.y * span);
+        cairo_pattern_add_color_stop_rgba(g, 0.0, 0.25, 0.15, 0.08, 0.35);
+        cairo_pattern_add_color_stop_rgba(g, 0.12, 1, 1, 1, 0.25);
+        cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1.0, 0.25, 0.15, 0.08, 0.12);
+        cairo_set_source(_cr, g);
+        cairo_paint(_cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(_cr);
+        pathOf(_cr, flap);
+        cairo_set_source_rgba(_cr, 0.35, 0.22, 0.14, 0.35);
+        cairo_set_line_width(_cr, scale);
+        cairo_stroke(_cr);
+    }
+    cairo_restore(_cr);
+}
+
+} // namespace eng

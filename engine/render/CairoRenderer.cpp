@@ -1,0 +1,329 @@
+#include "engine/render/CairoRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/View.h"
+#include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+bool near(float a, float b, float eps = 1e-3f) {
+    return std::fabs(a - b) <= eps;
+}
+
+// How a blend pair is drawn: one cairo operator, or the two passes of (771, 771).
+struct BlendPlan {
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    bool inverseAlphaPair = false;
+};
+
+BlendPlan planFor(const BlendFunc& b) {
+    using B = BlendFunc;
+    if ((b.src == B::ONE || b.src == B::SRC_ALPHA) && b.dst == B::ONE_MINUS_SRC_ALPHA) return {};
+    if ((b.src == B::ONE || b.src == B::SRC_ALPHA) && b.dst == B::ONE) return {CAIRO_OPERATOR_ADD};
+    if (b.src == B::ONE_MINUS_SRC_ALPHA && b.dst == B::ONE_MINUS_SRC_ALPHA)
+        return {CAIRO_OPERATOR_OVER, true};
+    if (b.src == B::ONE && b.dst == B::ZERO) return {CAIRO_OPERATOR_SOURCE};
+    if (b.src == B::ZERO && b.dst == B::ONE_MINUS_SRC_ALPHA) return {CAIRO_OPERATOR_DEST_OUT};
+    if (b.src == B::DST_COLOR && (b.dst == B::ONE_MINUS_SRC_ALPHA || b.dst == B::ZERO))
+        return {CAIRO_OPERATOR_MULTIPLY};
+    if (b.src == B::ONE && b.dst == B::ONE_MINUS_SRC_COLOR) return {CAIRO_OPERATOR_SCREEN};
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        logWarning("blend function (" + std::to_string(b.src) + ", " + std::to_string(b.dst) +
+                   ") is drawn as normal blending");
+    }
+    return {};
+}
+
+int roundi(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
+} // namespace
+
+CairoRenderer::CairoRenderer() = default;
+
+CairoRenderer::~CairoRenderer() {
+    if (_cr) end();
+    if (_own) cairo_surface_destroy(_own);
+    if (_pageSurface) cairo_surface_destroy(_pageSurface);
+}
+
+AffineTransform CairoRenderer::viewTransform(const View& v) {
+    const Size frame = v.getFrameSize(), design = v.getDesignResolutionSize();
+    const float sx = v.getScaleX(), sy = v.getScaleY();
+    const float offX = (frame.width - design.width * sx) * 0.5f;
+    const float offY = (frame.height - design.height * sy) * 0.5f;
+    return {sx, 0, 0, -sy, offX, frame.height - offY};
+}
+
+void CairoRenderer::ensureOwnSurface(int w, int h) {
+    if (_own && cairo_image_surface_get_width(_own) == w && cairo_image_surface_get_height(_own) == h) return;
+    if (_own) cairo_surface_destroy(_own);
+    _own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+}
+
+void CairoRenderer::render(Director& director) {
+    const View& view = director.getOpenGLView();
+    const int w = std::max(1, roundi(view.getFrameSize().width));
+    const int h = std::max(1, roundi(view.getFrameSize().height));
+    ensureOwnSurface(w, h);
+    cairo_surface_flush(_own);
+    const Color4B c = _clearColor;
+    if (c.a == 0) {
+        std::memset(cairo_image_surface_get_data(_own), 0,
+                    std::size_t(cairo_image_surface_get_stride(_own)) * h);
+    } else {
+        std::uint32_t px[1];
+        const unsigned char rgba[4] = {c.r, c.g, c.b, c.a};
+        rgbaToArgb32(rgba, px, 1);
+        unsigned char* data = cairo_image_surface_get_data(_own);
+        const int stride = cairo_image_surface_get_stride(_own);
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<std::uint32_t*>(data)[x] = px[0];
+        for (int y = 1; y < h; ++y)
+            std::memcpy(data + std::size_t(y) * stride, data, std::size_t(w) * 4);
+    }
+    cairo_surface_mark_dirty(_own);
+    begin(_own, viewTransform(view));
+    director.drawScene(*this);
+    end();
+}
+
+int CairoRenderer::getWidth() const {
+    return _own ? cairo_image_surface_get_width(_own) : 0;
+}
+int CairoRenderer::getHeight() const {
+    return _own ? cairo_image_surface_get_height(_own) : 0;
+}
+int CairoRenderer::getStride() const {
+    return _own ? cairo_image_surface_get_stride(_own) : 0;
+}
+const unsigned char* CairoRenderer::getData() const {
+    if (!_own) return nullptr;
+    cairo_surface_flush(_own);
+    return cairo_image_surface_get_data(_own);
+}
+
+Image* CairoRenderer::newImage() const {
+    if (!_own) return nullptr;
+    RefPtr<Texture> t = Texture::createWithSurface(_own);
+    return t ? t->newImage() : nullptr;
+}
+
+void CairoRenderer::begin(cairo_surface_t* target, const AffineTransform& pointsToPixels) {
+    if (_cr) end();
+    _cr = cairo_create(target);
+    _base = pointsToPixels;
+    _pixelScale = std::sqrt(std::fabs(pointsToPixels.determinant()));
+    _box = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    _clips.clear();
+}
+
+void CairoRenderer::end() {
+    if (!_cr) return;
+    while (!_clips.empty())
+        popClip();
+    cairo_surface_t* target = cairo_get_target(_cr);
+    cairo_destroy(_cr);
+    _cr = nullptr;
+    cairo_surface_flush(target);
+}
+
+CairoRenderer::PixelBox CairoRenderer::deviceBox(const Rect& nodeRect,
+                                                 const AffineTransform& transform) const {
+    const Rect r = (_base * transform).applyRect(nodeRect);
+    return {static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+            static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
+}
+
+bool CairoRenderer::isVisible(const Rect& nodeRect, const AffineTransform& transform) const {
+    const PixelBox b = deviceBox(nodeRect, transform);
+    const bool visible =
+        !(b.x1 <= _box.x0 || b.x0 >= _box.x1 || b.y1 <= _box.y0 || b.y0 >= _box.y1) && !_box.empty();
+    if (!visible) const_cast<CairoRenderer*>(this)->_stats.culled++;
+    return visible;
+}
+
+void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
+    if (!_cr || state.opacity <= 0 || !isVisible(nodeRect, state.transform)) return;
+    const AffineTransform m = _base * state.transform;
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    if (near(m.b, 0) && near(m.c, 0)) {
+        // Axis-aligned: whole pixels, so abutting rectangles leave no seam.
+        const Rect r = m.applyRect(nodeRect);
+        const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
+        cairo_rectangle(_cr, x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
+    } else {
+        const Vec2 p[4] = {m.apply(nodeRect.origin), m.apply({nodeRect.getMaxX(), nodeRect.getMinY()}),
+                           m.apply({nodeRect.getMaxX(), nodeRect.getMaxY()}),
+                           m.apply({nodeRect.getMinX(), nodeRect.getMaxY()})};
+        cairo_move_to(_cr, p[0].x, p[0].y);
+        for (int i = 1; i < 4; ++i)
+            cairo_line_to(_cr, p[i].x, p[i].y);
+        cairo_close_path(_cr);
+    }
+    const float a = _stencilQuads ? 1.0f : state.opacity;
+    cairo_set_source_rgba(_cr, state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
+    cairo_fill(_cr);
+    cairo_restore(_cr);
+}
+
+void CairoRenderer::drawTexture(const Texture& texture, const TextureDraw& d, const DrawState& state) {
+    if (!_cr || state.opacity <= 0 || d.srcRect.size.width <= 0 || d.srcRect.size.height <= 0) return;
+    if (!isVisible(d.destRect, state.transform)) return;
+    if (_stencilQuads) {
+        // The stencil counts the whole rectangle, whatever its pixels.
+        DrawState s = state;
+        s.opacity = 1;
+        fillRect(d.destRect, s);
+        return;
+    }
+    ++_stats.pictures;
+    const BlendPlan plan = planFor(d.blend);
+    if (plan.inverseAlphaPair) {
+        // dst * (1 - a) + src * (1 - a): first take away the covered share of what is
+        // there, then add the picture weighted by its own transparency.
+        composite(texture, d, state, CAIRO_OPERATOR_DEST_OUT, int(PictureMode::Plain), state.opacity);
+        composite(texture, d, state, CAIRO_OPERATOR_ADD, int(PictureMode::TimesInverseAlpha), state.opacity);
+        return;
+    }
+    composite(texture, d, state, plan.op, int(PictureMode::Plain), state.opacity);
+}
+
+void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int opInt,
+                              int modeInt, float opacity) {
+    const auto op = static_cast<cairo_operator_t>(opInt);
+    const auto mode = static_cast<PictureMode>(modeInt);
+    const Rect& src = d.srcRect;
+    const Rect& dest = d.destRect;
+    const bool flipY = d.flipY != texture.isUpsideDown();
+    const AffineTransform m = _base * state.transform; // node -> device
+    // Texture pixels (relative to the piece) -> node space, with the flips.
+    const float kx = dest.size.width / src.size.width, ky = dest.size.height / src.size.height;
+    AffineTransform n;
+    n.a = d.flipX ? -kx : kx;
+    n.tx = d.flipX ? dest.getMaxX() : dest.getMinX();
+    n.d = flipY ? ky : -ky;
+    n.ty = flipY ? dest.getMinY() : dest.getMaxY();
+    n.b = n.c = 0;
+    const AffineTransform p = m * n; // piece pixels -> device
+    const bool tinted = !(state.color == Color3B::WHITE);
+
+    PictureKey key;
+    key.texture = texture.getId();
+    key.version = texture.getVersion();
+    key.srcX = roundi(src.origin.x), key.srcY = roundi(src.origin.y);
+    key.srcW = roundi(src.size.width), key.srcH = roundi(src.size.height);
+    key.tint = state.color;
+    key.mode = mode;
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    cairo_set_operator(_cr, op);
+
+    if (near(p.b, 0) && near(p.c, 0)) {
+        // Axis-aligned: blit a picture already at the shown pixel size, at whole pixels.
+        const Rect r = m.applyRect(dest);
+        const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
+        const int w = roundi(r.getMaxX()) - x0, h = roundi(r.getMaxY()) - y0;
+        if (w <= 0 || h <= 0) {
+            cairo_restore(_cr);
+            return;
+        }
+        const bool pFlipX = p.a < 0, pFlipY = p.d < 0;
+        const bool direct =
+            !tinted && mode == PictureMode::Plain && !pFlipX && !pFlipY && w == key.srcW && h == key.srcH;
+        cairo_surface_t* picture = nullptr;
+        int ox = x0, oy = y0;
+        if (direct) {
+            picture = texture.getSurface();
+            ox = x0 - key.srcX, oy = y0 - key.srcY;
+        } else {
+            key.width = w, key.height = h, key.flipX = pFlipX, key.flipY = pFlipY;
+            picture = PictureCache::shared().get(texture, key);
+            ++_stats.filtered;
+        }
+        if (!picture) {
+            cairo_restore(_cr);
+            return;
+        }
+        if (op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted && mode == PictureMode::Plain &&
+            texture.isOpaque())
+            cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
+        cairo_set_source_surface(_cr, picture, ox, oy);
+        cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(_cr, x0, y0, w, h);
+        if (opacity >= 1) {
+            cairo_fill(_cr);
+        } else {
+            cairo_clip(_cr);
+            cairo_paint_with_alpha(_cr, opacity);
+        }
+        ++_stats.blits;
+        cairo_restore(_cr);
+        return;
+    }
+
+    // Rotated or skewed: filter the (tinted) piece through the full transform.
+    cairo_surface_t* piece = nullptr;
+    bool ownPiece = false;
+    if (tinted || mode != PictureMode::Plain) {
+        key.width = key.srcW, key.height = key.srcH;
+        piece = PictureCache::shared().get(texture, key);
+    } else {
+        piece =
+            cairo_surface_create_for_rectangle(texture.getSurface(), key.srcX, key.srcY, key.srcW, key.srcH);
+        ownPiece = true;
+    }
+    if (!piece) {
+        cairo_restore(_cr);
+        return;
+    }
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
+    cairo_matrix_t pm = toCairo(p.inverse());
+    cairo_pattern_set_matrix(pat, &pm);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pat, d.clampEdges ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_set_source(_cr, pat);
+    const Vec2 q[4] = {m.apply(dest.origin), m.apply({dest.getMaxX(), dest.getMinY()}),
+                       m.apply({dest.getMaxX(), dest.getMaxY()}), m.apply({dest.getMinX(), dest.getMaxY()})};
+    cairo_move_to(_cr, q[0].x, q[0].y);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(_cr, q[i].x, q[i].y);
+    cairo_close_path(_cr);
+    if (opacity >= 1) {
+        cairo_fill(_cr);
+    } else {
+        cairo_clip(_cr);
+        cairo_paint_with_alpha(_cr, opacity);
+    }
+    cairo_pattern_destroy(pat);
+    if (ownPiece) cairo_surface_destroy(piece);
+    ++_stats.filtered;
+    cairo_restore(_cr);
+}
+
+CairoRenderer& CairoRenderer::helper(std::size_t index) {
+    while (_helpers.size() <= index)
+        _helpers.push_back(std::make_unique<CairoRenderer>());
+    return *_helpers[index];
+}
+
+} // namespace eng

@@ -1,0 +1,108 @@
+// The software renderer: draws a scene graph into a cairo image surface
+// (ARGB32, premultiplied, native-endian 32-bit words, i.e. SDL's ARGB8888 on
+// little-endian machines). render(director) draws the running scene at the
+// view's frame size with the design scale; render textures and clipping masks
+// use the same class on their own surfaces.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace eng {
+
+class Director;
+class Image;
+class View;
+
+class CairoRenderer : public Renderer {
+public:
+    CairoRenderer();
+    ~CairoRenderer() override;
+    CairoRenderer(const CairoRenderer&) = delete;
+    CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+    // Draws the director's running scene into this renderer's own surface, sized to the
+    // view's frame (in pixels) and cleared to the clear colour first.
+    void render(Director& director);
+    void setClearColor(const Color4B& c) { _clearColor = c; }
+    const Color4B& getClearColor() const { return _clearColor; }
+
+    // The picture of the last render(): pixel size, rows top first, `getStride()` bytes apart.
+    int getWidth() const;
+    int getHeight() const;
+    int getStride() const;
+    const unsigned char* getData() const;
+    cairo_surface_t* getSurface() const { return _own; }
+    // A straight-alpha copy of the last render(), under automatic release.
+    Image* newImage() const;
+
+    // Draws into any ARGB32 or A8 image surface until end(); `pointsToPixels` maps world
+    // points to the surface's pixels (y down). Nothing is cleared.
+    void begin(cairo_surface_t* target, const AffineTransform& pointsToPixels);
+    void end();
+    bool isDrawing() const { return _cr != nullptr; }
+
+    // The points-to-pixels transform of a view: design points (y up) to frame pixels (y down).
+    static AffineTransform viewTransform(const View& view);
+
+    // ---- Renderer -------------------------------------------------------
+    bool isVisible(const Rect& nodeRect, const AffineTransform& transform) const override;
+    float getPixelScale() const override { return _pixelScale; }
+    void fillRect(const Rect& nodeRect, const DrawState& state) override;
+    void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) override;
+    void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
+                  bool inverted) override;
+    void popClip() override;
+    void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) override;
+
+    // Counts of what the last frames drew, for benchmarks and tests of culling.
+    struct Stats {
+        std::uint64_t pictures = 0, blits = 0, filtered = 0, culled = 0, clips = 0;
+    };
+    const Stats& getStats() const { return _stats; }
+    void resetStats() { _stats = {}; }
+
+private:
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    struct ClipFrame {
+        PixelBox savedBox;
+        cairo_surface_t* mask = nullptr; // A8, covers `box`
+        PixelBox box;
+        bool inverted = false;
+        bool grouped = false;
+    };
+
+    void ensureOwnSurface(int w, int h);
+    // Draws one picture with an operator; the common path of every blend.
+    void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
+                   float opacity);
+    PixelBox deviceBox(const Rect& nodeRect, const AffineTransform& transform) const;
+    cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
+                                   const PixelBox& box);
+    CairoRenderer& helper(std::size_t depth);
+
+    cairo_surface_t* _own = nullptr;
+    cairo_t* _cr = nullptr;
+    AffineTransform _base;
+    float _pixelScale = 1;
+    PixelBox _box; // current clip, in target pixels
+    std::vector<ClipFrame> _clips;
+    // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
+    bool _stencilQuads = false;
+    Color4B _clearColor = Color4B::BLACK;
+    Stats _stats;
+    // Renderers for stencil masks and offscreen pages, kept between frames.
+    std::vector<std::unique_ptr<CairoRenderer>> _helpers;
+    cairo_surface_t* _pageSurface = nullptr;
+};
+
+} // namespace eng

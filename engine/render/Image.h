@@ -1,0 +1,74 @@
+// A decoded picture in memory: straight (not premultiplied) RGBA, 8 bits per
+// channel, rows top to bottom. Loads PNG and JPEG, saves PNG (with or without
+// alpha) and JPEG (never alpha). Bad input yields one error line and no picture.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Image : public Ref {
+public:
+    enum class Format { Unknown, PNG, JPEG };
+
+    // Pictures larger than this are refused before any pixel memory is allocated.
+    static constexpr int kMaxDimension = 16384;
+    static constexpr std::uint64_t kMaxBytes = 256ull * 1024 * 1024;
+    // True when a w x h RGBA picture is within the limits above.
+    static bool isSizeAllowed(std::int64_t width, std::int64_t height);
+
+    // Under automatic release; nullptr (and one error line) when the file is missing or bad.
+    static Image* createWithImageFile(const std::string& path);
+    static Image* createWithImageData(const unsigned char* data, std::size_t size,
+                                      const std::string& nameForErrors = "<memory>");
+    // Copies `rgba` (width * height * 4 bytes, straight alpha, top row first).
+    static Image* createWithRawData(const unsigned char* rgba, int width, int height);
+    // A picture filled with one colour.
+    static Image* create(int width, int height, Color4B fill = Color4B::TRANSPARENT_BLACK);
+
+    bool initWithImageFile(const std::string& path);
+    bool initWithImageData(const unsigned char* data, std::size_t size, const std::string& nameForErrors);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // Straight RGBA bytes, top row first, width * 4 bytes per row.
+    const unsigned char* getData() const { return _rgba.data(); }
+    unsigned char* getData() { return _rgba.data(); }
+    std::size_t getDataLen() const { return _rgba.size(); }
+    // False for pictures decoded from JPEG or PNG without an alpha channel.
+    bool hasAlpha() const { return _hasAlpha; }
+    void setHasAlpha(bool a) { _hasAlpha = a; }
+    Format getFileType() const { return _fileType; }
+    // (0, 0) is the top-left pixel. Out of range reads give transparent black.
+    Color4B getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color4B c);
+    // Reverses the order of the rows (top becomes bottom).
+    void flipRows();
+
+    // Encodes to PNG or JPEG bytes; empty on failure.
+    std::vector<unsigned char> encodePNG(bool withAlpha) const;
+    std::vector<unsigned char> encodeJPEG(int quality = 90) const;
+    // Writes atomically to a full path. The format follows the extension (.png, .jpg,
+    // .jpeg); JPEG never carries alpha. False (and one error line) on failure.
+    bool saveToFile(const std::string& fullPath, bool withAlpha = true) const;
+    static Format formatForPath(const std::string& path);
+
+protected:
+    Image() = default;
+
+private:
+    bool decodePNG(const unsigned char* data, std::size_t size, const std::string& name);
+    bool decodeJPEG(const unsigned char* data, std::size_t size, const std::string& name);
+
+    int _width = 0, _height = 0;
+    bool _hasAlpha = true;
+    Format _fileType = Format::Unknown;
+    std::vector<unsigned char> _rgba;
+};
+
+} // namespace eng

@@ -1,0 +1,128 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+namespace {
+template <class Init> Sprite* made(Sprite* s, Init init) {
+    s->autorelease();
+    return init(s) ? s : nullptr;
+}
+} // namespace
+
+Sprite::Sprite() {
+    _anchorPoint = Vec2::ANCHOR_MIDDLE;
+}
+
+Sprite* Sprite::create() {
+    return made(new Sprite(), [](Sprite* s) { return s->initWithTexture(nullptr, Rect::ZERO); });
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    return made(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    Texture* t = TextureCache::getInstance()->addImage(filename);
+    return t ? createWithTexture(t, rect) : nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, {Vec2{}, texture->getContentSize()});
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    if (!texture) return nullptr;
+    return made(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    return made(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!f) {
+        logError("sprite frame \"" + frameName + "\" is not in any loaded sheet");
+        return nullptr;
+    }
+    return createWithSpriteFrame(f);
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    Texture* t = TextureCache::getInstance()->addImage(filename);
+    if (!t) return false;
+    return initWithTexture(t, {Vec2{}, t->getContentSize()});
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
+    _texture = texture;
+    setTextureRect(rect);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    _texture = texture;
+    setTextureRect(texture ? Rect{Vec2{}, texture->getContentSize()} : Rect::ZERO);
+}
+
+void Sprite::setTexture(const std::string& filename) {
+    if (Texture* t = TextureCache::getInstance()->addImage(filename)) setTexture(t);
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    _rect = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    _texture = frame->getTexture();
+    setTextureRect(frame->getRect());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!f) {
+        logError("sprite frame \"" + frameName + "\" is not in any loaded sheet");
+        return;
+    }
+    setSpriteFrame(f);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return SpriteFrame::createWithTexture(_texture.get(), _rect);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
+}
+
+void Sprite::draw(Renderer& renderer, const DrawState& state) {
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0 || state.opacity <= 0) return;
+    const Rect dest{0, 0, _contentSize.width, _contentSize.height};
+    if (!renderer.isVisible(dest, state.transform)) return;
+    TextureDraw d;
+    d.srcRect = _rect;
+    d.destRect = dest;
+    d.blend = _blend;
+    d.flipX = _flipX;
+    d.flipY = _flipY;
+    renderer.drawTexture(*_texture, d, state);
+}
+
+} // namespace eng

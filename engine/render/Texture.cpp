@@ -1,0 +1,123 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cairo.h>
+
+namespace eng {
+
+namespace {
+std::uint64_t g_nextTextureId = 0;
+}
+
+void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
+        const std::uint32_t a = rgba[3];
+        std::uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
+        if (a != 255) {
+            // Rounded premultiplication: x * a / 255.
+            auto pm = [a](std::uint32_t c) {
+                const std::uint32_t t = c * a + 128;
+                return (t + (t >> 8)) >> 8;
+            };
+            r = pm(r), g = pm(g), b = pm(b);
+        }
+        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
+        const std::uint32_t p = argb[i];
+        const std::uint32_t a = p >> 24;
+        std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 255) {
+            r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+            g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+            b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+        }
+        rgba[0] = static_cast<unsigned char>(r), rgba[1] = static_cast<unsigned char>(g);
+        rgba[2] = static_cast<unsigned char>(b), rgba[3] = static_cast<unsigned char>(a);
+    }
+}
+
+Texture* Texture::createWithImage(const Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < image->getHeight(); ++y)
+        rgbaToArgb32(image->getData() + std::size_t(y) * image->getWidth() * 4,
+                     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image->getWidth());
+    cairo_surface_mark_dirty(s);
+    Texture* t = createWithSurface(s);
+    cairo_surface_destroy(s);
+    return t;
+}
+
+Texture* Texture::createWithSurface(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    auto* t = new Texture();
+    t->autorelease();
+    t->_surface = cairo_surface_reference(surface);
+    t->_width = cairo_image_surface_get_width(surface);
+    t->_height = cairo_image_surface_get_height(surface);
+    t->_id = ++g_nextTextureId;
+    return t;
+}
+
+Texture::~Texture() {
+    if (_surface) cairo_surface_destroy(_surface);
+}
+
+void Texture::markChanged() {
+    ++_version;
+    _opaqueKnown = false;
+}
+
+bool Texture::isOpaque() const {
+    if (!_opaqueKnown) scanOpaque();
+    return _opaque;
+}
+
+void Texture::scanOpaque() const {
+    _opaqueKnown = true;
+    _opaque = false;
+    if (cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_RGB24) {
+        _opaque = true;
+        return;
+    }
+    if (cairo_image_surface_get_format(_surface) != CAIRO_FORMAT_ARGB32) return;
+    cairo_surface_flush(_surface);
+    const unsigned char* data = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < _width; ++x)
+            if ((row[x] >> 24) != 255) return;
+    }
+    _opaque = true;
+}
+
+Image* Texture::newImage() const {
+    Image* img = Image::create(_width, _height);
+    if (!img) return nullptr;
+    cairo_surface_flush(_surface);
+    const unsigned char* data = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    for (int y = 0; y < _height; ++y)
+        argb32ToRgba(reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride),
+                     img->getData() + std::size_t(y) * _width * 4, _width);
+    return img;
+}
+
+} // namespace eng

@@ -1,0 +1,71 @@
+// A picture ready to draw: a cairo ARGB32 image surface (premultiplied alpha)
+// in pixels, one pixel per point. Render targets keep their rows bottom-up, as
+// the layout code expects of them: a sprite shows such a texture upside down
+// unless it is flipped vertically.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace eng {
+
+class Image;
+
+class Texture : public Ref {
+public:
+    // Under automatic release; nullptr for no image.
+    static Texture* createWithImage(const Image* image);
+    // Takes a reference to an existing ARGB32 surface.
+    static Texture* createWithSurface(cairo_surface_t* surface);
+    ~Texture() override;
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return {float(_width), float(_height)}; }
+    cairo_surface_t* getSurface() const { return _surface; }
+    // True when every pixel is opaque; the renderer copies such pictures without blending.
+    bool isOpaque() const;
+
+    // Rows stored bottom-up (render targets).
+    bool isUpsideDown() const { return _upsideDown; }
+    void setUpsideDown(bool u) { _upsideDown = u; }
+
+    // A number unique to this texture, and a counter bumped whenever its pixels change;
+    // the renderer keys the pictures it derives (scaled, tinted) by both.
+    std::uint64_t getId() const { return _id; }
+    std::uint64_t getVersion() const { return _version; }
+    // Tells the texture its surface was drawn into.
+    void markChanged();
+
+    // The path it was loaded from, for the texture cache and messages.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& p) { _path = p; }
+
+    // Straight-alpha RGBA copy of the pixels (top row first, as stored).
+    Image* newImage() const;
+
+protected:
+    Texture() = default;
+
+private:
+    void scanOpaque() const;
+
+    cairo_surface_t* _surface = nullptr;
+    int _width = 0, _height = 0;
+    mutable bool _opaque = false;
+    mutable bool _opaqueKnown = false;
+    bool _upsideDown = false;
+    std::uint64_t _id = 0, _version = 0;
+    std::string _path;
+};
+
+// Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
+void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);
+void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels);
+
+} // namespace eng

@@ -1,0 +1,41 @@
+// Pictures loaded once and shared, keyed by their full path as found through
+// FileUtils. A texture nobody else holds stays until removeUnusedTextures().
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Image;
+class Texture;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Drops every cached texture and the cache itself.
+    static void destroyInstance();
+
+    // The texture of a picture file, loaded on first use; nullptr (one error line) if it cannot be.
+    Texture* addImage(const std::string& path);
+    // Caches a texture made from `image` under `key` (or returns the one already there).
+    Texture* addImage(const Image* image, const std::string& key);
+    Texture* getTextureForKey(const std::string& key) const;
+    // The key a texture is cached under, or "".
+    std::string getTextureFilePath(const Texture* texture) const;
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops textures that only the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+    std::map<std::string, RefPtr<Texture>> _textures;
+};
+
+} // namespace eng

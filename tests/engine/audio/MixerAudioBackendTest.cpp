@@ -1,0 +1,113 @@
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+using namespace eng;
+
+namespace {
+
+// Writes a mono 16-bit WAV of `seconds` of a quiet square wave.
+void writeWav(const std::string& path, double seconds) {
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4), u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+}
+
+// The real mixer backend on SDL's file-writing audio driver, which needs no sound card.
+struct MixerAudioBackendTest : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mm_mixer_" + std::to_string(::getpid()));
+    std::unique_ptr<MixerAudioBackend> mixer;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+        std::string error;
+        mixer = MixerAudioBackend::open(error);
+        if (!mixer) GTEST_SKIP() << "SDL's disk audio driver cannot open here: " << error;
+    }
+    void TearDown() override {
+        mixer.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove_all(dir);
+    }
+    std::string wav(const char* name, double seconds) {
+        const std::string p = (dir / name).string();
+        writeWav(p, seconds);
+        return p;
+    }
+};
+
+TEST(MixerAudioBackendOpen, TheDummyDriverMeansNoSound) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    EXPECT_EQ(MixerAudioBackend::open(error), nullptr);
+    EXPECT_NE(error.find("dummy"), std::string::npos);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(MixerAudioBackendTest, EffectsPlayOnChannelsAndStopByTheirId) {
+    const std::string loop = wav("loop.wav", 0.5), shot = wav("shot.wav", 0.5);
+    ASSERT_TRUE(mixer->playEffect(1, loop, true, 1, -1, 0.5f));
+    ASSERT_TRUE(mixer->playEffect(2, shot, false, 1, 0.5f, 1));
+    EXPECT_TRUE(mixer->isEffectActive(1));
+    EXPECT_TRUE(mixer->isEffectActive(2));
+    mixer->pauseEffect(1);
+    EXPECT_TRUE(mixer->isEffectActive(1)); // paused is still active
+    mixer->stopEffect(1);
+    EXPECT_FALSE(mixer->isEffectActive(1));
+    EXPECT_TRUE(mixer->isEffectActive(2));
+    mixer->unloadEffect(shot); // stops what plays it before the sound is freed
+    EXPECT_FALSE(mixer->isEffectActive(2));
+}
+
+TEST_F(MixerAudioBackendTest, MoreEffectsThanChannelsGetMoreChannels) {
+    const std::string shot = wav("shot.wav", 0.5);
+    for (int id = 1; id <= 40; ++id)
+        ASSERT_TRUE(mixer->playEffect(id, shot, true, 1, 0, 1)) << id;
+    for (int id = 1; id <= 40; ++id)
+        EXPECT_TRUE(mixer->isEffectActive(id)) << id;
+}
+
+TEST_F(MixerAudioBackendTest, UndecodableFilesAreRefusedWithOneErrorLine) {
+    const std::string bad = (dir / "bad.wav").string();
+    std::ofstream(bad) << "not a sound";
+    const int errors = logCount(LogLevel::Error);
+    EXPECT_FALSE(mixer->preloadEffect(bad));
+    EXPECT_FALSE(mixer->playEffect(1, bad, false, 1, 0, 1));
+    EXPECT_FALSE(mixer->isEffectActive(1));
+    EXPECT_FALSE(mixer->playMusic(bad, true, 1));
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    EXPECT_FALSE(mixer->playMusic(bad, true, 1));
+    EXPECT_EQ(logCount(LogLevel::Error) - errors, 2); // once as an effect, once as music
+}
+
+TEST_F(MixerAudioBackendTest, MusicLoopsPausesAndStops) {
+    const std::string music = wav("music.wav", 1.0);
+    ASSERT_TRUE(mixer->playMusic(music, true, 0.8f));
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->pauseMusic();
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    mixer->resumeMusic();
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->stopMusic(true);
+    EXPECT_FALSE(mixer->isMusicPlaying());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "engine/hosts/DesktopInput.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+// A 640 x 960 frame shown in a window of half that size; every touch, key and
+// acceleration that reaches the dispatcher is written down.
+struct DesktopInputTest : ::testing::Test {
+    struct Seen {
+        char code; // b, m, e, c
+        int id;
+        Vec2 at;
+    };
+    std::vector<Seen> touches;
+    std::vector<std::pair<KeyCode, bool>> keys;
+    std::vector<Acceleration> samples;
+    DesktopInput input;
+
+    void SetUp() override {
+        Director* d = Director::getInstance();
+        d->getOpenGLView().setFrameSize({640, 960});
+        d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+        input.setWindowSize(320, 480);
+        auto* t = EventListenerTouchAllAtOnce::create();
+        auto note = [this](char code) {
+            return [this, code](const std::vector<Touch*>& ts, Event*) {
+                for (Touch* touch : ts)
+                    touches.push_back({code, touch->getId(), touch->getLocation()});
+            };
+        };
+        t->onTouchesBegan = note('b');
+        t->onTouchesMoved = note('m');
+        t->onTouchesEnded = note('e');
+        t->onTouchesCancelled = note('c');
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(t, 1);
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyPressed = [this](KeyCode c, Event*) { keys.emplace_back(c, true); };
+        k->onKeyReleased = [this](KeyCode c, Event*) { keys.emplace_back(c, false); };
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(k, 1);
+        auto* a =
+            EventListenerAcceleration::create([this](Acceleration* acc, Event*) { samples.push_back(*acc); });
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(a, 1);
+    }
+    void TearDown() override {
+        Device::setAccelerometerEnabled(false);
+        SDL_SetModState(KMOD_NONE);
+        Director::destroyInstance();
+    }
+
+    static SDL_Event button(Uint32 type, Uint8 which, int x, int y, Uint32 device = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.which = device;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event motion(int x, int y, Uint32 device = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = device;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    }
+    static SDL_Event wheel(int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        return e;
+    }
+    std::string codes() const {
+        std::string s;
+        for (const Seen& t : touches)
+            s += t.code + std::to_string(t.id) + " ";
+        return s;
+    }
+};
+
+TEST_F(DesktopInputTest, TheMouseIsFingerZeroInDesignPoints) {
+    input.handle(motion(10, 10)); // no button down: no touch
+    input.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));
+    input.handle(motion(160, 240));
+    input.handle(
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 160, 240)); // another button meanwhile: ignored
+    input.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 160, 240));
+    input.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 320, 480));
+
+    EXPECT_EQ(codes(), "b0 m0 e0 ");
+    // Window pixels (y down, half size) to design points (y up).
+    EXPECT_FLOAT_EQ(touches[0].at.x, 0);
+    EXPECT_FLOAT_EQ(touches[0].at.y, 960);
+    EXPECT_FLOAT_EQ(touches[1].at.x, 320);
+    EXPECT_FLOAT_EQ(touches[1].at.y, 480);
+    EXPECT_FLOAT_EQ(touches[2].at.x, 640);
+    EXPECT_FLOAT_EQ(touches[2].at.y, 0);
+}
+
+TEST_F(DesktopInputTest, RightButtonOrCtrlAddsFingerOneMirroredAroundTheCentre) {
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "ctrl + left" : "right");
+        touches.clear();
+        SDL_SetModState(ctrl ? KMOD_LCTRL : KMOD_NONE);
+        const Uint8 which = ctrl ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+        input.handle(button(SDL_MOUSEBUTTONDOWN, which, 60, 120));
+        input.handle(motion(100, 120));
+        input.handle(button(SDL_MOUSEBUTTONUP, which, 100, 120));
+        EXPECT_EQ(codes(), "b0 b1 m0 m1 e0 e1 ");
+        ASSERT_EQ(touches.size(), 6u);
+        // Finger 0 at (120, 720) mirrors to (520, 240) around the centre (320, 480).
+        EXPECT_FLOAT_EQ(touches[1].at.x, 640 - touches[0].at.x);
+        EXPECT_FLOAT_EQ(touches[1].at.y, 960 - touches[0].at.y);
+        EXPECT_FLOAT_EQ(touches[3].at.x, 440);
+        EXPECT_FLOAT_EQ(touches[3].at.y, 240);
+    }
+}
+
+TEST_F(DesktopInputTest, EventsSdlMakesFromTheOtherDeviceAreDropped) {
+    input.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID));
+    input.handle(motion(20, 20, SDL_TOUCH_MOUSEID));
+    input.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20, SDL_TOUCH_MOUSEID));
+    input.handle(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));
+    input.handle(finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));
+    EXPECT_EQ(codes(), "");
+}
+
+TEST_F(DesktopInputTest, ScreenTouchesAreFingersFromTwoUpAndIdsAreReused) {
+    input.handle(finger(SDL_FINGERDOWN, 7, 100, 0.25f, 0.5f));
+    input.handle(finger(SDL_FINGERDOWN, 7, 101, 0.75f, 0.5f));
+    input.handle(finger(SDL_FINGERMOTION, 7, 101, 0.5f, 0.25f));
+    input.handle(finger(SDL_FINGERUP, 7, 100, 0.25f, 0.5f));
+    input.handle(finger(SDL_FINGERDOWN, 7, 102, 0.5f, 1.0f));   // takes the freed id 2
+    input.handle(finger(SDL_FINGERMOTION, 7, 999, 0.5f, 0.5f)); // never went down
+    input.cancelAll();
+
+    EXPECT_EQ(codes(), "b2 b3 m3 e2 b2 c3 c2 ");
+    EXPECT_FLOAT_EQ(touches[0].at.x, 160);
+    EXPECT_FLOAT_EQ(touches[0].at.y, 480);
+    EXPECT_FLOAT_EQ(touches[2].at.x, 320);
+    EXPECT_FLOAT_EQ(touches[2].at.y, 720);
+}
+
+TEST_F(DesktopInputTest, EscapeAndBackspaceAreOneBackPressEach) {
+    input.handle(key(SDLK_ESCAPE));
+    input.handle(key(SDLK_ESCAPE, 1)); // held: not another press
+    input.handle(key(SDLK_BACKSPACE));
+    input.handle(key(SDLK_a));
+    const std::vector<std::pair<KeyCode, bool>> expected = {{KeyCode::KEY_BACK, true},
+                                                            {KeyCode::KEY_BACK, false},
+                                                            {KeyCode::KEY_BACK, true},
+                                                            {KeyCode::KEY_BACK, false}};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(DesktopInputTest, ArrowsAndWheelTiltWithinTheLimitsAndSamplesGoOnlyWhileEnabled) {
+    struct Case {
+        SDL_Event event;
+        double x;
+    };
+    const Case cases[] = {
+        {key(SDLK_RIGHT), 0.1}, {key(SDLK_RIGHT, 1), 0.2}, {key(SDLK_LEFT), 0.1},
+        {wheel(3), 0.4},        {wheel(-1), 0.3},          {key(SDLK_UP), 0.0},
+        {wheel(-25), -1.0},     {key(SDLK_LEFT), -1.0},    {key(SDLK_DOWN), 0.0},
+    };
+    for (const Case& c : cases) {
+        input.handle(c.event);
+        EXPECT_NEAR(input.tiltX(), c.x, 1e-9);
+    }
+
+    input.handle(wheel(5));
+    input.sendAcceleration();
+    EXPECT_TRUE(samples.empty()); // the game has not switched the accelerometer on
+    Device::setAccelerometerEnabled(true);
+    input.sendAcceleration();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_NEAR(samples[0].x, 0.5, 1e-9);
+    EXPECT_NEAR(samples[0].x * samples[0].x + samples[0].z * samples[0].z, 1.0, 1e-9); // one g
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the game's window under a virtual X server, clicks its centre and
+# presses escape with xdotool, and checks that the app saw a touch at the
+# centre of the design area and the back key, then ends cleanly on SIGTERM.
+# Exits 77 (skipped) where no virtual X server can be started.
+set -u
+app="${1:?usage: window_under_xvfb.sh PATH_TO_MELLOWMUG}"
+skip() { echo "SKIPPED: $*"; exit 77; }
+command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (package xvfb)"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+xvfb-run -a -s "-screen 0 1280x1024x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+
+if [ "${MM_IN_XVFB:-}" != 1 ]; then
+  MM_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$app"
+fi
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+fail() { echo "FAILED: $*"; echo "--- app output:"; cat "$log"; exit 1; }
+# Waits up to 10 s for a line in the app's output.
+await() {
+  for _ in $(seq 100); do grep -qF -- "$1" "$log" && return 0; sleep 0.1; done
+  fail "no line \"$1\""
+}
+
+MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" >"$log" 2>&1 &
+pid=$!
+await 'window: "Mellowmug" frame 640x960 shown at 640x960'
+wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
+[ -n "$wid" ] || fail "no window named Mellowmug"
+
+# The window shows the 640 x 960 frame unscaled: its centre is the design centre.
+xdotool mousemove --window "$wid" 320 480 click 1
+await "input: touch began 0 at (320.0, 480.0)"
+await "input: touch ended 0 at (320.0, 480.0)"
+
+xdotool windowfocus --sync "$wid"
+xdotool key Escape
+await "input: key back"
+
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+grep -qF "window: closed" "$log" || fail "the app did not report the window closed"
+[ "$(grep -c 'input: touch began' "$log")" -eq 1 ] || fail "one click gave more than one touch"
+
+# A phone-sized frame does not fit the 1024-pixel-high screen: the window is scaled
+# down to 473 x 1024 and a click at its centre still lands at the design centre.
+: >"$log"
+MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" --frame 1080x2340 >"$log" 2>&1 &
+pid=$!
+await 'frame 1080x2340 shown at 473x1024'
+wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
+xdotool mousemove --window "$wid" 236 512 click 1
+await "input: touch ended 0"
+grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (479|480|481)\.[0-9]\)' "$log" || fail "the click is not at the centre"
+kill -TERM "$pid"
+wait "$pid" || fail "exit code $?"
+echo "window answered a click and the back key, at both frame sizes"
