@@ -161,13 +161,15 @@ void ActionManager::update(double dt) {
             // Held for the step: the action may remove itself, or its node may go away.
             RefPtr<Action> action = e->actions[static_cast<std::size_t>(e->cursor)];
             action->step(dt);
-            if (e->dead || e->paused) break;
+            if (e->dead) break;
             const auto at = static_cast<std::size_t>(e->cursor);
             if (action->isDone() && at < e->actions.size() && e->actions[at] == action) {
                 takeAt(*e, at);
                 action->stop();
                 if (e->dead) break;
             }
+            // A step that paused its target (took the node out of the scene) holds the rest.
+            if (e->paused) break;
         }
         e->cursor = -1;
         if (!e->dead && e->actions.empty()) {

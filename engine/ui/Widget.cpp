@@ -123,6 +123,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         auto click = _clickCallback;
         click(this);
     }
+    onTapped();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
@@ -174,7 +175,13 @@ void Widget::setContentSize(const Size& size) {
 void Widget::addProtectedChild(Node* child, int z) {
     if (!child) return;
     _protected.push_back(child);
-    Node::addChild(child, z);
+    // Straight to the node's own children, past overrides that redirect user children.
+    Node::addChild(child, z, child->getTag(), child->getName());
+}
+
+void Widget::removeChild(Node* child, bool cleanup) {
+    std::erase(_protected, child);
+    Node::removeChild(child, cleanup);
 }
 
 bool Widget::isProtectedChild(const Node* child) const {
