@@ -180,12 +180,15 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListene
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
-    if (!_enabled || !event) return;
+    if (!event) return;
     RefPtr<EventDispatcher> keepSelf(this);
     if (event->getType() == Event::Type::Touch) {
-        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        auto* touchEvent = static_cast<EventTouch*>(event);
+        if (_enabled) dispatchTouchEvent(touchEvent);
+        forgetEndedTouches(touchEvent);
         return;
     }
+    if (!_enabled) return;
     EventListener::Type type = EventListener::Type::Custom;
     switch (event->getType()) {
     case Event::Type::Keyboard:
@@ -234,6 +237,19 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     EventCustom e(name);
     e.setUserData(userData);
     dispatchEvent(&e);
+}
+
+void EventDispatcher::forgetEndedTouches(EventTouch* event) {
+    const auto code = event->getEventCode();
+    if (code != EventTouch::EventCode::ENDED && code != EventTouch::EventCode::CANCELLED) return;
+    // A touch that ended is no one's any more, also where the end was not delivered (input
+    // switched off, the claimer disabled or paused): a later touch may reuse its address.
+    for (auto& l : _listeners) {
+        if (l->_type != EventListener::Type::TouchOneByOne) continue;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(l.get())->_claimed;
+        for (Touch* t : event->getTouches())
+            std::erase(claimed, t);
+    }
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {

@@ -48,6 +48,7 @@ public:
 private:
     std::vector<RefPtr<EventListener>> sortedListeners(EventListener::Type type) const;
     void dispatchTouchEvent(EventTouch* event);
+    void forgetEndedTouches(EventTouch* event);
     bool isDeliverable(const EventListener* l) const;
     void unregister(EventListener* l);
     template <class Pred> void removeListenersIf(Pred pred);

@@ -270,8 +270,11 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!_children.empty())
-        detachChild(_children.size() - 1, cleanup);
+    // Last first, over a snapshot: a child's exit hooks may remove other children, and a
+    // child already on its way out (removed from inside its own hooks) stays for its remover.
+    const std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        removeChild(it->get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -123,6 +123,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         auto click = _clickCallback;
         click(this);
     }
+    onTapped();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
@@ -175,6 +176,11 @@ void Widget::addProtectedChild(Node* child, int z) {
     if (!child) return;
     _protected.push_back(child);
     Node::addChild(child, z);
+}
+
+void Widget::removeChild(Node* child, bool cleanup) {
+    std::erase(_protected, child);
+    Node::removeChild(child, cleanup);
 }
 
 bool Widget::isProtectedChild(const Node* child) const {

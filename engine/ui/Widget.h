@@ -80,6 +80,8 @@ protected:
     virtual void copyClonedWidgetChildren(const Widget* model);
     // The node that holds this widget's children (scroll views put them in their container).
     virtual Node* childrenHolder() { return this; }
+    // Called after a completed tap has been reported (check boxes toggle here).
+    virtual void onTapped() {}
     // Called when enabled or highlighted changed; pictures switch here.
     virtual void onPressStateChanged() {}
     // Called after the content size changed.
@@ -87,6 +89,7 @@ protected:
     // Pictures and other helpers that belong to the widget, not to its user: not cloned.
     void addProtectedChild(Node* child, int z = -1);
     bool isProtectedChild(const Node* child) const;
+    void removeChild(Node* child, bool cleanup = true) override;
 
     Widget* ancestorWidget() const;
     bool isVisibleInTree() const;

@@ -94,6 +94,10 @@ struct SwallowCase {
     Log expected;
 };
 
+std::ostream& operator<<(std::ostream& os, const SwallowCase& c) {
+    return os << c.name;
+}
+
 struct Swallowing : EventDispatcherTest, ::testing::WithParamInterface<SwallowCase> {};
 
 TEST_P(Swallowing, OnlyAClaimedTouchIsSwallowed) {
@@ -261,6 +265,66 @@ TEST_F(EventDispatcherTest, ReRegisteredListenerStartsWithoutOldClaims) {
     driver.touchUp(0, {2, 2});
     EXPECT_EQ(log, (Log{"a:began0"}));
 }
+
+struct LostEndCase {
+    const char* name;
+    std::function<void(EventDispatcher*, EventListener*, Node*, bool off)> toggle;
+};
+
+std::ostream& operator<<(std::ostream& os, const LostEndCase& c) {
+    return os << c.name;
+}
+
+struct LostEnd : EventDispatcherTest, ::testing::WithParamInterface<LostEndCase> {};
+
+// The end of a claimed touch is not delivered; afterwards a new touch that happens to get
+// the old one's address must not reach the old claimer without its own began.
+TEST_P(LostEnd, ClaimEndsWithTheTouchEvenWhenTheEndIsNotDelivered) {
+    auto* l = touchListener("a", always(false));
+    Node* n = child(scene, "a");
+    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+    l->onTouchBegan = [this](Touch* t, Event*) {
+        log.push_back("a:began" + std::to_string(t->getId()));
+        return t->getId() == 0; // claims only the first finger
+    };
+    RefPtr<Touch> touch = Touch::create(0, {1, 1});
+    auto send = [&](EventTouch::EventCode code, int id) {
+        RefPtr<Touch> t = touch;
+        if (code == EventTouch::EventCode::BEGAN) t = touch = Touch::create(id, {1, 1});
+        EventTouch e(code, {t.get()});
+        dispatcher->dispatchEvent(&e);
+    };
+    send(EventTouch::EventCode::BEGAN, 0);
+    GetParam().toggle(dispatcher, l, n, true);
+    send(EventTouch::EventCode::ENDED, 0);
+    GetParam().toggle(dispatcher, l, n, false);
+    // The same object stands for a new touch at the old address, which the listener declines.
+    Touch* reused = touch.get();
+    EventTouch began(EventTouch::EventCode::BEGAN, {reused});
+    l->onTouchBegan = [this](Touch*, Event*) {
+        log.push_back("a:declined");
+        return false;
+    };
+    dispatcher->dispatchEvent(&began);
+    EventTouch moved(EventTouch::EventCode::MOVED, {reused});
+    dispatcher->dispatchEvent(&moved);
+    EXPECT_EQ(log, (Log{"a:began0", "a:declined"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LostEnd,
+    ::testing::Values(LostEndCase{"DispatcherOff", [](EventDispatcher* d, EventListener*, Node*,
+                                                      bool off) { d->setEnabled(!off); }},
+                      LostEndCase{"ListenerDisabled", [](EventDispatcher*, EventListener* l, Node*,
+                                                         bool off) { l->setEnabled(!off); }},
+                      LostEndCase{"NodePaused",
+                                  [](EventDispatcher*, EventListener*, Node* n, bool off) {
+                                      if (off)
+                                          n->pause();
+                                      else
+                                          n->resume();
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventDispatcherTest, ListenersFollowTheirNode) {
     RefPtr<Node> n = Node::create();
