@@ -173,6 +173,13 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
+bool Node::containsWorldPoint(const Vec2& worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (std::fabs(toWorld.determinant()) < 1e-12f) return false;
+    const Vec2 p = toWorld.inverse().apply(worldPoint);
+    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
+}
+
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect({0, 0, _contentSize.width, _contentSize.height});
 }

@@ -139,6 +139,9 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
+    // Whether a world point lies on the content rectangle (edges included). A node squashed
+    // flat (a scale of 0 anywhere above it) covers nothing.
+    bool containsWorldPoint(const Vec2& worldPoint) const;
 
     // ---- lifecycle ------------------------------------------------------
     virtual void onEnter();
