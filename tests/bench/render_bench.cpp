@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace eng;
@@ -131,11 +132,14 @@ void BM_BusyFrame(benchmark::State& state) {
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             benchmark::DoNotOptimize(renderer.getData());
         }
+        // Figures for report.py: counters named in the label with their units.
         const double frame = total / double(state.iterations());
-        state.counters["frame_ms"] = frame * 1e3;
-        state.counters["memcpy_ms"] = memcpySeconds * 1e3;
-        state.counters["ratio"] = frame / memcpySeconds;
-        state.counters["pictures"] = double(renderer.getStats().pictures) / double(state.iterations());
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        state.counters["busy_frame_" + size] = frame * 1e3;
+        state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
+        state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+        state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size + "[ms] busy_frame_per_memcpy_" +
+                       size + "[x]");
     }
     Director::destroyInstance();
 }
@@ -155,7 +159,9 @@ void BM_RenderTextureMeasure(benchmark::State& state) {
         bite->setPosition(420, 420);
         node->addChild(bite);
         std::uint64_t counted = 0;
+        double total = 0;
         for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
             RenderTexture* rt = RenderTexture::create(600, 600);
             rt->drawNode(node.get());
             RefPtr<Image> img = rt->newImage(true);
@@ -166,13 +172,14 @@ void BM_RenderTextureMeasure(benchmark::State& state) {
             counted = n;
             benchmark::DoNotOptimize(n);
             AutoreleasePool::current().drain(); // a frame ends: the render texture goes
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
-        state.counters["visible"] = double(counted);
+        state.counters["render_texture_600_measure"] = total / double(state.iterations()) * 1e3;
+        state.counters["visible_pixels"] = double(counted);
+        state.SetLabel("render_texture_600_measure[ms]");
     }
     Director::destroyInstance();
 }
 BENCHMARK(BM_RenderTextureMeasure)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
