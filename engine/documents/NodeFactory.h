@@ -20,6 +20,8 @@ using NodeCreator = std::function<Node*(const NodeData&)>;
 // Replaces the creator of `type` (for example the particle system registering itself).
 void registerNodeType(const std::string& type, NodeCreator creator);
 bool hasNodeType(const std::string& type);
+// The creator of `type`, or an empty function.
+NodeCreator getNodeCreator(const std::string& type);
 // The node for one document node, its own properties applied, under automatic release;
 // nullptr when its creator fails.
 Node* createNodeOfType(const NodeData& data);
