@@ -13,11 +13,13 @@ class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
+    // A fresh copy that has not started, under automatic release.
     virtual Action* clone() const = 0;
     // The action that undoes this one, under automatic release; nullptr when there is none.
     virtual Action* reverse() const { return nullptr; }
 
     virtual void startWithTarget(Node* target);
+    // Ends the action; it lets go of its target (composites stop their running parts).
     virtual void stop();
     virtual bool isDone() const = 0;
     // Advances by dt seconds and returns the seconds left over once the action is done (0 otherwise).
@@ -46,6 +48,9 @@ public:
     double getDuration() const { return _duration; }
     void setDuration(double d) { _duration = d; }
 
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return nullptr; }
+
 protected:
     double _duration = 0;
 };
@@ -55,6 +60,9 @@ class ActionInterval : public FiniteTimeAction {
 public:
     // Finishing tolerance: ticks of 1/60 s added up in double must end on the tick they reach the duration.
     static constexpr double kEpsilon = 1e-7;
+
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
     void startWithTarget(Node* target) override;
     bool isDone() const override;
@@ -73,6 +81,9 @@ protected:
 // Happens at once: done on the tick it starts.
 class ActionInstant : public FiniteTimeAction {
 public:
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
+
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
     double step(double dt) override;
@@ -81,5 +92,11 @@ public:
 private:
     bool _done = false;
 };
+
+// Hands a freshly made action to the autorelease pool: the tail of every create().
+template <class T> T* autoreleased(T* action) {
+    action->autorelease();
+    return action;
+}
 
 } // namespace eng

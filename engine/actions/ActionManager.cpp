@@ -9,6 +9,10 @@ namespace eng {
 struct ActionManager::Entry {
     Node* target = nullptr;
     std::vector<RefPtr<Action>> actions;
+    // While the entry is being stepped: the index of the action being stepped and
+    // how many of the list take part in this tick (actions added meanwhile wait for the next).
+    std::ptrdiff_t cursor = -1;
+    std::size_t limit = 0;
     bool paused = false;
     bool dead = false;
 };
@@ -24,11 +28,18 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
     return it == _index.end() ? nullptr : it->second;
 }
 
+RefPtr<Action> ActionManager::takeAt(Entry& e, std::size_t index) {
+    RefPtr<Action> taken = std::move(e.actions[index]);
+    e.actions.erase(e.actions.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < e.limit) --e.limit;
+    if (static_cast<std::ptrdiff_t>(index) <= e.cursor) --e.cursor;
+    return taken;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* e = find(target);
-    if (!e || e->dead) {
-        if (e) _index.erase(target);
+    if (!e) {
         auto entry = std::make_unique<Entry>();
         entry->target = target;
         entry->paused = paused;
@@ -36,6 +47,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _entries.push_back(std::move(entry));
         _index[target] = e;
     }
+    // The same action object running twice on one target would be stepped twice per tick.
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     e->actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -46,8 +59,7 @@ void ActionManager::removeAction(Action* action) {
     if (!e) return;
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
     if (it == e->actions.end()) return;
-    RefPtr<Action> keep = *it; // the action may be stopping itself
-    e->actions.erase(it);
+    RefPtr<Action> keep = takeAt(*e, static_cast<std::size_t>(it - e->actions.begin()));
     keep->stop();
     removeEntryIfIdle(e->target);
 }
@@ -57,6 +69,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     auto actions = std::move(e->actions);
     e->actions.clear();
+    e->cursor = -1;
+    e->limit = 0;
     for (auto& a : actions)
         a->stop();
     removeEntryIfIdle(target);
@@ -73,11 +87,12 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* e = find(target);
     if (!e) return;
     std::vector<RefPtr<Action>> removed;
-    std::erase_if(e->actions, [&](auto& a) {
-        if (a->getTag() != tag) return false;
-        removed.push_back(a);
-        return true;
-    });
+    for (std::size_t i = 0; i < e->actions.size();) {
+        if (e->actions[i]->getTag() == tag)
+            removed.push_back(takeAt(*e, i));
+        else
+            ++i;
+    }
     for (auto& a : removed)
         a->stop();
     removeEntryIfIdle(target);
@@ -86,7 +101,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (auto& e : _entries)
-        targets.push_back(e->target);
+        if (!e->dead) targets.push_back(e->target);
     for (Node* t : targets)
         removeAllActionsFromTarget(t);
 }
@@ -127,39 +142,46 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::removeEntryIfIdle(const Node* target) {
     Entry* e = find(target);
     if (!e || !e->actions.empty()) return;
+    // The entry object is dropped at the end of the next tick, so that a tick walking the
+    // list never loses it and removing many targets at once stays linear. Its target may
+    // be gone by then; a dead entry is never looked at again.
     e->dead = true;
+    _haveDeadEntries = true;
     _index.erase(target);
-    if (!_updating) std::erase_if(_entries, [](auto& x) { return x->dead; });
 }
 
 void ActionManager::update(double dt) {
-    _updating = true;
     // Entries added during the tick are stepped from the next tick on.
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = _entries[i].get();
         if (e->dead || e->paused) continue;
-        // Step a snapshot: an action may add or remove actions of any target.
-        auto actions = e->actions;
-        for (auto& a : actions) {
-            if (e->dead || e->paused) break;
-            if (std::find(e->actions.begin(), e->actions.end(), a) == e->actions.end()) continue;
-            a->step(dt);
-            if (a->isDone()) {
-                auto it = std::find(e->actions.begin(), e->actions.end(), a);
-                if (it != e->actions.end()) {
-                    e->actions.erase(it);
-                    a->stop();
-                }
+        e->limit = e->actions.size();
+        for (e->cursor = 0; e->cursor < static_cast<std::ptrdiff_t>(e->limit); ++e->cursor) {
+            // Held for the step: the action may remove itself, or its node may go away.
+            RefPtr<Action> action = e->actions[static_cast<std::size_t>(e->cursor)];
+            action->step(dt);
+            if (e->dead) break;
+            const auto at = static_cast<std::size_t>(e->cursor);
+            if (action->isDone() && at < e->actions.size() && e->actions[at] == action) {
+                takeAt(*e, at);
+                action->stop();
+                if (e->dead) break;
             }
+            // A step that paused its target (took the node out of the scene) holds the rest.
+            if (e->paused) break;
         }
+        e->cursor = -1;
         if (!e->dead && e->actions.empty()) {
             e->dead = true;
+            _haveDeadEntries = true;
             _index.erase(e->target);
         }
     }
-    _updating = false;
-    std::erase_if(_entries, [](auto& x) { return x->dead; });
+    if (_haveDeadEntries) {
+        std::erase_if(_entries, [](auto& x) { return x->dead; });
+        _haveDeadEntries = false;
+    }
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 // Steps every running action once per tick. Actions belong to a target node;
 // pausing a target pauses all of its actions. Adding or removing actions from
-// inside an action's step is safe.
+// inside an action's step is safe: the lists are walked by index with a cursor
+// that removals adjust, so a tick allocates nothing.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -39,10 +40,12 @@ private:
     struct Entry;
     Entry* find(const Node* target) const;
     void removeEntryIfIdle(const Node* target);
+    // Takes the action at `index` out of the entry's list, keeping the tick's cursor on track.
+    static RefPtr<Action> takeAt(Entry& e, std::size_t index);
 
     std::vector<std::unique_ptr<Entry>> _entries; // in order of first use, stepped in that order
     std::unordered_map<const Node*, Entry*> _index;
-    bool _updating = false;
+    bool _haveDeadEntries = false;
 };
 
 } // namespace eng

@@ -23,11 +23,19 @@ public:
     // Number of Ref objects alive in the process; leak checks compare it with a baseline.
     static std::size_t liveCount();
 
+    // A number unique to this object for the life of the process.
+    std::uint64_t getSerial() const { return _serial; }
+    // With tracking on, isAlive(p, serial) tells whether the object that had `serial` at
+    // address `p` still exists (robustness runs check that replaced scenes go away).
+    static void setTracking(bool on);
+    static bool isAlive(const Ref* p, std::uint64_t serial);
+
 protected:
     Ref();
 
 private:
     unsigned _refCount = 1;
+    std::uint64_t _serial;
 };
 
 // Owning pointer to a Ref: retains on copy, releases on reset or destruction.

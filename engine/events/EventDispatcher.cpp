@@ -29,6 +29,11 @@ bool isUnder(const Node* node, const Node* ancestor) {
     return false;
 }
 
+bool isBoundTo(const EventListener* l, const Node* node, bool recursive) {
+    const Node* own = l->getAssociatedNode();
+    return own && (own == node || (recursive && isUnder(own, node)));
+}
+
 } // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -42,7 +47,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->_fixedPriority = 0;
     listener->_registered = true;
     listener->_arrival = ++_arrival;
-    listener->_paused = !node->isRunning();
+    // A node that is off screen or paused must not hear anything until it runs again.
+    listener->_paused = !node->isRunning() || node->isPaused();
     _listeners.emplace_back(listener);
 }
 
@@ -63,66 +69,58 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return l;
 }
 
+void EventDispatcher::unregister(EventListener* l) {
+    l->_registered = false;
+    l->_node = nullptr;
+    // Claims die with the registration: a listener added again starts with no touches.
+    if (l->_type == EventListener::Type::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne*>(l)->_claimed.clear();
+}
+
+template <class Pred> void EventDispatcher::removeListenersIf(Pred pred) {
+    std::vector<RefPtr<EventListener>> removed;
+    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
+        if (!pred(l.get())) return false;
+        removed.push_back(l);
+        return true;
+    });
+    for (auto& l : removed)
+        unregister(l.get());
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
-    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
-    if (it == _listeners.end()) return;
-    RefPtr<EventListener> keep = *it;
-    keep->_registered = false;
-    keep->_node = nullptr;
-    _listeners.erase(it);
+    removeListenersIf([&](const EventListener* l) { return l == listener; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<RefPtr<EventListener>> removed;
-    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
-        if (!l->_node || !(l->_node == node || (recursive && isUnder(l->_node, node)))) return false;
-        removed.push_back(l);
-        return true;
-    });
-    for (auto& l : removed)
-        l->_registered = false, l->_node = nullptr;
+    removeListenersIf([&](const EventListener* l) { return isBoundTo(l, node, recursive); });
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    std::vector<RefPtr<EventListener>> removed;
-    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
-        if (l->_type != type) return false;
-        removed.push_back(l);
-        return true;
-    });
-    for (auto& l : removed)
-        l->_registered = false, l->_node = nullptr;
+    removeListenersIf([&](const EventListener* l) { return l->_type == type; });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
-    std::vector<RefPtr<EventListener>> removed;
-    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
-        if (l->_type != EventListener::Type::Custom) return false;
-        if (static_cast<EventListenerCustom*>(l.get())->getEventName() != name) return false;
-        removed.push_back(l);
-        return true;
+    removeListenersIf([&](const EventListener* l) {
+        return l->_type == EventListener::Type::Custom &&
+               static_cast<const EventListenerCustom*>(l)->getEventName() == name;
     });
-    for (auto& l : removed)
-        l->_registered = false, l->_node = nullptr;
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    auto removed = std::move(_listeners);
-    _listeners.clear();
-    for (auto& l : removed)
-        l->_registered = false, l->_node = nullptr;
+    removeListenersIf([](const EventListener*) { return true; });
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     for (auto& l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isUnder(l->_node, node)))) l->_paused = true;
+        if (isBoundTo(l.get(), node, recursive)) l->_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     for (auto& l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isUnder(l->_node, node)))) l->_paused = false;
+        if (isBoundTo(l.get(), node, recursive)) l->_paused = false;
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
@@ -182,12 +180,15 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListene
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
-    if (!_enabled || !event) return;
+    if (!event) return;
     RefPtr<EventDispatcher> keepSelf(this);
     if (event->getType() == Event::Type::Touch) {
-        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        auto* touchEvent = static_cast<EventTouch*>(event);
+        if (_enabled) dispatchTouchEvent(touchEvent);
+        forgetEndedTouches(touchEvent);
         return;
     }
+    if (!_enabled) return;
     EventListener::Type type = EventListener::Type::Custom;
     switch (event->getType()) {
     case Event::Type::Keyboard:
@@ -236,6 +237,19 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     EventCustom e(name);
     e.setUserData(userData);
     dispatchEvent(&e);
+}
+
+void EventDispatcher::forgetEndedTouches(EventTouch* event) {
+    const auto code = event->getEventCode();
+    if (code != EventTouch::EventCode::ENDED && code != EventTouch::EventCode::CANCELLED) return;
+    // A touch that ended is no one's any more, also where the end was not delivered (input
+    // switched off, the claimer disabled or paused): a later touch may reuse its address.
+    for (auto& l : _listeners) {
+        if (l->_type != EventListener::Type::TouchOneByOne) continue;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(l.get())->_claimed;
+        for (Touch* t : event->getTouches())
+            std::erase(claimed, t);
+    }
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {

@@ -48,7 +48,10 @@ public:
 private:
     std::vector<RefPtr<EventListener>> sortedListeners(EventListener::Type type) const;
     void dispatchTouchEvent(EventTouch* event);
+    void forgetEndedTouches(EventTouch* event);
     bool isDeliverable(const EventListener* l) const;
+    void unregister(EventListener* l);
+    template <class Pred> void removeListenersIf(Pred pred);
 
     std::vector<RefPtr<EventListener>> _listeners;
     std::uint64_t _arrival = 0;

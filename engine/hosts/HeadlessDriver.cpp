@@ -55,6 +55,8 @@ Vec2 HeadlessDriver::centreOf(const Node* node) {
 void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 point) {
     RefPtr<Touch> touch;
     if (code == EventTouch::EventCode::BEGAN) {
+        // A device never starts a finger twice; end the old touch so its claimer hears of it.
+        if (_touches.count(id)) dispatchTouch(EventTouch::EventCode::CANCELLED, id, point);
         touch = Touch::create(id, point);
         _touches[id] = touch;
     } else {
@@ -96,16 +98,21 @@ void HeadlessDriver::tap(Vec2 p) {
 }
 
 void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds, bool release) {
-    touchDown(0, from);
-    step();
     const double interval = Director::getInstance()->getAnimationInterval();
     const int ticks = std::max(1, static_cast<int>(std::llround(seconds / interval)));
-    for (int i = 1; i <= ticks; ++i) {
-        touchMove(0, Vec2::lerp(from, to, static_cast<float>(i) / ticks));
-        step();
-    }
+    std::vector<Vec2> path{from};
+    for (int i = 1; i <= ticks; ++i)
+        path.push_back(Vec2::lerp(from, to, static_cast<float>(i) / ticks));
+    dragAlong(path, release);
+}
+
+void HeadlessDriver::dragAlong(const std::vector<Vec2>& path, bool release, int id) {
+    if (path.empty()) return;
+    touchDown(id, path.front());
+    step();
+    touchMove(id, std::vector<Vec2>(path.begin() + 1, path.end()));
     if (release) {
-        touchUp(0, to);
+        touchUp(id, path.back());
         step();
     }
 }

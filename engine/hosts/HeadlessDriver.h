@@ -33,6 +33,7 @@ public:
     static Vec2 centreOf(const Node* node);
 
     // Touches in world points. Ids are fingers; a finger must be down before it moves.
+    // Putting down a finger that is already down cancels its old touch first.
     void touchDown(int id, Vec2 point);
     void touchMove(int id, Vec2 point);
     void touchUp(int id, Vec2 point);
@@ -41,6 +42,9 @@ public:
     // Down, then a move per tick along the straight line over `seconds`, then up.
     void tap(Vec2 point);
     void drag(Vec2 from, Vec2 to, double seconds, bool release = true);
+    // Down on the first point, then one move per tick through each following point, then up
+    // on the last one (unless `release` is false). Does nothing for an empty path.
+    void dragAlong(const std::vector<Vec2>& path, bool release = true, int id = 0);
     void tap(const Node* node) { tap(centreOf(node)); }
     bool isTouching(int id) const { return _touches.count(id) != 0; }
 

@@ -35,16 +35,28 @@ void FileUtils::setResourceRoot(const std::string& root) {
     if (!_root.empty() && _root.back() != '/') _root += '/';
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return "";
+std::string FileUtils::inSearchPath(const std::string& searchPath, const std::string& name) const {
+    // An absolute search path stands on its own; relative ones hang under the resource root.
+    if (!searchPath.empty() && searchPath.front() == '/') return searchPath + name;
+    return _root + searchPath + name;
+}
+
+std::string FileUtils::findInSearchPaths(const std::string& name, bool directory) const {
     std::error_code ec;
-    if (filename.front() == '/') return fs::is_regular_file(filename, ec) ? filename : "";
-    for (const std::string& sp : _searchPaths) {
-        std::string candidate = _root + sp + filename;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
-    }
-    _missing.insert(filename);
+    auto matches = [&](const std::string& p) {
+        return directory ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+    };
+    if (name.empty()) return "";
+    if (name.front() == '/') return matches(name) ? name : "";
+    for (const std::string& sp : _searchPaths)
+        if (std::string candidate = inSearchPath(sp, name); matches(candidate)) return candidate;
     return "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string full = findInSearchPaths(filename, false);
+    if (full.empty() && !filename.empty() && filename.front() != '/') _missing.insert(filename);
+    return full;
 }
 
 void FileUtils::allowMissing(const std::string& filename) {
@@ -70,20 +82,11 @@ std::vector<std::string> FileUtils::getUnexpectedMissingFiles() const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
-    if (filename.empty()) return false;
-    std::error_code ec;
-    if (filename.front() == '/') return fs::is_regular_file(filename, ec);
-    for (const std::string& sp : _searchPaths)
-        if (fs::is_regular_file(_root + sp + filename, ec)) return true;
-    return false;
+    return !findInSearchPaths(filename, false).empty();
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    std::error_code ec;
-    if (!path.empty() && path.front() == '/') return fs::is_directory(path, ec);
-    for (const std::string& sp : _searchPaths)
-        if (fs::is_directory(_root + sp + path, ec)) return true;
-    return false;
+    return !findInSearchPaths(path, true).empty();
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
@@ -109,7 +112,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
     std::set<std::string> names;
     std::error_code ec;
     for (const std::string& sp : _searchPaths) {
-        fs::path dir = _root + sp + folder;
+        fs::path dir = inSearchPath(sp, folder);
         if (!fs::is_directory(dir, ec)) continue;
         for (auto& entry : fs::directory_iterator(dir, ec))
             if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());

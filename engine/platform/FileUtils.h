@@ -36,6 +36,7 @@ public:
     // The folder the game may write to, ending with '/'. Default: $XDG_DATA_HOME/mellowmug/
     // (or ~/.local/share/mellowmug/); made with the user's own permissions on first use.
     std::string getWritablePath() const;
+    // An empty path goes back to the default, read again from the environment.
     void setWritablePath(const std::string& path);
     // Writes atomically (temporary file, then rename). False on any failure; the old file stays.
     bool writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const;
@@ -58,6 +59,9 @@ public:
 
 private:
     FileUtils();
+    std::string inSearchPath(const std::string& searchPath, const std::string& name) const;
+    // The first existing file (or folder) of that name along the search paths, or "".
+    std::string findInSearchPaths(const std::string& name, bool directory) const;
     std::vector<std::string> _searchPaths;
     std::string _root;
     std::string _writable;

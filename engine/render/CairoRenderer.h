@@ -60,6 +60,8 @@ public:
                   bool inverted) override;
     void popClip() override;
     void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) override;
+    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
+                      int rows, const Vec2* vertices) override;
 
     // Counts of what the last frames drew, for benchmarks and tests of culling.
     struct Stats {
@@ -82,6 +84,8 @@ private:
     };
 
     void ensureOwnSurface(int w, int h);
+    // Clears the own surface if render() asked for it and nothing has been drawn yet.
+    void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
@@ -98,11 +102,13 @@ private:
     std::vector<ClipFrame> _clips;
     // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
     bool _stencilQuads = false;
+    bool _pendingClear = false;
     Color4B _clearColor = Color4B::BLACK;
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
+    cairo_surface_t* _gridSurface = nullptr;
 };
 
 } // namespace eng

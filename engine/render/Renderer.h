@@ -6,6 +6,8 @@
 #include "engine/base/Math.h"
 #include "engine/render/BlendFunc.h"
 
+#include <functional>
+
 namespace eng {
 class Node;
 class Texture;
@@ -53,6 +55,13 @@ public:
     // over `in`; backwards: `in` turns back in over `out`.
     virtual void drawPageTurn(Node& out, Node& in, float progress, bool backwards,
                               const DrawState& parent) = 0;
+    // Draws what `content` draws through a deformed grid: `worldRect` is divided into
+    // cols × rows cells whose (cols + 1) × (rows + 1) corners, row by row from the
+    // bottom-left, are moved to `vertices` (world points). The default draws undeformed.
+    virtual void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
+                              int rows, const Vec2* vertices) {
+        content(*this);
+    }
 };
 
 } // namespace eng

@@ -43,9 +43,10 @@ Node::~Node() {
     _children.clear();
     // Remove everything that refers to this node from the engine's services.
     if (Director::hasInstance()) {
-        actionManager().removeAllActionsFromTarget(this);
-        scheduler().unscheduleAllForTarget(this);
-        eventDispatcher().removeEventListenersForTarget(this, false);
+        const Director* d = Director::getInstance();
+        if (ActionManager* am = d->getActionManager()) am->removeAllActionsFromTarget(this);
+        if (Scheduler* s = d->getScheduler()) s->unscheduleAllForTarget(this);
+        if (EventDispatcher* ed = d->getEventDispatcher()) ed->removeEventListenersForTarget(this, false);
     }
     for (auto& c : _components) {
         c->onRemove();
@@ -270,8 +271,11 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!_children.empty())
-        detachChild(_children.size() - 1, cleanup);
+    // Last first, over a snapshot: a child's exit hooks may remove other children, and a
+    // child already on its way out (removed from inside its own hooks) stays for its remover.
+    const std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        removeChild(it->get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -491,6 +495,8 @@ void Node::pause() {
 
 void Node::resume() {
     _paused = false;
+    // Off screen everything stays paused; entering the running scene resumes it.
+    if (!_running) return;
     scheduler().resumeTarget(this);
     actionManager().resumeTarget(this);
     eventDispatcher().resumeEventListenersForTarget(this, false);

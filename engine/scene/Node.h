@@ -194,7 +194,8 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
 
-    // Pauses or resumes this node's timers, actions and input listeners.
+    // Pauses or resumes this node's timers, actions and input listeners. A node that is not
+    // in a running scene stays paused until it enters one; resume() only clears the mark.
     virtual void pause();
     virtual void resume();
     // Whether pause() was called without a resume() since (leaving the scene does not count).

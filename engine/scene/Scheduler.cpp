@@ -101,18 +101,34 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused) {
     entryFor(target, paused);
-    for (auto& u : _updates) {
-        if (!u->dead && u->target == target) {
-            u->callback = std::move(update);
-            u->priority = priority;
-            return;
+    for (auto it = _updates.begin(); it != _updates.end(); ++it) {
+        auto& u = *it;
+        if (u->dead || u->target != target) continue;
+        u->callback = std::move(update);
+        if (u->priority == priority) return;
+        // A new priority moves the update to its place among the others.
+        auto moved = *it;
+        moved->priority = priority;
+        if (_updating) {
+            // The running tick walks a snapshot; swap in a fresh entry at the new place.
+            auto fresh = std::make_shared<Update>(*moved);
+            moved->dead = true;
+            moved = fresh;
+        } else {
+            _updates.erase(it);
         }
+        insertUpdate(std::move(moved));
+        return;
     }
     auto u = std::make_shared<Update>();
     u->target = target;
     u->callback = std::move(update);
     u->priority = priority;
     u->arrival = _arrival++;
+    insertUpdate(std::move(u));
+}
+
+void Scheduler::insertUpdate(std::shared_ptr<Update> u) {
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), u,
                                 [](const auto& a, const auto& b) { return a->priority < b->priority; });
     _updates.insert(pos, std::move(u));
@@ -165,23 +181,23 @@ void Scheduler::update(float rawDt) {
     for (auto& t : timers) {
         if (t->dead || isTargetPaused(t->target)) continue;
         t->elapsed += dt;
+        double fired = 0;
         if (!t->delayDone) {
             if (t->elapsed + kTimeEpsilon < t->delay) continue;
             t->delayDone = true;
             t->elapsed -= t->delay;
-            ++t->timesExecuted;
-            auto cb = t->callback;
-            cb(static_cast<float>(t->delay > 0 ? t->delay : dt));
-            if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
-            continue;
+            fired = t->delay > 0 ? t->delay : dt;
+        } else {
+            if (t->elapsed + kTimeEpsilon < t->interval) continue;
+            fired = t->interval > 0 ? t->interval : t->elapsed;
+            t->elapsed = t->interval > 0 ? std::max(0.0, t->elapsed - t->interval) : 0.0;
         }
-        if (t->elapsed + kTimeEpsilon < t->interval) continue;
-        const double fired = t->interval > 0 ? t->interval : t->elapsed;
-        t->elapsed = t->interval > 0 ? std::max(0.0, t->elapsed - t->interval) : 0.0;
         ++t->timesExecuted;
-        auto cb = t->callback;
-        cb(static_cast<float>(fired));
+        // The last run ends the timer before its callback, so a callback that schedules
+        // its own key again arms a new timer instead of updating this finished one.
         if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
+        auto cb = t->callback; // the callback may replace itself
+        cb(static_cast<float>(fired));
     }
 
     if (outer) {

@@ -59,6 +59,7 @@ private:
 
     TargetEntry& entryFor(void* target, bool pausedIfNew);
     void pruneDead();
+    void insertUpdate(std::shared_ptr<Update> u);
 
     std::unordered_map<const void*, std::unique_ptr<TargetEntry>> _targets;
     std::vector<std::shared_ptr<Update>> _updates;

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 namespace eng::test {
 

@@ -107,6 +107,10 @@ struct RemovalCase {
     char victim;      // 'b' removes itself, 'a' the earlier sibling, 'c' the later one
 };
 
+std::ostream& operator<<(std::ostream& os, const RemovalCase& c) {
+    return os << c.hook << " removes " << c.victim;
+}
+
 struct RemovalInHooks : NodeTreeTest, ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RemovalInHooks, EveryNodeEndsConsistent) {
@@ -155,10 +159,28 @@ TEST_F(NodeTreeTest, ChildThatRemovesItselfWhenAddedToARunningNodeStaysOut) {
     EXPECT_EQ(late->hooks, (std::vector<std::string>{"enter", "exitStart", "exit"}));
 }
 
+TEST_F(NodeTreeTest, RemovingAllChildrenFromInsideAChildsExitHook) {
+    build();
+    driver.start(scene);
+    // b's exit (while b itself is being removed) clears the whole parent.
+    b->actions["exit"] = [this] { scene->removeAllChildren(); };
+    b->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    for (HookNode* n : {a.get(), b.get(), c.get()}) {
+        EXPECT_TRUE(wellFormed(n->hooks)) << n->getName() << ::testing::PrintToString(n->hooks);
+        EXPECT_FALSE(n->isRunning()) << n->getName();
+        EXPECT_EQ(n->getParent(), nullptr) << n->getName();
+    }
+}
+
 struct DrawCase {
     char victim;
     std::vector<std::string> firstFrame, secondFrame;
 };
+
+std::ostream& operator<<(std::ostream& os, const DrawCase& c) {
+    return os << "draw removes " << c.victim;
+}
 
 struct RemovalInDraw : NodeTreeTest, ::testing::WithParamInterface<DrawCase> {};
 

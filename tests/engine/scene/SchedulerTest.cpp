@@ -1,5 +1,7 @@
 #include "engine/scene/Scheduler.h"
+#include "engine/hosts/HeadlessDriver.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +34,47 @@ TEST_F(SchedulerTest, OnceFiresOnTheTickItsDelayIsReached) {
 }
 
 TEST_F(SchedulerTest, SchedulingAPendingKeyUpdatesItInsteadOfAddingAnother) {
-    int calls = 0;
+    int calls = 0, firedAt = 0, tick = 0;
     s->schedule([&](float) { ++calls; }, &target, 0, 0, 0.5f, false, "k");
     run(10);
-    s->schedule([&](float) { ++calls; }, &target, 0, 0, 0.5f, false, "k");
+    tick = 10;
+    s->schedule(
+        [&](float) {
+            ++calls;
+            firedAt = tick;
+        },
+        &target, 0, 0, 0.5f, false, "k");
     EXPECT_EQ(s->timerCount(), 1u);
-    run(60);
+    for (++tick; tick <= 70; ++tick)
+        s->update(kTick);
     EXPECT_EQ(calls, 1);
+    // The pending call keeps its time (0.5 s from the first schedule) and takes the new callback.
+    EXPECT_EQ(firedAt, 30);
+}
+
+TEST_F(SchedulerTest, OnceCallbackThatSchedulesItsOwnKeyAgainFiresAgain) {
+    std::vector<int> fireTicks;
+    int tick = 0;
+    std::function<void(float)> again = [&](float) {
+        fireTicks.push_back(tick);
+        if (fireTicks.size() < 3) s->schedule(again, &target, 0, 0, 0.25f, false, "again");
+    };
+    s->schedule(again, &target, 0, 0, 0.25f, false, "again");
+    for (tick = 1; tick <= 120; ++tick)
+        s->update(kTick);
+    EXPECT_EQ(fireTicks, (std::vector<int>{15, 30, 45}));
+    EXPECT_FALSE(s->isScheduled("again", &target));
+}
+
+TEST_F(SchedulerTest, ChangingAnUpdatePriorityMovesIt) {
+    std::string order;
+    int t1 = 0, t2 = 0;
+    s->scheduleUpdate([&](float) { order += '1'; }, &t1, 1, false);
+    s->scheduleUpdate([&](float) { order += '2'; }, &t2, 2, false);
+    run(1);
+    s->scheduleUpdate([&](float) { order += '1'; }, &t1, 3, false);
+    run(1);
+    EXPECT_EQ(order, "1221");
 }
 
 TEST_F(SchedulerTest, IntervalRepeatAndDelay) {
@@ -95,4 +131,91 @@ TEST_F(SchedulerTest, UpdatesRunInPriorityOrderBeforeTimers) {
     s->scheduleUpdate([&](float) { order += '1'; }, &t1, -5, false);
     run(1);
     EXPECT_EQ(order, "12T");
+}
+
+namespace {
+struct NodeTimerTest : ::testing::Test {
+    void TearDown() override { Director::destroyInstance(); }
+    HeadlessDriver driver;
+};
+} // namespace
+
+TEST_F(NodeTimerTest, TimersOfANodeWaitForItToEnterAndStopWhilePaused) {
+    Scene* scene = Scene::create();
+    driver.start(scene);
+    RefPtr<Node> n = Node::create();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, 0.5f, "beat");
+    driver.advance(2.0);
+    EXPECT_EQ(calls, 0) << "created paused: the node is not running";
+    scene->addChild(n);
+    driver.advance(1.0);
+    EXPECT_EQ(calls, 2);
+    n->pause();
+    driver.advance(0.25);
+    driver.advance(2.0);
+    EXPECT_EQ(calls, 2);
+    n->resume();
+    driver.advance(0.5);
+    EXPECT_EQ(calls, 3);
+    // Leaving the scene pauses without marking the node paused; coming back runs it again.
+    n->removeFromParent(false);
+    EXPECT_FALSE(n->isPaused());
+    driver.advance(2.0);
+    EXPECT_EQ(calls, 3);
+    scene->addChild(n);
+    driver.advance(0.5);
+    EXPECT_EQ(calls, 4);
+    // A node the game paused stays paused across leaving and entering.
+    n->pause();
+    n->removeFromParent(false);
+    scene->addChild(n);
+    driver.advance(2.0);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(NodeTimerTest, ResumingANodeOffScreenDoesNotRunItsTimers) {
+    Scene* scene = Scene::create();
+    driver.start(scene);
+    RefPtr<Node> n = Node::create();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, 0, "tick");
+    n->pause();
+    n->resume();
+    driver.step(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(n->isPaused());
+    scene->addChild(n);
+    driver.step(5);
+    EXPECT_EQ(calls, 5);
+    n->removeFromParent(false);
+    n->resume();
+    driver.step(5);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(NodeTimerTest, TargetRemovedAndFreedInsideItsOwnCallback) {
+    Scene* scene = Scene::create();
+    driver.start(scene);
+    Node* n = Node::create();
+    Node* other = Node::create();
+    scene->addChild(n);
+    scene->addChild(other);
+    driver.step(); // the pool lets go: only the scene holds the nodes now
+    int first = 0, second = 0, others = 0;
+    n->schedule(
+        [&, n](float) {
+            ++first;
+            n->removeFromParent(); // the last reference: the node is freed inside its own callback
+        },
+        0, "first");
+    n->schedule([&](float) { ++second; }, 0, "second");
+    other->schedule([&](float) { ++others; }, 0, "other");
+    const std::size_t live = Ref::liveCount();
+    driver.step(3);
+    EXPECT_EQ(Ref::liveCount(), live - 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "a freed node's timers must not run";
+    EXPECT_EQ(others, 3);
+    EXPECT_EQ(Director::getInstance()->getScheduler()->timerCount(), 1u);
 }

@@ -1,0 +1,23 @@
+// Geometry questions about nodes, moving a node to another parent without a
+// visible jump, and a depth-first walk over a subtree.
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <functional>
+
+namespace eng {
+class Node;
+}
+
+class NodeHelper {
+public:
+    // Origin: world position of the node's local (0, 0); size: content size times the node's own
+    // scale. Rotation and the parents' scale are not taken into account.
+    static eng::Rect getNodeRectInWorld(eng::Node* node);
+    // Moves the node under `parent` so that it stays where it is on screen, keeping its actions.
+    static void reAddNode(eng::Node* node, eng::Node* parent);
+    // Calls `fn` on the node, then depth first in child order on every descendant. Each child list
+    // is a snapshot taken after `fn` ran on its parent; its members stay alive during the walk.
+    static void visitAllNode(eng::Node* node, const std::function<void(eng::Node*)>& fn);
+};

@@ -1,0 +1,200 @@
+#include "common/ads/AdsManager.h"
+
+#include "common/AppSettings.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/render/Label.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace {
+AdsManager* s_instance = nullptr;
+
+// Above everything the game puts on a scene (the loading overlay uses 9999).
+constexpr int kCardZOrder = 100000;
+constexpr float kBannerHeight = 50;
+
+const char* typeName(ADS_TYPE type) {
+    switch (type) {
+    case ADS_TYPE::kTypeBannerAds:
+        return "banner";
+    case ADS_TYPE::kTypeInterstitialAds:
+        return "interstitial";
+    case ADS_TYPE::kTypeCrosspromoAds:
+        return "cross-promotion";
+    }
+    return "?";
+}
+
+eng::Label* makeLabel(const std::string& text, float size, eng::Vec2 at) {
+    eng::Label* label = eng::Label::createWithSystemFont(text, "Sans", size);
+    if (label) label->setPosition(at);
+    return label;
+}
+} // namespace
+
+AdsManager* AdsManager::getInstance() {
+    if (!s_instance) s_instance = new AdsManager();
+    return s_instance;
+}
+
+void AdsManager::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+AdsManager::~AdsManager() {
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    if (_card) _card->removeFromParent();
+    if (_banner) _banner->removeFromParent();
+}
+
+eng::Scheduler* AdsManager::scheduler() {
+    eng::Scheduler* current = eng::Director::getInstance()->getScheduler();
+    if (_scheduler.get() != current) {
+        // A new director: the timers of the old one went with it.
+        _scheduler = current;
+        for (Slot* s : {&_interstitial, &_crosspromo})
+            if (s->state == State::Loading) s->state = State::Unloaded;
+    }
+    return current;
+}
+
+void AdsManager::later(float delay, const std::string& key, std::function<void()> fn) {
+    scheduler()->schedule([fn = std::move(fn)](float) { fn(); }, this, 0.0f, 0, delay, false, key);
+}
+
+void AdsManager::preloadAll() {
+    if (_shutDown) return;
+    startLoading(ADS_TYPE::kTypeInterstitialAds);
+    startLoading(ADS_TYPE::kTypeCrosspromoAds);
+}
+
+void AdsManager::startLoading(ADS_TYPE type) {
+    const AdsSimulation mode = AppSettings::get().ads;
+    if (_shutDown || mode == AdsSimulation::None) return;
+    scheduler();
+    Slot& s = slot(type);
+    if (s.state != State::Unloaded) return;
+    s.state = State::Loading;
+    const std::string key = std::string("ads.load.") + typeName(type);
+    later(AppSettings::get().adsLoadSeconds, key, [this, type, mode] {
+        Slot& s = slot(type);
+        if (s.state != State::Loading) return;
+        if (mode == AdsSimulation::Fail) {
+            s.state = State::Unloaded;
+            eng::logInfo(std::string("ads: the ") + typeName(type) + " advertisement failed to load");
+            if (_delegate) _delegate->onAdsLoadFailed("no fill (simulated)", type);
+        } else {
+            s.state = State::Loaded;
+            if (_delegate) _delegate->onAdsLoaded(type);
+        }
+    });
+}
+
+bool AdsManager::showAds(ADS_TYPE type) {
+    if (_shutDown) return false;
+    if (type == ADS_TYPE::kTypeBannerAds) {
+        if (AppSettings::get().ads != AdsSimulation::Open) return false;
+        showBanner();
+        return true;
+    }
+    if (isFullScreenShowing()) return false;
+    Slot& s = slot(type);
+    if (s.state == State::Loaded) {
+        openCard(type);
+        return true;
+    }
+    startLoading(type);
+    return false;
+}
+
+void AdsManager::removeAds(ADS_TYPE type) {
+    if (type == ADS_TYPE::kTypeBannerAds) {
+        if (_banner) _banner->removeFromParent();
+        _banner = nullptr;
+        _bannerShown = false;
+    } else if (isFullScreenShowing() && _showingType == type) {
+        closeFullScreen();
+    }
+}
+
+bool AdsManager::isFullScreenShowing() const {
+    return _interstitial.state == State::Showing || _crosspromo.state == State::Showing;
+}
+
+bool AdsManager::isPreloaded(ADS_TYPE type) const {
+    return type != ADS_TYPE::kTypeBannerAds && slot(type).state == State::Loaded;
+}
+
+void AdsManager::openCard(ADS_TYPE type) {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene) return;
+    slot(type).state = State::Showing;
+    _showingType = type;
+
+    const eng::Size size = director->getVisibleSize();
+    const eng::Vec2 origin = director->getVisibleOrigin();
+    eng::LayerColor* card = eng::LayerColor::create({40, 44, 60, 240}, size.width, size.height);
+    card->setPosition(origin);
+    card->setName(kCardName);
+    const bool promo = type == ADS_TYPE::kTypeCrosspromoAds;
+    if (auto* title =
+            makeLabel(promo ? "More games" : "Advertisement", 44, {size.width / 2, size.height * 0.6f}))
+        card->addChild(title);
+    if (auto* hint = makeLabel("Tap to close", 28, {size.width / 2, size.height * 0.4f})) {
+        hint->setName("ad_close");
+        card->addChild(hint);
+    }
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    listener->onTouchEnded = [this](eng::Touch*, eng::Event*) {
+        later(0, "ads.close", [this] { closeFullScreen(); });
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, card);
+    scene->addChild(card, kCardZOrder);
+    _card = card;
+    later(0, "ads.opened", [this, type] {
+        if (slot(type).state == State::Showing && _delegate) _delegate->onAdsExpanded(type);
+    });
+}
+
+void AdsManager::closeFullScreen() {
+    if (!isFullScreenShowing()) return;
+    const ADS_TYPE type = _showingType;
+    slot(type).state = State::Unloaded;
+    if (_card) _card->removeFromParent();
+    _card = nullptr;
+    if (_delegate) _delegate->onAdsCollapsed(type);
+    startLoading(type); // the next one loads in the background
+}
+
+void AdsManager::showBanner() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    _bannerShown = true;
+    if (!scene || (_banner && _banner->getParent() == scene)) return;
+    if (_banner) _banner->removeFromParent();
+    const eng::Size size = director->getVisibleSize();
+    eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, size.width, kBannerHeight);
+    strip->setPosition(director->getVisibleOrigin());
+    strip->setName(kBannerName);
+    if (auto* text = makeLabel("Banner", 22, {size.width / 2, kBannerHeight / 2})) strip->addChild(text);
+    scene->addChild(strip, kCardZOrder - 1);
+    _banner = strip;
+}
+
+void AdsManager::shutdown() {
+    if (_shutDown) return;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    for (Slot* s : {&_interstitial, &_crosspromo})
+        s->state = State::Unloaded;
+    if (_card) _card->removeFromParent();
+    _card = nullptr;
+    removeAds(ADS_TYPE::kTypeBannerAds);
+    _shutDown = true;
+}

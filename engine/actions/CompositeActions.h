@@ -1,0 +1,147 @@
+// Actions made of actions: Sequence (one after another), Spawn (together),
+// Repeat (n times), RepeatForever, and DelayTime (the pause between). Parts are
+// given time measured from the start of the whole, so the time one part does
+// not use goes to the next within the same tick and nothing drifts over many
+// repeats. Driven through update(t) (under an ease), a composite moves forward
+// only: where the curve swings back it holds.
+#pragma once
+
+#include "engine/actions/Action.h"
+
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+namespace eng {
+
+class CompositeAction : public ActionInterval {
+public:
+    bool isDone() const override { return !_firstTick && finished(); }
+    double step(double dt) override;
+    void update(float t) override;
+
+protected:
+    // Brings the parts to `time` seconds after the start. Returns early if this
+    // action was stopped meanwhile (a part removed its node).
+    virtual void advanceTo(double time) = 0;
+    virtual bool finished() const = 0;
+};
+
+// Parts that run one at a time, part i from segmentStart(i) on.
+class SegmentedAction : public CompositeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+protected:
+    static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
+    virtual std::size_t segmentCount() const = 0;
+    virtual FiniteTimeAction* segment(std::size_t i) const = 0;
+    virtual double segmentStart(std::size_t i) const = 0;
+    void advanceTo(double time) override;
+    bool finished() const override { return _index >= segmentCount(); }
+
+    std::size_t _index = 0;
+    double _fed = 0; // seconds given to the running part so far
+    bool _running = false;
+};
+
+class Sequence : public SegmentedAction {
+public:
+    // nullptr entries are left out.
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... Rest> static Sequence* create(FiniteTimeAction* first, Rest... rest) {
+        return create({first, static_cast<FiniteTimeAction*>(rest)...});
+    }
+    Sequence* clone() const override;
+    // The reversed parts in reverse order; nullptr if a part has no reverse.
+    Sequence* reverse() const override;
+    std::size_t size() const { return _actions.size(); }
+
+protected:
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    std::size_t segmentCount() const override { return _actions.size(); }
+    FiniteTimeAction* segment(std::size_t i) const override { return _actions[i].get(); }
+    double segmentStart(std::size_t i) const override { return _starts[i]; }
+
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<double> _starts;
+};
+
+class Repeat : public SegmentedAction {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+
+protected:
+    Repeat(FiniteTimeAction* action, unsigned times);
+    std::size_t segmentCount() const override { return _times; }
+    FiniteTimeAction* segment(std::size_t) const override { return _inner.get(); }
+    double segmentStart(std::size_t i) const override {
+        return static_cast<double>(i) * _inner->getDuration();
+    }
+
+    RefPtr<FiniteTimeAction> _inner;
+    unsigned _times;
+};
+
+// Never done. An inner action without duration runs once per tick.
+class RepeatForever : public SegmentedAction {
+public:
+    static RepeatForever* create(FiniteTimeAction* action);
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+    void update(float) override {}
+    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+
+protected:
+    explicit RepeatForever(FiniteTimeAction* action);
+    std::size_t segmentCount() const override { return kEndless; }
+    FiniteTimeAction* segment(std::size_t) const override { return _inner.get(); }
+    double segmentStart(std::size_t i) const override {
+        return static_cast<double>(i) * _inner->getDuration();
+    }
+
+    RefPtr<FiniteTimeAction> _inner;
+};
+
+// Runs its parts together; done when the longest is.
+class Spawn : public CompositeAction {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... Rest> static Spawn* create(FiniteTimeAction* first, Rest... rest) {
+        return create({first, static_cast<FiniteTimeAction*>(rest)...});
+    }
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+protected:
+    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
+    void advanceTo(double time) override;
+    bool finished() const override { return _remaining == 0; }
+
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<double> _fed;   // seconds given to each part so far
+    std::vector<char> _running; // each part, started and not yet stopped
+    std::size_t _remaining = 0;
+};
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(double duration);
+    DelayTime* clone() const override { return create(_duration); }
+    DelayTime* reverse() const override { return create(_duration); }
+    void update(float) override {}
+
+protected:
+    explicit DelayTime(double duration) { initWithDuration(duration); }
+};
+
+} // namespace eng

@@ -1,0 +1,286 @@
+#include "engine/hosts/Monkey.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/hosts/Application.h"
+#include "engine/hosts/HeadlessDriver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+#include <cxxabi.h>
+#include <sstream>
+#include <typeinfo>
+
+namespace eng {
+
+namespace {
+
+// A replaced scene is kept by its transition until the transition ends (at most a few seconds).
+constexpr double kGoneWithin = 5.0;
+
+std::string demangle(const char* name) {
+    int status = 0;
+    char* s = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && s ? s : name;
+    std::free(s);
+    if (auto pos = out.rfind("::"); pos != std::string::npos) out = out.substr(pos + 2);
+    return out;
+}
+
+void collectTargets(Node* node, const Rect& visible, std::vector<Vec2>& out) {
+    if (!node->isVisible()) return;
+    const Size sz = node->getContentSize();
+    if (sz.width > 0 && sz.height > 0 && sz.width < visible.size.width * 0.95f) {
+        const Vec2 c = node->convertToWorldSpace({sz.width * 0.5f, sz.height * 0.5f});
+        if (visible.containsPoint(c)) out.push_back(c);
+    }
+    for (Node* child : node->getChildren())
+        collectTargets(child, visible, out);
+}
+
+} // namespace
+
+const char* MonkeyMix::name(Kind k) {
+    static const char* names[KindCount] = {"tap", "drag", "pinch", "back", "tilt", "wait", "background"};
+    return k < KindCount ? names[k] : "?";
+}
+
+bool MonkeyMix::parse(const std::string& text, MonkeyMix& out, std::string& error) {
+    MonkeyMix mix;
+    bool given[KindCount] = {};
+    double givenSum = 0;
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        if (item.empty()) continue;
+        const auto eq = item.find('=');
+        if (eq == std::string::npos) {
+            error = "\"" + item + "\" is not kind=percent";
+            return false;
+        }
+        const std::string key = item.substr(0, eq);
+        int kind = -1;
+        for (int k = 0; k < KindCount; ++k)
+            if (key == name(static_cast<Kind>(k))) kind = k;
+        if (kind < 0) {
+            error = "unknown event kind \"" + key + "\"";
+            return false;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(item.c_str() + eq + 1, &end);
+        if (end == item.c_str() + eq + 1 || *end != '\0' || v < 0 || v > 100) {
+            error = "\"" + item + "\": the percent must be a number from 0 to 100";
+            return false;
+        }
+        if (!given[kind])
+            givenSum += v;
+        else
+            givenSum += v - mix.percent[kind];
+        mix.percent[kind] = v;
+        given[kind] = true;
+    }
+    if (givenSum > 100 + 1e-9) {
+        error = "the given percentages add up to more than 100";
+        return false;
+    }
+    double restDefaults = 0;
+    for (int k = 0; k < KindCount; ++k)
+        if (!given[k]) restDefaults += mix.percent[k];
+    for (int k = 0; k < KindCount; ++k)
+        if (!given[k])
+            mix.percent[k] = restDefaults > 0 ? mix.percent[k] * (100 - givenSum) / restDefaults : 0;
+    out = mix;
+    return true;
+}
+
+std::string MonkeyReport::summary() const {
+    std::ostringstream o;
+    o << "monkey: " << events << " events, " << screens.size() << " screens visited";
+    for (auto& [name, times] : screens)
+        o << "\n  screen " << name << ": " << times << "x";
+    o << "\nmonkey: " << failures.size() << " failures";
+    for (auto& f : failures)
+        o << "\n  seed " << f.seed << " event " << f.eventIndex << ": " << f.what;
+    return o.str();
+}
+
+Monkey::Monkey(HeadlessDriver& driver, std::uint64_t seed, MonkeyMix mix)
+    : _driver(driver), _seed(seed), _mix(mix), _rng(seed) {}
+
+std::string Monkey::screenName(Scene* scene) {
+    if (!scene) return "(none)";
+    if (auto* t = dynamic_cast<TransitionScene*>(scene)) scene = t->getInScene();
+    const auto& children = scene->getChildren();
+    const Node* layer = children.empty() ? static_cast<const Node*>(scene) : children.front();
+    return demangle(typeid(*layer).name());
+}
+
+MonkeyMix::Kind Monkey::pickKind() {
+    std::uniform_real_distribution<double> u(0, 100);
+    double r = u(_rng), acc = 0;
+    for (int k = 0; k < MonkeyMix::KindCount; ++k) {
+        acc += _mix.percent[k];
+        if (r < acc) return static_cast<MonkeyMix::Kind>(k);
+    }
+    return MonkeyMix::Wait;
+}
+
+void Monkey::settle(double seconds) {
+    _driver.advance(seconds);
+}
+
+std::vector<Vec2> Monkey::targets() const {
+    std::vector<Vec2> out;
+    Scene* s = _driver.runningScene();
+    if (!s) return out;
+    if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->getInScene();
+    Director* d = Director::getInstance();
+    const Rect visible{d->getVisibleOrigin(), d->getVisibleSize()};
+    collectTargets(s, visible, out);
+    return out;
+}
+
+Vec2 Monkey::somePoint() {
+    Director* d = Director::getInstance();
+    const Vec2 o = d->getVisibleOrigin();
+    const Size v = d->getVisibleSize();
+    std::uniform_real_distribution<float> u(0, 1);
+    auto nodes = targets();
+    // Mostly on things, sometimes on empty places.
+    if (!nodes.empty() && u(_rng) < 0.8f) {
+        std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
+        return nodes[pick(_rng)];
+    }
+    return {o.x + u(_rng) * v.width, o.y + u(_rng) * v.height};
+}
+
+void Monkey::perform(MonkeyMix::Kind kind) {
+    std::uniform_real_distribution<double> u(0, 1);
+    switch (kind) {
+    case MonkeyMix::Tap:
+        _driver.tap(somePoint());
+        break;
+    case MonkeyMix::Drag: {
+        const Vec2 from = somePoint(), to = somePoint();
+        _driver.drag(from, to, 0.1 + u(_rng) * 0.9);
+        break;
+    }
+    case MonkeyMix::Pinch: {
+        const Vec2 c = somePoint();
+        const float spread = static_cast<float>(20 + u(_rng) * 120);
+        const float grow = u(_rng) < 0.5 ? 0.5f : 1.8f;
+        _driver.touchDown(0, c + Vec2{-spread, 0});
+        _driver.touchDown(1, c + Vec2{spread, 0});
+        _driver.step();
+        for (int i = 1; i <= 12; ++i) {
+            const float f = 1.0f + (grow - 1.0f) * static_cast<float>(i) / 12.0f;
+            const Vec2 off = Vec2{spread * f, 0}.rotated(0.05f * static_cast<float>(i));
+            _driver.touchMove(0, c - off);
+            _driver.touchMove(1, c + off);
+            _driver.step();
+        }
+        _driver.touchUp(0, c);
+        _driver.touchUp(1, c);
+        _driver.step();
+        break;
+    }
+    case MonkeyMix::Back:
+        _driver.backKey();
+        _driver.step();
+        break;
+    case MonkeyMix::Tilt: {
+        // z changes a little with every sample, as a real accelerometer's does.
+        const double x = u(_rng) * 2 - 1;
+        for (int i = 0; i < 20; ++i) {
+            _driver.accelerate(x, 0, -0.98 + 0.01 * (i % 3));
+            _driver.step();
+        }
+        break;
+    }
+    case MonkeyMix::Wait:
+        settle(0.1 + u(_rng) * 1.9);
+        break;
+    case MonkeyMix::Background:
+        if (_app) {
+            _app->applicationDidEnterBackground();
+            _driver.step();
+            _app->applicationWillEnterForeground();
+        }
+        _driver.step();
+        break;
+    case MonkeyMix::KindCount:
+        break;
+    }
+}
+
+void Monkey::check(std::size_t index, MonkeyReport& report) {
+    auto fail = [&](const std::string& what) { report.failures.push_back({_seed, index, what}); };
+    Director* d = Director::getInstance();
+    if (!d->getRunningScene() && !d->isEndRequested()) fail("no running scene");
+
+    const double now = d->getClock().now();
+    if (!d->getEventDispatcher()->isEnabled()) {
+        if (_inputOffSince < 0)
+            _inputOffSince = now;
+        else if (now - _inputOffSince > _maxInputOff) {
+            fail("input stayed switched off for more than " + std::to_string(_maxInputOff) + " s");
+            _inputOffSince = now; // report once per stretch
+        }
+    } else {
+        _inputOffSince = -1;
+    }
+
+    // A scene that left the stack must be gone once the pool has drained.
+    for (auto it = _leaving.begin(); it != _leaving.end();) {
+        if (d->isSceneInStack(it->scene) || d->getRunningScene() == it->scene) {
+            it = _leaving.erase(it);
+            continue;
+        }
+        if (now - it->since < kGoneWithin) {
+            ++it;
+            continue;
+        }
+        if (Ref::isAlive(it->scene, it->serial))
+            fail("scene " + it->name + " still alive " + std::to_string(int(kGoneWithin)) +
+                 " s after it left the screen");
+        it = _leaving.erase(it);
+    }
+    Scene* running = d->getRunningScene();
+    if (running != _lastScene) {
+        if (_lastScene && Ref::isAlive(_lastScene, _lastSerial) &&
+            !dynamic_cast<TransitionScene*>(_lastScene))
+            _leaving.push_back({_lastScene, _lastSerial, _lastName, now});
+        _lastScene = running;
+        _lastSerial = running ? running->getSerial() : 0;
+        _lastName = screenName(running);
+        if (running && !dynamic_cast<TransitionScene*>(running)) ++report.screens[_lastName];
+    }
+}
+
+MonkeyReport Monkey::run(std::size_t events) {
+    MonkeyReport report;
+    Ref::setTracking(true);
+    std::srand(static_cast<unsigned>(_seed));
+    check(0, report);
+    for (std::size_t i = 1; i <= events; ++i) {
+        if (Director::getInstance()->isEndRequested()) break;
+        const MonkeyMix::Kind kind = pickKind();
+        try {
+            perform(kind);
+        } catch (const std::exception& e) {
+            report.failures.push_back(
+                {_seed, i, std::string("exception during ") + MonkeyMix::name(kind) + ": " + e.what()});
+        } catch (...) {
+            report.failures.push_back(
+                {_seed, i, std::string("unknown exception during ") + MonkeyMix::name(kind)});
+        }
+        report.events = i;
+        check(i, report);
+    }
+    Ref::setTracking(false);
+    return report;
+}
+
+} // namespace eng

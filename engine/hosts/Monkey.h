@@ -1,0 +1,91 @@
+// A seeded stream of random input for robustness runs: taps and drags on nodes
+// and on empty places, two-finger gestures, back presses, tilts, waits, and
+// trips to the background. After every event it checks that the engine is
+// still sound; a failure names the seed and the event index that replay it.
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Application;
+class HeadlessDriver;
+class Scene;
+
+// Shares of each kind of event, in percent. Given shares are kept; the defaults of the
+// kinds not given are scaled to fill the rest of 100.
+struct MonkeyMix {
+    enum Kind { Tap, Drag, Pinch, Back, Tilt, Wait, Background, KindCount };
+    static const char* name(Kind k);
+    // Parses "tap=40,back=5" style text onto the defaults; false with a reason when malformed.
+    static bool parse(const std::string& text, MonkeyMix& out, std::string& error);
+
+    double percent[KindCount] = {45, 22, 8, 5, 8, 10, 2};
+};
+
+struct MonkeyFailure {
+    std::uint64_t seed = 0;
+    std::size_t eventIndex = 0;
+    std::string what;
+};
+
+struct MonkeyReport {
+    std::size_t events = 0;
+    std::map<std::string, std::size_t> screens; // screen name -> times it came on
+    std::vector<MonkeyFailure> failures;
+    std::string summary() const;
+};
+
+class Monkey {
+public:
+    Monkey(HeadlessDriver& driver, std::uint64_t seed, MonkeyMix mix = {});
+    // The app whose background and foreground callbacks the Background events call.
+    void setApplication(Application* app) { _app = app; }
+    // The longest time input may stay switched off (transitions, pouring, fly-ins).
+    void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
+    MonkeyReport run(std::size_t events);
+
+    // The name of a screen: the class of the scene's first child (the layer), or of the scene.
+    static std::string screenName(Scene* scene);
+
+private:
+    MonkeyMix::Kind pickKind();
+    void perform(MonkeyMix::Kind kind);
+    void tapSomewhere();
+    void dragSomewhere();
+    void pinch();
+    void settle(double seconds);
+    void check(std::size_t index, MonkeyReport& report);
+    // Centres of the visible nodes of the running scene, in world points.
+    std::vector<Vec2> targets() const;
+    // A node's centre most of the time, otherwise a random point on screen.
+    Vec2 somePoint();
+
+    struct Leaving {
+        const Scene* scene;
+        std::uint64_t serial;
+        std::string name;
+        double since;
+    };
+
+    HeadlessDriver& _driver;
+    std::uint64_t _seed;
+    MonkeyMix _mix;
+    std::mt19937_64 _rng;
+    Application* _app = nullptr;
+    double _maxInputOff = 12.0;
+    double _inputOffSince = -1;
+    Scene* _lastScene = nullptr;
+    std::uint64_t _lastSerial = 0;
+    std::string _lastName;
+    std::vector<Leaving> _leaving;
+};
+
+} // namespace eng

@@ -1,0 +1,69 @@
+// The motion shared by both scroll views: a container moved inside a view along
+// a direction, kept within bounds or bounced back, thrown on release and slowed
+// down, or sent to an offset over a time with or without attenuation.
+// The owner steps it from one scheduled callback while it is animating.
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+namespace eng::ui {
+
+enum class ScrollDirection { NONE, VERTICAL, HORIZONTAL, BOTH };
+
+class Scroller {
+public:
+    void setContainer(Node* container) { _container = container; }
+    void setViewSize(const Size& size) { _view = size; }
+    const Size& getViewSize() const { return _view; }
+    void setDirection(ScrollDirection d) { _direction = d; }
+    ScrollDirection getDirection() const { return _direction; }
+    void setBounce(bool on) { _bounce = on; }
+    bool isBounce() const { return _bounce; }
+
+    // Bounds of the container's position. A container shorter than the view stays at
+    // the view's top; one narrower stays at its left.
+    Vec2 minOffset() const;
+    Vec2 maxOffset() const;
+    Vec2 clamp(const Vec2& offset) const;
+    Vec2 getOffset() const;
+    void setOffset(const Vec2& offset);
+
+    // Finger motion: delta in the container's parent space.
+    void beginDrag();
+    void dragBy(const Vec2& delta);
+    // Release: a throw slows down; a container outside its bounds bounces back.
+    void endDrag();
+    void scrollTo(const Vec2& offset, float seconds, bool attenuated);
+    void stop() { _mode = Mode::Idle; }
+    bool isAnimating() const { return _mode != Mode::Idle; }
+    // Advances an animation; false once it has finished.
+    bool step(float dt);
+    // Steps from a callback scheduled on `owner` under `key` while animating, and unschedules
+    // it when done (or at once when nothing animates).
+    void drive(Node* owner, const std::string& key);
+    // Stops the animation and its callback.
+    void halt(Node* owner, const std::string& key);
+
+private:
+    enum class Mode { Idle, Throw, Timed };
+    bool moves(int axis) const;
+    void settle();
+
+    Node* _container = nullptr;
+    Size _view;
+    ScrollDirection _direction = ScrollDirection::BOTH;
+    bool _bounce = true;
+    Mode _mode = Mode::Idle;
+    Vec2 _velocity;  // points per second, while thrown
+    Vec2 _from, _to; // while timed
+    float _elapsed = 0, _duration = 0;
+    bool _attenuated = false;
+};
+
+} // namespace eng::ui

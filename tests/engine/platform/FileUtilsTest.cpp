@@ -1,0 +1,159 @@
+// Resource lookup along the search paths, listing merged over them, the record
+// of missing resources, the writable folder and atomic writes that keep the old
+// file when they fail.
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+struct FileUtilsTest : ::testing::Test {
+    fs::path root;
+    FileUtils& files = FileUtils::getInstance();
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/mm-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        files.setResourceRoot(root.string());
+        files.clearMissingFiles();
+    }
+    void TearDown() override {
+        files.setSearchPaths({});
+        files.setResourceRoot("");
+        files.setWritablePath("");
+        files.clearMissingFiles();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void put(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+    put("studio/a.png", "studio");
+    put("android/a.png", "android");
+    put("android/b.png", "only android");
+    files.setSearchPaths({"studio", "android/"});
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"studio/", "android/"}));
+    EXPECT_EQ(files.getStringFromFile("a.png"), "studio");
+    EXPECT_EQ(files.getStringFromFile("b.png"), "only android");
+    EXPECT_EQ(files.fullPathForFilename("b.png"), (root / "android/b.png").string());
+    files.setSearchPaths({"android", "studio"});
+    EXPECT_EQ(files.getStringFromFile("a.png"), "android");
+    // Folders are not files; absolute paths stand on their own.
+    put("android/dir/x.txt", "x");
+    EXPECT_FALSE(files.isFileExist("dir"));
+    EXPECT_TRUE(files.isDirectoryExist("dir"));
+    EXPECT_TRUE(files.isFileExist((root / "studio/a.png").string()));
+    // An absolute search path is not put under the resource root.
+    files.setSearchPaths({(root / "studio").string()});
+    EXPECT_EQ(files.getStringFromFile("a.png"), "studio");
+}
+
+TEST_F(FileUtilsTest, MissingResourcesAreRecordedOnlyWhenLookedUp) {
+    put("res/here.png", "1");
+    files.setSearchPaths({"res"});
+    EXPECT_EQ(files.fullPathForFilename("gone.png"), "");
+    EXPECT_FALSE(files.getDataFromFile("also/gone.plist").has_value());
+    EXPECT_FALSE(files.isFileExist("probe.png")); // asking whether a file exists is not a need for it
+    EXPECT_TRUE(files.getDataFromFile("here.png").has_value());
+    EXPECT_EQ(files.getMissingFiles(), (std::set<std::string>{"also/gone.plist", "gone.png"}));
+    files.clearMissingFiles();
+    EXPECT_TRUE(files.getMissingFiles().empty());
+}
+
+TEST_F(FileUtilsTest, ListingMergesTheFolderOverAllSearchPaths) {
+    put("studio/items/b.png", "");
+    put("studio/items/a.png", "");
+    put("android/items/a.png", "");
+    put("android/items/c.png", "");
+    put("android/items/sub/d.png", ""); // folders are not listed
+    put("android/other/e.png", "");
+    files.setSearchPaths({"studio", "android"});
+    EXPECT_EQ(files.listFiles("items"), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(files.listFiles("items/"), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+    EXPECT_TRUE(files.listFiles("nothing").empty());
+}
+
+TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHome) {
+    const std::string xdg = (root / "xdg").string();
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keep = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    files.setWritablePath("");
+    EXPECT_EQ(files.getWritablePath(), xdg + "/mellowmug/");
+    EXPECT_TRUE(fs::is_directory(xdg + "/mellowmug"));
+    // A relative XDG_DATA_HOME is ignored in favour of ~/.local/share.
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepHome = oldHome ? oldHome : "";
+    ::setenv("XDG_DATA_HOME", "relative/dir", 1);
+    ::setenv("HOME", root.c_str(), 1);
+    files.setWritablePath("");
+    EXPECT_EQ(files.getWritablePath(), root.string() + "/.local/share/mellowmug/");
+    ::setenv("HOME", keepHome.c_str(), 1);
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    // An explicit folder wins and is made.
+    files.setWritablePath((root / "w").string());
+    EXPECT_EQ(files.getWritablePath(), (root / "w").string() + "/");
+    EXPECT_TRUE(fs::is_directory(root / "w"));
+}
+
+TEST_F(FileUtilsTest, WriteReplacesTheFileWhole) {
+    const fs::path target = root / "fileImage.png";
+    EXPECT_TRUE(files.writeStringToFile("old picture", target.string()));
+    EXPECT_TRUE(files.writeStringToFile("new", target.string()));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_TRUE(files.writeStringToFile("", target.string()));
+    EXPECT_EQ(read(target), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
+        << "no temporary left";
+}
+
+TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFile) {
+    const fs::path target = root / "fileImage.png";
+    ASSERT_TRUE(files.writeStringToFile("old picture", target.string()));
+
+    // The data does not fit: a file size limit stops the write part way, for root too.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(1 << 16, 'x');
+    const bool wrote = files.writeStringToFile(big, target.string());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(read(target), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
+        << "no temporary left";
+
+    // A parent that is a file, or a target that is a folder, fail for root too.
+    std::ofstream(root / "plain") << "x";
+    EXPECT_FALSE(files.writeStringToFile("data", (root / "plain/child.png").string()));
+    fs::create_directories(root / "folder/inside");
+    EXPECT_FALSE(files.writeStringToFile("data", (root / "folder").string()));
+    EXPECT_TRUE(fs::is_directory(root / "folder/inside"));
+    EXPECT_FALSE(files.writeStringToFile("data", (root / "missing/dir/f.png").string()));
+}
+
+} // namespace
