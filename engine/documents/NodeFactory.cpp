@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioComponent.h"
 #include "engine/documents/BuiltinTypes.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Node.h"
 
 #include <map>
@@ -20,11 +19,6 @@ std::map<std::string, NodeCreator>& registry() {
             Node* n = Node::create();
             n->addComponent(AudioComponent::create(d.file, d.loop.value_or(false), d.volume.value_or(1.0f)));
             return n;
-        };
-        // A description that cannot be read leaves an empty node in its place: the effect is inert.
-        m["particle"] = [](const NodeData& d) -> Node* {
-            if (Node* p = ParticleSystem::create(d.file)) return p;
-            return Node::create();
         };
         addBuiltinWidgetTypes(m);
         return m;
