@@ -44,7 +44,9 @@ TEST_F(SceneReaderTest, BuildsTheTreeWithCommonPropertiesAudioAndParticles) {
          "children": [{"type": "audio", "name": "Audio", "file": "sound/pot.mp3", "loop": true, "volume": 0.25}]},
         {"type": "particle", "name": "smoke", "file": "particles/smoke.plist", "position": [1, 2]},
         {"type": "particle", "name": "sparks", "file": "particles/sparks.plist"}]})"));
-    write("particles/sparks.plist", R"({"maxParticles": 5})");
+    write(
+        "particles/sparks.plist",
+        R"({"format": "mellowmug-particles", "version": 1, "texture": "particles/dot.png", "maxParticles": 5, "duration": -1, "emissionRate": 20, "life": 1, "angle": 90, "speed": 50})");
     Node* root = SceneReader::createNode("s.csb");
     ASSERT_NE(root, nullptr) << SceneReader::getLastError();
     EXPECT_EQ(root->getContentSize(), Size(640, 960));
