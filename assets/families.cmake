@@ -54,3 +54,27 @@ foreach(colour red blue yellow purple)
   mm_svg_family(balloon.svg.in studio/loading_zub/ballon${i} FILL ${${colour}} SHADE ${${colour}_rim})
   math(EXPR i "${i} + 1")
 endforeach()
+
+# Turning glows: behind the next button, and behind the home screen's logo.
+mm_svg_family(rays.svg.in studio/common/btn_next_light SIZE 132 INNER "#fff7c2" OUTER ${yellow})
+mm_svg_family(rays.svg.in studio/HomeLayer/light SIZE 600 INNER "#ffffff" OUTER "#ffe27a")
+
+# Loading screen characters and their animation frames.
+mm_svg_family(fun.svg.in studio/loading_zub/fun0 SQUASH_X 1 SQUASH_Y 1 STEAM_DX 0 EYES symbol:eyes_fun_open)
+mm_svg_family(fun.svg.in studio/loading_zub/fun1 SQUASH_X 1.04 SQUASH_Y 0.95 STEAM_DX 6 EYES symbol:eyes_fun_happy)
+mm_svg_family(funny.svg.in studio/loading_zub/funny0 ARM_L 0 ARM_R 0 HAND_L_Y 150 HAND_R_Y 150
+  EYES symbol:eyes_funny_open MOUTH "M80 148 Q95 162 110 148")
+mm_svg_family(funny.svg.in studio/loading_zub/funny1 ARM_L 0 ARM_R 0 HAND_L_Y 86 HAND_R_Y 86
+  EYES symbol:eyes_funny_wink MOUTH "M80 144 Q95 168 110 144 Z")
+set(i 0)
+foreach(frame "-24 0.6 0.5 0 open" "-8 1 1 -3 open" "10 1.3 1 -5 happy" "-4 0.9 0.7 -2 happy")
+  separate_arguments(f UNIX_COMMAND "${frame}")
+  list(GET f 0 wand)
+  list(GET f 1 spark)
+  list(GET f 2 spark_opacity)
+  list(GET f 3 bob)
+  list(GET f 4 eyes)
+  mm_svg_family(wizzle.svg.in studio/loading_zub/wizzle${i} WAND ${wand} SPARK ${spark}
+    SPARK_OPACITY ${spark_opacity} BOB ${bob} EYES symbol:eyes_wizzle_${eyes})
+  math(EXPR i "${i} + 1")
+endforeach()

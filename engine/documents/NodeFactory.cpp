@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioComponent.h"
 #include "engine/documents/BuiltinTypes.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Node.h"
 
 #include <map>
@@ -21,11 +20,6 @@ std::map<std::string, NodeCreator>& registry() {
             n->addComponent(AudioComponent::create(d.file, d.loop.value_or(false), d.volume.value_or(1.0f)));
             return n;
         };
-        // A description that cannot be read (one error line) leaves a plain node of that name.
-        m["particle"] = [](const NodeData& d) -> Node* {
-            if (ParticleSystem* p = ParticleSystem::create(d.file)) return p;
-            return Node::create();
-        };
         addBuiltinWidgetTypes(m);
         return m;
     }();
@@ -40,6 +34,11 @@ void registerNodeType(const std::string& type, NodeCreator creator) {
 
 bool hasNodeType(const std::string& type) {
     return registry().count(type) != 0;
+}
+
+NodeCreator getNodeCreator(const std::string& type) {
+    auto it = registry().find(type);
+    return it == registry().end() ? NodeCreator{} : it->second;
 }
 
 Node* createNodeOfType(const NodeData& data) {

@@ -59,6 +59,28 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return full;
 }
 
+void FileUtils::allowMissing(const std::string& filename) {
+    if (!filename.empty()) _allowedMissing.insert(filename);
+}
+
+std::vector<std::string> FileUtils::getUnexpectedMissingFiles() const {
+    std::vector<std::string> unexpected;
+    for (const std::string& path : _missing) {
+        bool allowed = false;
+        for (const std::string& name : _allowedMissing) {
+            const bool tail = path.size() > name.size() &&
+                              path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                              path[path.size() - name.size() - 1] == '/';
+            if (path == name || tail) {
+                allowed = true;
+                break;
+            }
+        }
+        if (!allowed) unexpected.push_back(path);
+    }
+    return unexpected;
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !findInSearchPaths(filename, false).empty();
 }

@@ -49,6 +49,13 @@ public:
     // Every resource asked for that no search path had, for checks that nothing is missing.
     const std::set<std::string>& getMissingFiles() const { return _missing; }
     void clearMissingFiles() { _missing.clear(); }
+    // Names that may be missing without a fault (a picture the game writes itself later, such
+    // as "fileImage.png"). A name matches a path asked for exactly or as its last components:
+    // "fileImage.png" matches "fileImage.png" and "x/fileImage.png", not "xfileImage.png".
+    void allowMissing(const std::string& filename);
+    void clearAllowedMissing() { _allowedMissing.clear(); }
+    // The missing files less the allowed ones: what a check that nothing is missing fails on.
+    std::vector<std::string> getUnexpectedMissingFiles() const;
 
 private:
     FileUtils();
@@ -59,6 +66,7 @@ private:
     std::string _root;
     std::string _writable;
     mutable std::set<std::string> _missing;
+    std::set<std::string> _allowedMissing;
 };
 
 } // namespace eng

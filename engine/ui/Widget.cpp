@@ -57,8 +57,7 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
+    return containsWorldPoint(worldPoint);
 }
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {

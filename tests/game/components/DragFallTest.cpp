@@ -50,7 +50,9 @@ protected:
     void SetUp() override {
         DocumentFixture::SetUp();
         write("pour.mp3", "x");
-        write("drops.plist", R"({"maxParticles": 20, "life": 0.5})");
+        write(
+            "drops.plist",
+            R"({"format": "mellowmug-particles", "version": 1, "texture": "particles/dot.png", "maxParticles": 20, "duration": -1, "emissionRate": 20, "life": 0.5, "angle": 90, "speed": 50})");
         eng::AudioEngine::useSilentBackend();
         rec = eng::AudioEngine::getInstance()->getRecorder();
         scene = eng::Scene::create();
@@ -245,7 +247,8 @@ TEST_F(DragFallTest, LeavingTheSceneDetachesTheCupFromTheTimeline) {
 
 TEST_F(DragFallTest, FrameStatusTurnsThePoseIntoActions) {
     ASSERT_NE(load(cupDocument(-40, false, "[10, 10.5]"), false), nullptr);
-    FrameStatus* status = FrameStatus::create("cup");
+    // Held: the pool drains while the game runs below.
+    eng::RefPtr<FrameStatus> status = FrameStatus::create("cup");
     EXPECT_TRUE(status->searchFrame("pouring").empty()); // no search action yet
     EXPECT_EQ(status->createAction(1, "pouring"), nullptr);
     status->setSearchAction(timeline);
