@@ -11,6 +11,11 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() {
+    while (!_objects.empty())
+        drain();
+}
+
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(_objects);

@@ -12,6 +12,9 @@ class Ref;
 class AutoreleasePool {
 public:
     static AutoreleasePool& current();
+    // What is still pooled when the process ends is given back too, so leak checks
+    // only report objects that something really kept.
+    ~AutoreleasePool();
 
     void add(Ref* object) { _objects.push_back(object); }
     // Releases every pooled object; objects autoreleased while draining wait for the next drain.
