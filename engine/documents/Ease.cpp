@@ -1,57 +1,46 @@
-// Easing curves of timeline tweens. Every curve maps 0 to 0 and 1 to 1 exactly.
+// The document names of the eases timeline tweens use, mapped onto the
+// engine's one table of easing curves (engine/actions/Easing.h).
 #include "engine/documents/Ease.h"
 
-#include <cmath>
-#include <numbers>
+#include "engine/actions/Easing.h"
 
 namespace eng::doc {
 namespace {
 
-constexpr float kBack = 1.70158f;
-
-float inOut(float (*in)(float), float t) {
-    return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
-}
-float quadIn(float t) {
-    return t * t;
-}
-float cubicIn(float t) {
-    return t * t * t;
-}
-float sineIn(float t) {
-    return 1 - std::cos(t * std::numbers::pi_v<float> / 2);
-}
-float expoIn(float t) {
-    return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-}
-float backIn(float t) {
-    return t * t * ((kBack + 1) * t - kBack);
-}
-
 struct Entry {
     Ease ease;
     const char* name;
-    float (*in)(float); // nullptr for linear
-    enum Shape { In, Out, InOut } shape;
+    float (*curve)(float);
 };
 
+// Power curves of a fixed rate (2: quad, 3: cubic).
+template <int Rate> float powerIn(float t) {
+    return easing::rateIn(t, Rate);
+}
+template <int Rate> float powerOut(float t) {
+    return easing::rateOut(t, Rate);
+}
+template <int Rate> float powerInOut(float t) {
+    return easing::rateInOut(t, Rate);
+}
+
 constexpr Entry kTable[] = {
-    {Ease::Linear, "linear", nullptr, Entry::In},
-    {Ease::QuadIn, "quadIn", quadIn, Entry::In},
-    {Ease::QuadOut, "quadOut", quadIn, Entry::Out},
-    {Ease::QuadInOut, "quadInOut", quadIn, Entry::InOut},
-    {Ease::CubicIn, "cubicIn", cubicIn, Entry::In},
-    {Ease::CubicOut, "cubicOut", cubicIn, Entry::Out},
-    {Ease::CubicInOut, "cubicInOut", cubicIn, Entry::InOut},
-    {Ease::SineIn, "sineIn", sineIn, Entry::In},
-    {Ease::SineOut, "sineOut", sineIn, Entry::Out},
-    {Ease::SineInOut, "sineInOut", sineIn, Entry::InOut},
-    {Ease::ExpoIn, "expoIn", expoIn, Entry::In},
-    {Ease::ExpoOut, "expoOut", expoIn, Entry::Out},
-    {Ease::ExpoInOut, "expoInOut", expoIn, Entry::InOut},
-    {Ease::BackIn, "backIn", backIn, Entry::In},
-    {Ease::BackOut, "backOut", backIn, Entry::Out},
-    {Ease::BackInOut, "backInOut", backIn, Entry::InOut},
+    {Ease::Linear, "linear", easing::linear},
+    {Ease::QuadIn, "quadIn", powerIn<2>},
+    {Ease::QuadOut, "quadOut", powerOut<2>},
+    {Ease::QuadInOut, "quadInOut", powerInOut<2>},
+    {Ease::CubicIn, "cubicIn", powerIn<3>},
+    {Ease::CubicOut, "cubicOut", powerOut<3>},
+    {Ease::CubicInOut, "cubicInOut", powerInOut<3>},
+    {Ease::SineIn, "sineIn", easing::sineIn},
+    {Ease::SineOut, "sineOut", easing::sineOut},
+    {Ease::SineInOut, "sineInOut", easing::sineInOut},
+    {Ease::ExpoIn, "expoIn", easing::exponentialIn},
+    {Ease::ExpoOut, "expoOut", easing::exponentialOut},
+    {Ease::ExpoInOut, "expoInOut", easing::exponentialInOut},
+    {Ease::BackIn, "backIn", easing::backIn},
+    {Ease::BackOut, "backOut", easing::backOut},
+    {Ease::BackInOut, "backInOut", easing::backInOut},
 };
 
 const Entry& entry(Ease ease) {
@@ -63,17 +52,7 @@ const Entry& entry(Ease ease) {
 float applyEase(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    const Entry& e = entry(ease);
-    if (!e.in) return t;
-    switch (e.shape) {
-    case Entry::In:
-        return e.in(t);
-    case Entry::Out:
-        return 1 - e.in(1 - t);
-    case Entry::InOut:
-        return inOut(e.in, t);
-    }
-    return t;
+    return entry(ease).curve(t);
 }
 
 std::optional<Ease> easeFromName(std::string_view name) {

@@ -1,5 +1,5 @@
-// The eases a timeline key frame may shape its way to the next key frame with:
-// pure functions on [0, 1] in one table, looked up by the names documents use.
+// The eases a timeline key frame may shape its way to the next key frame with,
+// by the names documents use; the curves are the engine's easing table.
 #pragma once
 
 #include <optional>

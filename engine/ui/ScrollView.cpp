@@ -48,7 +48,10 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag, const std::stri
 }
 
 void ScrollView::removeAllChildren(bool cleanup) {
-    if (_inner) _inner->removeAllChildren(cleanup);
+    if (_inner)
+        _inner->removeAllChildren(cleanup);
+    else
+        Layout::removeAllChildren(cleanup);
 }
 
 const std::vector<Node*>& ScrollView::getChildren() const {

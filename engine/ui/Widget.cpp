@@ -183,6 +183,12 @@ void Widget::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
+void Widget::removeAllChildren(bool cleanup) {
+    const std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (!isProtectedChild(child)) Node::removeChild(child, cleanup);
+}
+
 bool Widget::isProtectedChild(const Node* child) const {
     return std::find(_protected.begin(), _protected.end(), child) != _protected.end();
 }

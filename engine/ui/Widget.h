@@ -68,6 +68,10 @@ public:
     bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
     void setContentSize(const Size& size) override;
 
+    void removeChild(Node* child, bool cleanup = true) override;
+    // Removes the user's children; the widget's own pictures stay.
+    void removeAllChildren(bool cleanup = true) override;
+
     // ---- cloning --------------------------------------------------------
     // A deep copy: properties, callbacks excluded, and every child (widgets and plain nodes).
     Widget* clone() const;
@@ -89,7 +93,6 @@ protected:
     // Pictures and other helpers that belong to the widget, not to its user: not cloned.
     void addProtectedChild(Node* child, int z = -1);
     bool isProtectedChild(const Node* child) const;
-    void removeChild(Node* child, bool cleanup = true) override;
 
     Widget* ancestorWidget() const;
     bool isVisibleInTree() const;

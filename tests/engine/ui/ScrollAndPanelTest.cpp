@@ -50,6 +50,9 @@ TEST_F(UiScrollViewTest, ChildrenLiveInTheInnerContainer) {
     EXPECT_EQ(view->getInnerContainer()->getParent(), view);
     EXPECT_EQ(view->getChildren().size(), 1u);
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0));
+    view->removeAllChildren();
+    EXPECT_TRUE(view->getChildren().empty());
+    EXPECT_EQ(view->getInnerContainer()->getParent(), view); // its own parts stay
 }
 
 TEST_F(UiScrollViewTest, ScrollToPercentTakesItsTimeAndSlowsDownWhenAttenuated) {
