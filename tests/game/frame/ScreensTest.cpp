@@ -2,6 +2,7 @@
 // screen's play and exit paths, driven headless over the built resources.
 #include "FrameFixture.h"
 
+#include "app/AppDelegate.h"
 #include "app/JyVisibleRect.h"
 #include "common/AdLoadingLayerBase.h"
 #include "common/BaseStepLayer.h"
@@ -203,6 +204,45 @@ TEST_F(ScreensTest, TitleMusicDoesNotRestartOnANewHome) {
     driver.advance(2);
     ASSERT_TRUE(top<HomeLayer>());
     EXPECT_EQ(audio().callsOf(Op::PlayMusic).size(), plays);
+}
+
+TEST_F(ScreensTest, StartOverNoLeavesTheScreenAsItWas) {
+    reachHome();
+    HomeLayer* home = top<HomeLayer>();
+    BaseStepLayer::clickBtns->at("btn_home")(nullptr);
+    driver.advance(0.5);
+    driver.tap(driver.find("btn_no"));
+    driver.advance(1);
+    EXPECT_EQ(findDialog(), nullptr);
+    EXPECT_EQ(AdLoadingLayerBase::s_currentInstance, nullptr);
+    EXPECT_FALSE(AdLoadingLayerBase::loadingDoneCallback);
+    EXPECT_EQ(top<HomeLayer>(), home);
+    EXPECT_FALSE(home->getStudioLayer()->getIsChange());
+}
+
+TEST_F(ScreensTest, HomeLayerIsNotInTheClassRegistry) {
+    EXPECT_EQ(DynObject::createDynObject("HomeLayer"), nullptr);
+    EXPECT_EQ(DynObject::createDynObject("LoadingLayer"), nullptr);
+    EXPECT_TRUE(dynamic_cast<StudioLayer*>(DynObject::createDynObject("StudioLayer")));
+}
+
+TEST_F(ScreensTest, ForegroundOpensTheOverlayUnlessAnAdvertisementIsOnScreen) {
+    AppSettings::get().ads = AdsSimulation::Open;
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    driver.advance(8.5);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+    app.applicationWillEnterForeground();
+    driver.step(2);
+    EXPECT_TRUE(AdLoadingLayerBase::s_currentInstance);
+    driver.advance(1.6); // the simulated advertisement opens
+    ASSERT_TRUE(AdsManager::getInstance()->isFullScreenShowing());
+    const auto resumes = audio().callsOf(Op::ResumeMusic).size();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(AdLoadingLayerBase::s_adShowAction) << "nothing queued over an open advertisement";
+    EXPECT_EQ(audio().callsOf(Op::ResumeMusic).size(), resumes + 1);
 }
 
 } // namespace
