@@ -15,10 +15,7 @@ void TouchComponent::setSwallowTouches(bool swallow) {
 }
 
 bool TouchComponent::isPointInNode(const eng::Node* node, const eng::Vec2& point) {
-    if (!node) return false;
-    const eng::Vec2 local = node->convertToNodeSpace(point);
-    const eng::Size& size = node->getContentSize();
-    return eng::Rect(0, 0, size.width, size.height).containsPoint(local);
+    return node && node->containsWorldPoint(point);
 }
 
 eng::EventListener* TouchComponent::createLis() {

@@ -9,6 +9,10 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
+void Action::prefetch(int depth) const {
+    if (depth == 1 && _target) __builtin_prefetch(_target);
+}
+
 void Action::stop() {
     _target = nullptr;
 }

@@ -25,6 +25,11 @@ public:
     // Advances by dt seconds and returns the seconds left over once the action is done (0 otherwise).
     virtual double step(double dt) = 0;
 
+    // A hint for the action manager, which calls it a few targets ahead of stepping them:
+    // asks for the memory `depth` levels of pointers below this action (1: what it points
+    // to directly). Composites pass it on to their running part; leaves point at the target.
+    virtual void prefetch(int depth) const;
+
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
     void setTarget(Node* target) { _target = target; }

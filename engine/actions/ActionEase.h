@@ -17,6 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void prefetch(int depth) const override;
 
 protected:
     ActionEase(ActionInterval* inner, easing::Curve curve, float param);
@@ -37,6 +38,11 @@ public:
     }
     static Ease* create(ActionInterval* inner, float param) requires kHasParam { return make(inner, param); }
 
+    // The curve is known here, so it is called directly rather than through the table.
+    void update(float t) override {
+        constexpr auto curve = easing::info(C).fn;
+        _inner->update(curve(t, _param));
+    }
     Ease* clone() const override { return make(_inner->clone(), _param); }
     // The reverse plays the inner reverse under the mirrored curve.
     ActionInterval* reverse() const override {

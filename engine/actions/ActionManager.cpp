@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/actions/SmallVector.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ namespace eng {
 
 struct ActionManager::Entry {
     Node* target = nullptr;
-    std::vector<RefPtr<Action>> actions;
+    SmallVector<RefPtr<Action>, 2> actions; // most targets run one or two at a time
     // While the entry is being stepped: the index of the action being stepped and
     // how many of the list take part in this tick (actions added meanwhile wait for the next).
     std::ptrdiff_t cursor = -1;
@@ -30,10 +31,15 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 RefPtr<Action> ActionManager::takeAt(Entry& e, std::size_t index) {
     RefPtr<Action> taken = std::move(e.actions[index]);
-    e.actions.erase(e.actions.begin() + static_cast<std::ptrdiff_t>(index));
+    e.actions.erase(e.actions.begin() + index);
     if (index < e.limit) --e.limit;
     if (static_cast<std::ptrdiff_t>(index) <= e.cursor) --e.cursor;
+    retire(taken);
     return taken;
+}
+
+void ActionManager::retire(RefPtr<Action> action) {
+    if (_updating) _retired.push_back(std::move(action));
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -49,7 +55,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     // The same action object running twice on one target would be stepped twice per tick.
     if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
-    e->actions.emplace_back(action);
+    e->actions.push_back(RefPtr<Action>(action));
     action->startWithTarget(target);
 }
 
@@ -68,12 +74,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
     auto actions = std::move(e->actions);
-    e->actions.clear();
     e->cursor = -1;
     e->limit = 0;
     for (auto& a : actions)
         a->stop();
     removeEntryIfIdle(target);
+    for (auto& a : actions)
+        retire(std::move(a));
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -150,22 +157,45 @@ void ActionManager::removeEntryIfIdle(const Node* target) {
     _index.erase(target);
 }
 
+static constexpr bool kWarm = true;
+void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
+    // Entries, actions, the actions inside them and nodes live apart on the heap; stepping
+    // them one after another would wait on memory at every level. So, some entries ahead,
+    // each stage asks for the memory one level below what an earlier stage asked for.
+    constexpr std::size_t kEntry = 12, kAction = 8, kLevels = 4, kLevelStride = 2;
+    if (i + kEntry < count) __builtin_prefetch(_entries[i + kEntry].get());
+    if (i + kAction < count) {
+        const Entry* e = _entries[i + kAction].get();
+        if (!e->actions.empty()) __builtin_prefetch(e->actions.front().get());
+        __builtin_prefetch(e->target);
+    }
+    for (std::size_t level = 1; kWarm && level <= kLevels; ++level) {
+        const std::size_t ahead = i + kAction - level * kLevelStride;
+        if (ahead >= count) continue;
+        const Entry* e = _entries[ahead].get();
+        if (!e->dead && !e->actions.empty()) e->actions.front()->prefetch(static_cast<int>(level));
+    }
+}
+
+static constexpr bool kPrefetch = true;
 void ActionManager::update(double dt) {
+    _updating = true;
     // Entries added during the tick are stepped from the next tick on.
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (kPrefetch) prefetchAhead(i, count);
         Entry* e = _entries[i].get();
         if (e->dead || e->paused) continue;
         e->limit = e->actions.size();
         for (e->cursor = 0; e->cursor < static_cast<std::ptrdiff_t>(e->limit); ++e->cursor) {
-            // Held for the step: the action may remove itself, or its node may go away.
-            RefPtr<Action> action = e->actions[static_cast<std::size_t>(e->cursor)];
+            // Not retained here: an action removed meanwhile is kept alive by retire().
+            Action* action = e->actions[static_cast<std::size_t>(e->cursor)].get();
             action->step(dt);
             if (e->dead) break;
             const auto at = static_cast<std::size_t>(e->cursor);
             if (action->isDone() && at < e->actions.size() && e->actions[at] == action) {
-                takeAt(*e, at);
-                action->stop();
+                RefPtr<Action> done = takeAt(*e, at);
+                done->stop();
                 if (e->dead) break;
             }
             // A step that paused its target (took the node out of the scene) holds the rest.
@@ -178,10 +208,12 @@ void ActionManager::update(double dt) {
             _index.erase(e->target);
         }
     }
+    _updating = false;
     if (_haveDeadEntries) {
         std::erase_if(_entries, [](auto& x) { return x->dead; });
         _haveDeadEntries = false;
     }
+    _retired.clear();
 }
 
 } // namespace eng

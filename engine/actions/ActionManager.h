@@ -41,10 +41,17 @@ private:
     Entry* find(const Node* target) const;
     void removeEntryIfIdle(const Node* target);
     // Takes the action at `index` out of the entry's list, keeping the tick's cursor on track.
-    static RefPtr<Action> takeAt(Entry& e, std::size_t index);
+    RefPtr<Action> takeAt(Entry& e, std::size_t index);
+    // Keeps an action removed during a tick alive until the tick is over: it may be the one
+    // being stepped (or hold it), and stepping does not retain each action.
+    void retire(RefPtr<Action> action);
+    // Asks for the memory the tick will touch a few entries ahead of it.
+    void prefetchAhead(std::size_t i, std::size_t count) const;
 
     std::vector<std::unique_ptr<Entry>> _entries; // in order of first use, stepped in that order
     std::unordered_map<const Node*, Entry*> _index;
+    std::vector<RefPtr<Action>> _retired;
+    bool _updating = false;
     bool _haveDeadEntries = false;
 };
 

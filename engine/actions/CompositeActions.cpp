@@ -47,55 +47,72 @@ void CompositeAction::update(float t) {
 
 // ---- SegmentedAction -------------------------------------------------------
 
+SegmentedAction::SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::size_t cycles)
+    : _cycles(parts.empty() ? 0 : cycles) {
+    for (FiniteTimeAction* a : parts) {
+        _parts.push_back(Part{a, _cycleLength});
+        _cycleLength += a->getDuration();
+    }
+    initWithDuration(_cycles == kEndless ? std::numeric_limits<double>::infinity()
+                                         : _cycleLength * static_cast<double>(_cycles));
+}
+
+std::vector<FiniteTimeAction*> SegmentedAction::partActions() const {
+    std::vector<FiniteTimeAction*> out;
+    for (const Part& p : _parts)
+        out.push_back(p.action.get());
+    return out;
+}
+
 void SegmentedAction::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
-    _index = 0;
+    _cycle = _part = 0;
     _fed = 0;
-    _running = segmentCount() > 0;
-    if (_running) segment(0)->startWithTarget(target);
+    _running = _cycles > 0;
+    if (_running) _parts.front().action->startWithTarget(target);
 }
 
 void SegmentedAction::stop() {
-    if (_running && _index < segmentCount()) segment(_index)->stop();
+    if (_running) _parts[_part].action->stop();
     _running = false;
     CompositeAction::stop();
 }
 
+void SegmentedAction::prefetch(int depth) const {
+    if (!_running) return;
+    const FiniteTimeAction* part = _parts[_part].action.get();
+    if (depth <= 1)
+        __builtin_prefetch(part);
+    else
+        part->prefetch(depth - 1);
+}
+
 void SegmentedAction::advanceTo(double time) {
     _elapsed = time;
-    const std::size_t count = segmentCount();
-    while (_index < count) {
-        FiniteTimeAction* part = segment(_index);
+    while (_cycle < _cycles) {
+        const Part& part = _parts[_part];
         // The part's own clock follows the whole one: it gets what it is behind by.
-        const double feed = std::max(0.0, (_elapsed - segmentStart(_index)) - _fed);
+        const double start = static_cast<double>(_cycle) * _cycleLength + part.start;
+        const double feed = std::max(0.0, (_elapsed - start) - _fed);
         _fed += feed;
-        part->step(feed);
+        part.action->step(feed);
         if (!_target) return; // stopped from inside the part
-        if (!part->isDone()) return;
-        part->stop();
+        if (!part.action->isDone()) return;
+        part.action->stop();
         _running = false;
-        ++_index;
         _fed = 0;
-        if (_index >= count) return;
-        FiniteTimeAction* next = segment(_index);
-        next->startWithTarget(_target);
+        if (++_part == _parts.size()) {
+            _part = 0;
+            if (++_cycle >= _cycles) return;
+        }
+        _parts[_part].action->startWithTarget(_target);
         _running = true;
         // An endless repeat of something without duration would never leave this tick.
-        if (count == kEndless && next->getDuration() <= 0) return;
+        if (_cycles == kEndless && _cycleLength <= 0 && _part == 0) return;
     }
 }
 
 // ---- Sequence --------------------------------------------------------------
-
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) {
-    double start = 0;
-    for (FiniteTimeAction* a : actions) {
-        _actions.emplace_back(a);
-        _starts.push_back(start);
-        start += a->getDuration();
-    }
-    initWithDuration(start);
-}
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
@@ -104,11 +121,11 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return autoreleased(new Sequence(present(actions)));
 }
 Sequence* Sequence::clone() const {
-    return create(clones(_actions));
+    return create(clones(partActions()));
 }
 Sequence* Sequence::reverse() const {
     bool ok = false;
-    auto parts = reverses(_actions, ok);
+    auto parts = reverses(partActions(), ok);
     if (!ok) return nullptr;
     std::reverse(parts.begin(), parts.end());
     return create(parts);
@@ -116,33 +133,27 @@ Sequence* Sequence::reverse() const {
 
 // ---- Repeat ----------------------------------------------------------------
 
-Repeat::Repeat(FiniteTimeAction* action, unsigned times) : _inner(action), _times(times) {
-    initWithDuration(action->getDuration() * times);
-}
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return action ? autoreleased(new Repeat(action, times)) : nullptr;
 }
 Repeat* Repeat::clone() const {
-    return create(_inner->clone(), _times);
+    return create(getInnerAction()->clone(), static_cast<unsigned>(_cycles));
 }
 Repeat* Repeat::reverse() const {
-    FiniteTimeAction* r = _inner->reverse();
-    return r ? create(r, _times) : nullptr;
+    FiniteTimeAction* r = getInnerAction()->reverse();
+    return r ? create(r, static_cast<unsigned>(_cycles)) : nullptr;
 }
 
 // ---- RepeatForever ---------------------------------------------------------
 
-RepeatForever::RepeatForever(FiniteTimeAction* action) : _inner(action) {
-    initWithDuration(std::numeric_limits<double>::infinity());
-}
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     return action ? autoreleased(new RepeatForever(action)) : nullptr;
 }
 RepeatForever* RepeatForever::clone() const {
-    return create(_inner->clone());
+    return create(getInnerAction()->clone());
 }
 RepeatForever* RepeatForever::reverse() const {
-    FiniteTimeAction* r = _inner->reverse();
+    FiniteTimeAction* r = getInnerAction()->reverse();
     return r ? create(r) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/SmallVector.h"
 
 #include <initializer_list>
 #include <limits>
@@ -27,22 +28,30 @@ protected:
     virtual bool finished() const = 0;
 };
 
-// Parts that run one at a time, part i from segmentStart(i) on.
+// Parts that run one at a time, the whole list played `cycles` times over.
 class SegmentedAction : public CompositeAction {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
+    void prefetch(int depth) const override;
 
 protected:
     static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
-    virtual std::size_t segmentCount() const = 0;
-    virtual FiniteTimeAction* segment(std::size_t i) const = 0;
-    virtual double segmentStart(std::size_t i) const = 0;
+    SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::size_t cycles);
     void advanceTo(double time) override;
-    bool finished() const override { return _index >= segmentCount(); }
+    bool finished() const override { return _cycle >= _cycles; }
+    std::vector<FiniteTimeAction*> partActions() const;
 
-    std::size_t _index = 0;
-    double _fed = 0; // seconds given to the running part so far
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        double start; // within a cycle
+    };
+    SmallVector<Part, 4> _parts;
+    double _cycleLength = 0;
+    std::size_t _cycles;
+    // Where the run is: the cycle, the part within it, and the seconds given to that part so far.
+    std::size_t _cycle = 0, _part = 0;
+    double _fed = 0;
     bool _running = false;
 };
 
@@ -57,16 +66,10 @@ public:
     Sequence* clone() const override;
     // The reversed parts in reverse order; nullptr if a part has no reverse.
     Sequence* reverse() const override;
-    std::size_t size() const { return _actions.size(); }
+    std::size_t size() const { return _parts.size(); }
 
 protected:
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
-    std::size_t segmentCount() const override { return _actions.size(); }
-    FiniteTimeAction* segment(std::size_t i) const override { return _actions[i].get(); }
-    double segmentStart(std::size_t i) const override { return _starts[i]; }
-
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<double> _starts;
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions) : SegmentedAction(actions, 1) {}
 };
 
 class Repeat : public SegmentedAction {
@@ -74,18 +77,10 @@ public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+    FiniteTimeAction* getInnerAction() const { return _parts.front().action.get(); }
 
 protected:
-    Repeat(FiniteTimeAction* action, unsigned times);
-    std::size_t segmentCount() const override { return _times; }
-    FiniteTimeAction* segment(std::size_t) const override { return _inner.get(); }
-    double segmentStart(std::size_t i) const override {
-        return static_cast<double>(i) * _inner->getDuration();
-    }
-
-    RefPtr<FiniteTimeAction> _inner;
-    unsigned _times;
+    Repeat(FiniteTimeAction* action, unsigned times) : SegmentedAction({action}, times) {}
 };
 
 // Never done. An inner action without duration runs once per tick.
@@ -95,17 +90,10 @@ public:
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     void update(float) override {}
-    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+    FiniteTimeAction* getInnerAction() const { return _parts.front().action.get(); }
 
 protected:
-    explicit RepeatForever(FiniteTimeAction* action);
-    std::size_t segmentCount() const override { return kEndless; }
-    FiniteTimeAction* segment(std::size_t) const override { return _inner.get(); }
-    double segmentStart(std::size_t i) const override {
-        return static_cast<double>(i) * _inner->getDuration();
-    }
-
-    RefPtr<FiniteTimeAction> _inner;
+    explicit RepeatForever(FiniteTimeAction* action) : SegmentedAction({action}, kEndless) {}
 };
 
 // Runs its parts together; done when the longest is.

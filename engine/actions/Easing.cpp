@@ -126,43 +126,4 @@ float elasticInOut(float t, float period) {
     });
 }
 
-namespace {
-template <float (*F)(float)> float noParam(float t, float) {
-    return F(t);
-}
-
-constexpr std::array<CurveInfo, kCurveCount> kTable{{
-    {Curve::Linear, "linear", 0.0f, noParam<linear>},
-    {Curve::RateIn, "rateIn", 2.0f, rateIn},
-    {Curve::RateOut, "rateOut", 2.0f, rateOut},
-    {Curve::RateInOut, "rateInOut", 2.0f, rateInOut},
-    {Curve::ExponentialIn, "exponentialIn", 0.0f, noParam<exponentialIn>},
-    {Curve::ExponentialOut, "exponentialOut", 0.0f, noParam<exponentialOut>},
-    {Curve::ExponentialInOut, "exponentialInOut", 0.0f, noParam<exponentialInOut>},
-    {Curve::SineIn, "sineIn", 0.0f, noParam<sineIn>},
-    {Curve::SineOut, "sineOut", 0.0f, noParam<sineOut>},
-    {Curve::SineInOut, "sineInOut", 0.0f, noParam<sineInOut>},
-    {Curve::BackIn, "backIn", 0.0f, noParam<backIn>},
-    {Curve::BackOut, "backOut", 0.0f, noParam<backOut>},
-    {Curve::BackInOut, "backInOut", 0.0f, noParam<backInOut>},
-    {Curve::BounceIn, "bounceIn", 0.0f, noParam<bounceIn>},
-    {Curve::BounceOut, "bounceOut", 0.0f, noParam<bounceOut>},
-    {Curve::BounceInOut, "bounceInOut", 0.0f, noParam<bounceInOut>},
-    {Curve::ElasticIn, "elasticIn", kDefaultElasticPeriod, elasticIn},
-    {Curve::ElasticOut, "elasticOut", kDefaultElasticPeriod, elasticOut},
-    {Curve::ElasticInOut, "elasticInOut", kDefaultElasticPeriod, elasticInOut},
-}};
-
-constexpr bool tableFollowsCurveOrder() {
-    for (std::size_t i = 0; i < kTable.size(); ++i)
-        if (static_cast<std::size_t>(kTable[i].curve) != i) return false;
-    return true;
-}
-static_assert(tableFollowsCurveOrder(), "the curve table must be indexed by Curve");
-} // namespace
-
-const CurveInfo& info(Curve c) {
-    return kTable[static_cast<std::size_t>(c)];
-}
-
 } // namespace eng::easing

@@ -3,6 +3,7 @@
 // up in the one table below by Curve; nothing here knows about actions or nodes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace eng::easing {
@@ -29,6 +30,8 @@ float bounceInOut(float t);
 float elasticIn(float t, float period);
 float elasticOut(float t, float period);
 float elasticInOut(float t, float period);
+
+inline constexpr float kDefaultElasticPeriod = 0.3f;
 
 enum class Curve {
     Linear,
@@ -63,11 +66,50 @@ struct CurveInfo {
     float (*fn)(float t, float param);
 };
 
-// The table, indexed by Curve.
-const CurveInfo& info(Curve c);
+namespace detail {
+template <float (*F)(float)> float noParam(float t, float) {
+    return F(t);
+}
+} // namespace detail
+
+// The table, indexed by Curve (checked below).
+inline constexpr std::array<CurveInfo, kCurveCount> kCurves{{
+    {Curve::Linear, "linear", 0.0f, detail::noParam<linear>},
+    {Curve::RateIn, "rateIn", 2.0f, rateIn},
+    {Curve::RateOut, "rateOut", 2.0f, rateOut},
+    {Curve::RateInOut, "rateInOut", 2.0f, rateInOut},
+    {Curve::ExponentialIn, "exponentialIn", 0.0f, detail::noParam<exponentialIn>},
+    {Curve::ExponentialOut, "exponentialOut", 0.0f, detail::noParam<exponentialOut>},
+    {Curve::ExponentialInOut, "exponentialInOut", 0.0f, detail::noParam<exponentialInOut>},
+    {Curve::SineIn, "sineIn", 0.0f, detail::noParam<sineIn>},
+    {Curve::SineOut, "sineOut", 0.0f, detail::noParam<sineOut>},
+    {Curve::SineInOut, "sineInOut", 0.0f, detail::noParam<sineInOut>},
+    {Curve::BackIn, "backIn", 0.0f, detail::noParam<backIn>},
+    {Curve::BackOut, "backOut", 0.0f, detail::noParam<backOut>},
+    {Curve::BackInOut, "backInOut", 0.0f, detail::noParam<backInOut>},
+    {Curve::BounceIn, "bounceIn", 0.0f, detail::noParam<bounceIn>},
+    {Curve::BounceOut, "bounceOut", 0.0f, detail::noParam<bounceOut>},
+    {Curve::BounceInOut, "bounceInOut", 0.0f, detail::noParam<bounceInOut>},
+    {Curve::ElasticIn, "elasticIn", kDefaultElasticPeriod, elasticIn},
+    {Curve::ElasticOut, "elasticOut", kDefaultElasticPeriod, elasticOut},
+    {Curve::ElasticInOut, "elasticInOut", kDefaultElasticPeriod, elasticInOut},
+}};
+
+constexpr const CurveInfo& info(Curve c) {
+    return kCurves[static_cast<std::size_t>(c)];
+}
 inline float apply(Curve c, float t, float param) {
     return info(c).fn(t, param);
 }
+
+namespace detail {
+constexpr bool tableFollowsCurveOrder() {
+    for (std::size_t i = 0; i < kCurves.size(); ++i)
+        if (static_cast<std::size_t>(kCurves[i].curve) != i) return false;
+    return true;
+}
+static_assert(tableFollowsCurveOrder(), "the curve table must be indexed by Curve");
+} // namespace detail
 
 constexpr Param paramOf(Curve c) {
     switch (c) {
@@ -115,7 +157,5 @@ constexpr Curve dualOf(Curve c) {
         return c;
     }
 }
-
-inline constexpr float kDefaultElasticPeriod = 0.3f;
 
 } // namespace eng::easing

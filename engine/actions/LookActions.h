@@ -15,7 +15,7 @@ public:
     FadeTo* clone() const override { return create(_duration, _opacity); }
 
 protected:
-    FadeTo(double duration, std::uint8_t opacity) : TweenAction(duration), _opacity(opacity) {}
+    FadeTo(double duration, std::uint8_t opacity) : TweenAction(duration, 1), _opacity(opacity) {}
     Values read(const Node& target) const override;
     Values goal(Values&) const override { return {static_cast<float>(_opacity)}; }
     void write(Node& target, const Values& v) override;
@@ -54,7 +54,7 @@ public:
     TintTo* clone() const override { return create(_duration, _color); }
 
 protected:
-    TintTo(double duration, Color3B color) : TweenAction(duration), _color(color) {}
+    TintTo(double duration, Color3B color) : TweenAction(duration, 3), _color(color) {}
     Values read(const Node& target) const override;
     Values goal(Values&) const override;
     void write(Node& target, const Values& v) override;

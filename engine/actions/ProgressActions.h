@@ -13,7 +13,7 @@ public:
     ProgressTo* clone() const override { return create(_duration, _percent); }
 
 protected:
-    ProgressTo(double duration, float percent) : TweenAction(duration), _percent(percent) {}
+    ProgressTo(double duration, float percent) : TweenAction(duration, 1), _percent(percent) {}
     Values read(const Node& target) const override;
     Values goal(Values&) const override { return {_percent}; }
     void write(Node& target, const Values& v) override;

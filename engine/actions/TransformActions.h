@@ -14,7 +14,7 @@ public:
     ScaleTo* clone() const override { return create(_duration, _sx, _sy); }
 
 protected:
-    ScaleTo(double duration, float sx, float sy) : TweenAction(duration), _sx(sx), _sy(sy) {}
+    ScaleTo(double duration, float sx, float sy) : TweenAction(duration, 2), _sx(sx), _sy(sy) {}
     Values read(const Node& target) const override;
     Values goal(Values& from) const override { return {_sx, _sy}; }
     void write(Node& target, const Values& v) override;
@@ -42,7 +42,7 @@ public:
     RotateTo* clone() const override { return create(_duration, _angle); }
 
 protected:
-    RotateTo(double duration, float degrees) : TweenAction(duration), _angle(degrees) {}
+    RotateTo(double duration, float degrees) : TweenAction(duration, 1), _angle(degrees) {}
     Values read(const Node& target) const override;
     Values goal(Values& from) const override;
     void write(Node& target, const Values& v) override;
@@ -67,7 +67,7 @@ public:
     SkewTo* clone() const override { return create(_duration, _x, _y); }
 
 protected:
-    SkewTo(double duration, float x, float y) : TweenAction(duration), _x(x), _y(y) {}
+    SkewTo(double duration, float x, float y) : TweenAction(duration, 2), _x(x), _y(y) {}
     Values read(const Node& target) const override;
     Values goal(Values& from) const override { return {_x, _y}; }
     void write(Node& target, const Values& v) override;

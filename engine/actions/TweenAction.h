@@ -17,13 +17,14 @@ public:
     void update(float t) override;
 
 protected:
-    explicit TweenAction(double duration) { initWithDuration(duration); }
+    TweenAction(double duration, std::size_t channels) : _channels(channels) { initWithDuration(duration); }
     // The values of the target now, and where they should end given those (goal may
     // replace `from` with an equivalent start, as a turn does modulo 360).
     virtual Values read(const Node& target) const = 0;
     virtual Values goal(Values& from) const = 0;
     virtual void write(Node& target, const Values& v) = 0;
 
+    std::size_t _channels; // how many of the four values are used
     Values _from{}, _to{};
 };
 

@@ -4,6 +4,7 @@
 #include "engine/documents/BuiltinTypes.h"
 
 #include "engine/documents/NodePicture.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -171,6 +172,12 @@ Node* scrollview(const NodeData& d) {
     return s;
 }
 
+// A description that cannot be read (its own loader logs why) leaves a plain node in its place.
+Node* particle(const NodeData& d) {
+    if (Node* p = ParticleSystem::create(d.file)) return p;
+    return Node::create();
+}
+
 } // namespace
 
 void addBuiltinWidgetTypes(std::map<std::string, NodeCreator>& types) {
@@ -184,6 +191,7 @@ void addBuiltinWidgetTypes(std::map<std::string, NodeCreator>& types) {
     types["slider"] = slider;
     types["panel"] = panel;
     types["scrollview"] = scrollview;
+    types["particle"] = particle;
 }
 
 bool setNodePicture(Node* node, const PictureRef& picture) {

@@ -36,6 +36,11 @@ bool hasNodeType(const std::string& type) {
     return registry().count(type) != 0;
 }
 
+NodeCreator getNodeCreator(const std::string& type) {
+    auto it = registry().find(type);
+    return it == registry().end() ? NodeCreator{} : it->second;
+}
+
 Node* createNodeOfType(const NodeData& data) {
     auto it = registry().find(data.type);
     // The fallback hook: a type whose class is not linked in still keeps its place and name.

@@ -1,7 +1,7 @@
 // Makes the node of each document node type. Types register a creator that
 // builds the node with its own properties; the reader applies the common ones.
-// A type without a creator (the particle system before its class exists) gets a
-// plain node through the fallback hook, so the tree keeps its names.
+// A type without a creator gets a plain node through the fallback hook, so the
+// tree keeps its names.
 #pragma once
 
 #include "engine/documents/SceneData.h"
@@ -20,6 +20,8 @@ using NodeCreator = std::function<Node*(const NodeData&)>;
 // Replaces the creator of `type` (for example the particle system registering itself).
 void registerNodeType(const std::string& type, NodeCreator creator);
 bool hasNodeType(const std::string& type);
+// The creator of `type`, or an empty function.
+NodeCreator getNodeCreator(const std::string& type);
 // The node for one document node, its own properties applied, under automatic release;
 // nullptr when its creator fails.
 Node* createNodeOfType(const NodeData& data);

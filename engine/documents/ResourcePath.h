@@ -1,13 +1,8 @@
-// Checks that a path written inside a document stays inside the resource
-// folders: relative, without "..", backslashes, drive letters or control bytes.
+// Document paths follow the engine's resource path rules.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "engine/platform/ResourcePath.h"
 
 namespace eng::doc {
-
-// The reason the path is refused, or "" when it is a safe resource path.
-std::string resourcePathProblem(std::string_view path);
-
+using eng::resourcePathProblem;
 } // namespace eng::doc

@@ -33,6 +33,8 @@ struct LayoutSpec {
     std::optional<Vec2> percentPosition;
     std::optional<Vec2> percentSize;
     bool stretchWidth = false, stretchHeight = false;
+
+    bool operator==(const LayoutSpec&) const = default;
 };
 
 enum class TrackProperty { Position, Rotation, Scale, Skew, Opacity, Visible, Picture };
@@ -51,17 +53,23 @@ struct KeyFrame {
     float number = 0;
     bool flag = false;
     PictureRef picture;
+
+    bool operator==(const KeyFrame&) const = default;
 };
 
 struct TrackData {
     TrackProperty property = TrackProperty::Position;
     std::vector<KeyFrame> frames; // sorted by index, indices unique
+
+    bool operator==(const TrackData&) const = default;
 };
 
 struct TitleSpec {
     std::string text, font;
     float fontSize = 0;
     std::optional<Color3B> color;
+
+    bool operator==(const TitleSpec&) const = default;
 };
 
 struct NodeData {
@@ -100,23 +108,31 @@ struct NodeData {
 
     std::vector<TrackData> tracks;
     std::vector<NodeData> children;
+
+    bool operator==(const NodeData&) const = default;
 };
 
 struct AnimationInfo {
     std::string name;
     int startIndex = 0;
     int endIndex = 0;
+
+    bool operator==(const AnimationInfo&) const = default;
 };
 
 struct TimelineSpec {
     float fps = 60;
     std::vector<AnimationInfo> animations;
+
+    bool operator==(const TimelineSpec&) const = default;
 };
 
 struct SceneData {
     std::string file;
     NodeData root;
     std::optional<TimelineSpec> timeline;
+
+    bool operator==(const SceneData&) const = default;
 };
 
 } // namespace eng::doc

@@ -2,8 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourcePath.h"
 
 #include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace eng {
 
@@ -11,105 +14,179 @@ namespace {
 
 using json = nlohmann::json;
 
-bool readFloat(const json& j, const char* key, float& out, std::string& err) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_number()) {
-        err = std::string("\"") + key + "\" must be a number";
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+// A reason why a description is refused; the parser reports the first one.
+struct Refused {
+    std::string reason;
+};
+
+[[noreturn]] void refuse(const std::string& key, const std::string& why) {
+    throw Refused{"\"" + key + "\": " + why};
 }
 
-bool readVec2(const json& j, const char* key, Vec2& out, std::string& err) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-        err = std::string("\"") + key + "\" must be [x, y]";
-        return false;
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
+float number(const json& j, const std::string& key) {
+    if (!j.is_number()) refuse(key, "expected a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) refuse(key, "expected a finite number");
+    return static_cast<float>(v);
 }
 
-bool readColor(const json& j, const char* key, Color4F& out, std::string& err) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_array() || it->size() != 4) {
-        err = std::string("\"") + key + "\" must be [r, g, b, a] in 0..1";
-        return false;
+// A value with a spread: a number, or [base, variance].
+void spread(const json& j, const std::string& key, float& base, float& var) {
+    if (j.is_array()) {
+        if (j.size() != 2) refuse(key, "expected a number or [base, variance]");
+        base = number(j[0], key);
+        var = number(j[1], key);
+        if (var < 0) refuse(key, "a variance cannot be negative");
+        return;
     }
+    base = number(j, key);
+    var = 0;
+}
+
+Vec2 pair(const json& j, const std::string& key) {
+    if (!j.is_array() || j.size() != 2) refuse(key, "expected [x, y]");
+    return {number(j[0], key), number(j[1], key)};
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa".
+Color4F colour(const json& j, const std::string& key, bool allowAlpha) {
+    if (!j.is_string()) refuse(key, "expected a colour \"#rrggbb\"");
+    const std::string s = j.get<std::string>();
+    if (s.size() != 7 && !(allowAlpha && s.size() == 9)) refuse(key, "expected a colour \"#rrggbb\"");
+    if (s[0] != '#') refuse(key, "expected a colour \"#rrggbb\"");
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        const int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+        if (hi < 0 || lo < 0) refuse(key, "expected a colour \"#rrggbb\"");
+        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+Color4F channels(const json& j, const std::string& key) {
+    if (!j.is_array() || j.size() != 4) refuse(key, "expected [r, g, b, a] in 0..1");
     float v[4];
     for (int i = 0; i < 4; ++i) {
-        if (!(*it)[i].is_number()) {
-            err = std::string("\"") + key + "\" must be [r, g, b, a] in 0..1";
-            return false;
-        }
-        v[i] = (*it)[i].get<float>();
+        v[i] = number(j[i], key);
+        if (v[i] < 0 || v[i] > 1) refuse(key, "expected [r, g, b, a] in 0..1");
     }
-    out = {v[0], v[1], v[2], v[3]};
-    return true;
+    return {v[0], v[1], v[2], v[3]};
+}
+
+ParticleConfig parse(const json& j) {
+    if (!j.is_object()) throw Refused{"not a particle description (expected a JSON object)"};
+    static const std::set<std::string> known = {"format",
+                                                "version",
+                                                "comment",
+                                                "texture",
+                                                "maxParticles",
+                                                "duration",
+                                                "emissionRate",
+                                                "life",
+                                                "angle",
+                                                "speed",
+                                                "gravity",
+                                                "positionVariance",
+                                                "radialAccel",
+                                                "tangentialAccel",
+                                                "startSize",
+                                                "endSize",
+                                                "startSpin",
+                                                "endSpin",
+                                                "startColor",
+                                                "endColor",
+                                                "startColorVariance",
+                                                "endColorVariance",
+                                                "palette",
+                                                "blend",
+                                                "positionType"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!known.count(it.key())) refuse(it.key(), "unknown key");
+    if (!j.contains("format") || j["format"] != "mellowmug-particles")
+        refuse("format", "expected \"mellowmug-particles\"");
+    if (!j.contains("version") || j["version"] != 1) refuse("version", "expected 1");
+    for (const char* key : {"texture", "maxParticles", "duration", "emissionRate", "life", "angle", "speed"})
+        if (!j.contains(key)) refuse(key, "missing");
+
+    ParticleConfig c;
+    if (!j["texture"].is_string()) refuse("texture", "expected a resource path");
+    c.texture = j["texture"].get<std::string>();
+    if (const std::string problem = resourcePathProblem(c.texture); !problem.empty())
+        refuse("texture", problem);
+
+    const float maxParticles = number(j["maxParticles"], "maxParticles");
+    if (maxParticles < 1 || maxParticles > 2000 || maxParticles != static_cast<int>(maxParticles))
+        refuse("maxParticles", "expected a whole number from 1 to 2000");
+    c.maxParticles = static_cast<int>(maxParticles);
+    c.duration = number(j["duration"], "duration");
+    if (c.duration < 0 && c.duration != -1) refuse("duration", "expected seconds, or -1");
+    c.emissionRate = number(j["emissionRate"], "emissionRate");
+    if (c.emissionRate <= 0) refuse("emissionRate", "must be above 0");
+    spread(j["life"], "life", c.life, c.lifeVar);
+    if (c.life <= 0) refuse("life", "must be above 0");
+    spread(j["angle"], "angle", c.angle, c.angleVar);
+    spread(j["speed"], "speed", c.speed, c.speedVar);
+    if (j.contains("positionVariance")) c.sourcePositionVar = pair(j["positionVariance"], "positionVariance");
+    if (j.contains("gravity")) c.gravity = pair(j["gravity"], "gravity");
+    if (j.contains("radialAccel")) spread(j["radialAccel"], "radialAccel", c.radialAccel, c.radialAccelVar);
+    if (j.contains("tangentialAccel"))
+        spread(j["tangentialAccel"], "tangentialAccel", c.tangentialAccel, c.tangentialAccelVar);
+    if (j.contains("startSize")) spread(j["startSize"], "startSize", c.startSize, c.startSizeVar);
+    if (j.contains("endSize")) spread(j["endSize"], "endSize", c.endSize, c.endSizeVar);
+    if (j.contains("startSpin")) spread(j["startSpin"], "startSpin", c.startSpin, c.startSpinVar);
+    if (j.contains("endSpin")) spread(j["endSpin"], "endSpin", c.endSpin, c.endSpinVar);
+    if (j.contains("startColor")) c.startColor = colour(j["startColor"], "startColor", true);
+    if (j.contains("endColor")) c.endColor = colour(j["endColor"], "endColor", true);
+    if (j.contains("startColorVariance"))
+        c.startColorVar = channels(j["startColorVariance"], "startColorVariance");
+    if (j.contains("endColorVariance")) c.endColorVar = channels(j["endColorVariance"], "endColorVariance");
+    if (j.contains("palette")) {
+        if (!j["palette"].is_array()) refuse("palette", "expected a list of \"#rrggbb\"");
+        for (const json& e : j["palette"]) {
+            const Color4B p = colour(e, "palette", false).toColor4B();
+            c.palette.push_back({p.r, p.g, p.b});
+        }
+    }
+    if (j.contains("blend")) {
+        const json& b = j["blend"];
+        if (b == "additive")
+            c.additive = true;
+        else if (b == "inverse")
+            c.blendSrc = 771, c.blendDst = 771;
+        else if (b != "normal")
+            refuse("blend", "expected \"normal\", \"additive\" or \"inverse\"");
+    }
+    if (j.contains("positionType")) {
+        const json& p = j["positionType"];
+        if (p == "relative")
+            c.relative = true;
+        else if (p != "free")
+            refuse("positionType", "expected \"free\" or \"relative\"");
+    }
+    return c;
 }
 
 } // namespace
 
 std::optional<ParticleConfig> parseParticleConfig(const std::string& text, const std::string& file) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
         logError(file + ": not a particle description (expected a JSON object)");
         return std::nullopt;
     }
-    ParticleConfig c;
-    std::string err;
-    float maxParticles = static_cast<float>(c.maxParticles);
-    const bool ok =
-        readFloat(j, "maxParticles", maxParticles, err) && readFloat(j, "duration", c.duration, err) &&
-        readFloat(j, "emissionRate", c.emissionRate, err) && readFloat(j, "life", c.life, err) &&
-        readFloat(j, "lifeVar", c.lifeVar, err) && readFloat(j, "angle", c.angle, err) &&
-        readFloat(j, "angleVar", c.angleVar, err) && readFloat(j, "speed", c.speed, err) &&
-        readFloat(j, "speedVar", c.speedVar, err) && readVec2(j, "gravity", c.gravity, err) &&
-        readVec2(j, "sourcePositionVar", c.sourcePositionVar, err) &&
-        readFloat(j, "radialAccel", c.radialAccel, err) &&
-        readFloat(j, "radialAccelVar", c.radialAccelVar, err) &&
-        readFloat(j, "tangentialAccel", c.tangentialAccel, err) &&
-        readFloat(j, "tangentialAccelVar", c.tangentialAccelVar, err) &&
-        readColor(j, "startColor", c.startColor, err) &&
-        readColor(j, "startColorVar", c.startColorVar, err) && readColor(j, "endColor", c.endColor, err) &&
-        readColor(j, "endColorVar", c.endColorVar, err) && readFloat(j, "startSize", c.startSize, err) &&
-        readFloat(j, "startSizeVar", c.startSizeVar, err) && readFloat(j, "endSize", c.endSize, err) &&
-        readFloat(j, "endSizeVar", c.endSizeVar, err) && readFloat(j, "startSpin", c.startSpin, err) &&
-        readFloat(j, "startSpinVar", c.startSpinVar, err) && readFloat(j, "endSpin", c.endSpin, err) &&
-        readFloat(j, "endSpinVar", c.endSpinVar, err);
-    if (!ok) {
-        logError(file + ": " + err);
+    try {
+        return parse(j);
+    } catch (const Refused& r) {
+        logError(file + ": " + r.reason);
         return std::nullopt;
     }
-    if (maxParticles < 0 || maxParticles > 10000) {
-        logError(file + ": \"maxParticles\" must be between 0 and 10000");
-        return std::nullopt;
-    }
-    c.maxParticles = static_cast<int>(maxParticles);
-    if (auto it = j.find("texture"); it != j.end()) {
-        if (!it->is_string()) {
-            logError(file + ": \"texture\" must be a string");
-            return std::nullopt;
-        }
-        c.texture = it->get<std::string>();
-        if (!c.texture.empty() && (c.texture.front() == '/' || c.texture.find("..") != std::string::npos)) {
-            logError(file + ": \"texture\" must be a path inside the resource folders");
-            return std::nullopt;
-        }
-    }
-    if (auto it = j.find("blend"); it != j.end()) {
-        if (!it->is_string() || (*it != "normal" && *it != "additive" && *it != "inverse")) {
-            logError(file + ": \"blend\" must be \"normal\", \"additive\" or \"inverse\"");
-            return std::nullopt;
-        }
-        c.additive = *it == "additive";
-        if (*it == "inverse") c.blendSrc = 771, c.blendDst = 771;
-    }
-    return c;
 }
 
 std::optional<ParticleConfig> loadParticleConfig(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -26,9 +27,13 @@ struct ParticleConfig {
     float startSize = 16, startSizeVar = 0;
     float endSize = -1, endSizeVar = 0; // -1: keep the start size
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+    // Each particle takes one of these colours (when any) for the red, green and blue of
+    // both its start and end colour; alpha still comes from the two colours.
+    std::vector<Color3B> palette;
     std::string texture;   // picture path; empty: a soft round dot
     bool additive = false; // additive blending instead of normal
     int blendSrc = 1, blendDst = 771;
+    bool relative = false; // particles move with the node instead of staying in the world
 
     float effectiveEmissionRate() const {
         if (emissionRate > 0) return emissionRate;

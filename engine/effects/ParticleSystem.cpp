@@ -62,6 +62,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     _config = config;
     _particles.reserve(static_cast<std::size_t>(std::max(0, config.maxParticles)));
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
+    _positionType = config.relative ? PositionType::GROUPED : PositionType::FREE;
     Texture* t = config.texture.empty() ? nullptr : TextureCache::getInstance()->addImage(config.texture);
     setTexture(t ? t : defaultDotTexture());
     return true;
@@ -110,8 +111,14 @@ void ParticleSystem::addParticle() {
         return Color4F{clamp01(vary(base.r, var.r)), clamp01(vary(base.g, var.g)),
                        clamp01(vary(base.b, var.b)), clamp01(vary(base.a, var.a))};
     };
-    const Color4F start = color(c.startColor, c.startColorVar);
-    const Color4F end = color(c.endColor, c.endColorVar);
+    Color4F startBase = c.startColor, endBase = c.endColor;
+    if (!c.palette.empty()) {
+        const Color3B& p = c.palette[static_cast<std::size_t>(std::rand()) % c.palette.size()];
+        startBase = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, c.startColor.a};
+        endBase = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, c.endColor.a};
+    }
+    const Color4F start = color(startBase, c.startColorVar);
+    const Color4F end = color(endBase, c.endColorVar);
     const float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.color = start;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
@@ -188,11 +195,14 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
     d.blend = _config.additive ? BlendFunc::ADDITIVE
                                : BlendFunc{static_cast<unsigned>(_config.blendSrc),
                                            static_cast<unsigned>(_config.blendDst)};
-    const float aspect = d.srcRect.size.height > 0 ? d.srcRect.size.width / d.srcRect.size.height : 1.0f;
+    // The size is the picture's larger side.
+    const float longest = std::max(d.srcRect.size.width, d.srcRect.size.height);
+    const float kw = longest > 0 ? d.srcRect.size.width / longest : 1.0f;
+    const float kh = longest > 0 ? d.srcRect.size.height / longest : 1.0f;
     for (const Particle& p : _particles) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         const Vec2 at = particlePositionInNode(p);
-        const float w = p.size * aspect, h = p.size;
+        const float w = p.size * kw, h = p.size * kh;
         // Each particle: centred on its position, turned by its spin, tinted by its colour.
         const float r = -degToRad(p.rotation);
         const AffineTransform local{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), at.x, at.y};

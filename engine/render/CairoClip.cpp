@@ -67,6 +67,7 @@ cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& pa
 
 void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
                              bool inverted) {
+    settleClear(false);
     ClipFrame f;
     f.savedBox = _box;
     f.inverted = inverted;

@@ -42,6 +42,7 @@ void pathOf(cairo_t* cr, const std::vector<Vec2>& poly, Vec2 offset = {}) {
 void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backwards,
                                  const DrawState& parent) {
     if (!_cr) return;
+    settleClear(false);
     Node& page = backwards ? in : out;
     Node& under = backwards ? out : in;
     float t = std::clamp(backwards ? 1.0f - progress : progress, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/View.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Texture.h"
@@ -51,6 +52,16 @@ BlendPlan planFor(const BlendFunc& b) {
     return {};
 }
 
+// The path of a node-space rectangle under `m`, in device pixels.
+void quadPath(cairo_t* cr, const AffineTransform& m, const Rect& r) {
+    const Vec2 q[4] = {m.apply(r.origin), m.apply({r.getMaxX(), r.getMinY()}),
+                       m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
+    cairo_move_to(cr, q[0].x, q[0].y);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(cr, q[i].x, q[i].y);
+    cairo_close_path(cr);
+}
+
 int roundi(float v) {
     return static_cast<int>(std::floor(v + 0.5f));
 }
@@ -85,26 +96,35 @@ void CairoRenderer::render(Director& director) {
     const int w = std::max(1, roundi(view.getFrameSize().width));
     const int h = std::max(1, roundi(view.getFrameSize().height));
     ensureOwnSurface(w, h);
-    cairo_surface_flush(_own);
+    begin(_own, viewTransform(view));
+    // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
+    _pendingClear = true;
+    director.drawScene(*this);
+    end();
+}
+
+void CairoRenderer::settleClear(bool coveredOpaquely) {
+    if (!_pendingClear) return;
+    _pendingClear = false;
+    if (coveredOpaquely) return;
+    cairo_surface_t* s = _own;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_surface_flush(s);
     const Color4B c = _clearColor;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
     if (c.a == 0) {
-        std::memset(cairo_image_surface_get_data(_own), 0,
-                    std::size_t(cairo_image_surface_get_stride(_own)) * h);
+        std::memset(data, 0, std::size_t(stride) * h);
     } else {
         std::uint32_t px[1];
         const unsigned char rgba[4] = {c.r, c.g, c.b, c.a};
         rgbaToArgb32(rgba, px, 1);
-        unsigned char* data = cairo_image_surface_get_data(_own);
-        const int stride = cairo_image_surface_get_stride(_own);
         for (int x = 0; x < w; ++x)
             reinterpret_cast<std::uint32_t*>(data)[x] = px[0];
         for (int y = 1; y < h; ++y)
             std::memcpy(data + std::size_t(y) * stride, data, std::size_t(w) * 4);
     }
-    cairo_surface_mark_dirty(_own);
-    begin(_own, viewTransform(view));
-    director.drawScene(*this);
-    end();
+    cairo_surface_mark_dirty(s);
 }
 
 int CairoRenderer::getWidth() const {
@@ -135,10 +155,12 @@ void CairoRenderer::begin(cairo_surface_t* target, const AffineTransform& points
     _pixelScale = std::sqrt(std::fabs(pointsToPixels.determinant()));
     _box = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
     _clips.clear();
+    _pendingClear = false;
 }
 
 void CairoRenderer::end() {
     if (!_cr) return;
+    settleClear(false);
     while (!_clips.empty())
         popClip();
     cairo_surface_t* target = cairo_get_target(_cr);
@@ -164,6 +186,7 @@ bool CairoRenderer::isVisible(const Rect& nodeRect, const AffineTransform& trans
 
 void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
     if (!_cr || state.opacity <= 0 || !isVisible(nodeRect, state.transform)) return;
+    settleClear(false);
     const AffineTransform m = _base * state.transform;
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
@@ -173,13 +196,7 @@ void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
         const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
         cairo_rectangle(_cr, x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
     } else {
-        const Vec2 p[4] = {m.apply(nodeRect.origin), m.apply({nodeRect.getMaxX(), nodeRect.getMinY()}),
-                           m.apply({nodeRect.getMaxX(), nodeRect.getMaxY()}),
-                           m.apply({nodeRect.getMinX(), nodeRect.getMaxY()})};
-        cairo_move_to(_cr, p[0].x, p[0].y);
-        for (int i = 1; i < 4; ++i)
-            cairo_line_to(_cr, p[i].x, p[i].y);
-        cairo_close_path(_cr);
+        quadPath(_cr, m, nodeRect);
     }
     const float a = _stencilQuads ? 1.0f : state.opacity;
     cairo_set_source_rgba(_cr, state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
@@ -191,6 +208,7 @@ void CairoRenderer::drawTexture(const Texture& texture, const TextureDraw& d, co
     if (!_cr || state.opacity <= 0 || d.srcRect.size.width <= 0 || d.srcRect.size.height <= 0) return;
     if (!isVisible(d.destRect, state.transform)) return;
     if (_stencilQuads) {
+        settleClear(false);
         // The stencil counts the whole rectangle, whatever its pixels.
         DrawState s = state;
         s.opacity = 1;
@@ -199,6 +217,7 @@ void CairoRenderer::drawTexture(const Texture& texture, const TextureDraw& d, co
     }
     ++_stats.pictures;
     const BlendPlan plan = planFor(d.blend);
+    if (plan.inverseAlphaPair || plan.op != CAIRO_OPERATOR_OVER) settleClear(false);
     if (plan.inverseAlphaPair) {
         // dst * (1 - a) + src * (1 - a): first take away the covered share of what is
         // there, then add the picture weighted by its own transparency.
@@ -265,9 +284,12 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
             cairo_restore(_cr);
             return;
         }
-        if (op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted && mode == PictureMode::Plain &&
-            texture.isOpaque())
-            cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
+        const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted &&
+                                mode == PictureMode::Plain && texture.isOpaque();
+        if (opaqueCopy) cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
+        settleClear(opaqueCopy && _clips.empty() && x0 <= 0 && y0 <= 0 &&
+                    x0 + w >= cairo_image_surface_get_width(cairo_get_target(_cr)) &&
+                    y0 + h >= cairo_image_surface_get_height(cairo_get_target(_cr)));
         cairo_set_source_surface(_cr, picture, ox, oy);
         cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
         cairo_rectangle(_cr, x0, y0, w, h);
@@ -282,38 +304,65 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         return;
     }
 
-    // Rotated or skewed: filter the (tinted) piece through the full transform.
-    cairo_surface_t* piece = nullptr;
-    bool ownPiece = false;
-    if (tinted || mode != PictureMode::Plain) {
-        key.width = key.srcW, key.height = key.srcH;
-        piece = PictureCache::shared().get(texture, key);
-    } else {
-        piece =
-            cairo_surface_create_for_rectangle(texture.getSurface(), key.srcX, key.srcY, key.srcW, key.srcH);
-        ownPiece = true;
-    }
-    if (!piece) {
+    settleClear(false);
+    // Rotated or skewed: the piece (tinted or prepared for the blend first, when asked) is
+    // filtered through the full transform.
+    key.width = key.srcW, key.height = key.srcH;
+    const bool derived = tinted || mode != PictureMode::Plain;
+    cairo_surface_t* source = derived ? PictureCache::shared().get(texture, key) : texture.getSurface();
+    if (!source) {
         cairo_restore(_cr);
         return;
     }
+    const AffineTransform& toDevice = p;
+    cairo_surface_t* target = cairo_get_group_target(_cr);
+    if (op == CAIRO_OPERATOR_OVER && !d.clampEdges &&
+        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
+        cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
+        // Our own one-pass blitter; the target may be a group with its own pixel offset.
+        double offX = 0, offY = 0;
+        cairo_surface_get_device_offset(target, &offX, &offY);
+        cairo_surface_flush(target);
+        cairo_surface_flush(source);
+        PixelTarget px;
+        px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        px.stride = cairo_image_surface_get_stride(target);
+        px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
+        px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
+        px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
+        const int stride = cairo_image_surface_get_stride(source);
+        const unsigned char* first = cairo_image_surface_get_data(source);
+        if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
+        blitAffineOver(px, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
+                       AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
+        cairo_surface_mark_dirty(target);
+        ++_stats.filtered;
+        cairo_restore(_cr);
+        return;
+    }
+    const bool ownPiece = !derived;
+    cairo_surface_t* piece =
+        derived ? source : cairo_surface_create_for_rectangle(source, key.srcX, key.srcY, key.srcW, key.srcH);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
-    cairo_matrix_t pm = toCairo(p.inverse());
+    cairo_matrix_t pm = toCairo(toDevice.inverse());
     cairo_pattern_set_matrix(pat, &pm);
     cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(pat, d.clampEdges ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     cairo_set_source(_cr, pat);
-    const Vec2 q[4] = {m.apply(dest.origin), m.apply({dest.getMaxX(), dest.getMinY()}),
-                       m.apply({dest.getMaxX(), dest.getMaxY()}), m.apply({dest.getMinX(), dest.getMaxY()})};
-    cairo_move_to(_cr, q[0].x, q[0].y);
-    for (int i = 1; i < 4; ++i)
-        cairo_line_to(_cr, q[i].x, q[i].y);
-    cairo_close_path(_cr);
-    if (opacity >= 1) {
-        cairo_fill(_cr);
+    if (!d.clampEdges) {
+        // The picture's own transparent surroundings give its edges: no path to rasterize.
+        if (opacity >= 1)
+            cairo_paint(_cr);
+        else
+            cairo_paint_with_alpha(_cr, opacity);
     } else {
-        cairo_clip(_cr);
-        cairo_paint_with_alpha(_cr, opacity);
+        quadPath(_cr, m, dest);
+        if (opacity >= 1) {
+            cairo_fill(_cr);
+        } else {
+            cairo_clip(_cr);
+            cairo_paint_with_alpha(_cr, opacity);
+        }
     }
     cairo_pattern_destroy(pat);
     if (ownPiece) cairo_surface_destroy(piece);

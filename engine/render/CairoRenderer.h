@@ -84,6 +84,8 @@ private:
     };
 
     void ensureOwnSurface(int w, int h);
+    // Clears the own surface if render() asked for it and nothing has been drawn yet.
+    void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
@@ -100,6 +102,7 @@ private:
     std::vector<ClipFrame> _clips;
     // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
     bool _stencilQuads = false;
+    bool _pendingClear = false;
     Color4B _clearColor = Color4B::BLACK;
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.

@@ -103,7 +103,10 @@ bool SpriteFrameCache::parse(const std::string& content, Texture* texture, const
     // Check every frame before adding any, so a bad sheet adds nothing.
     std::map<std::string, Rect> rects;
     const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
-    for (auto& [frameName, f] : doc["frames"].items()) {
+    for (auto& item : doc["frames"].items()) {
+        // Named, not a structured binding: clang before 16 cannot capture those in lambdas.
+        const std::string& frameName = item.key();
+        auto& f = item.value();
         auto num = [&](const char* key) -> float {
             return f.is_object() && f.contains(key) && f[key].is_number() ? f[key].get<float>() : -1.0f;
         };

@@ -19,11 +19,22 @@ bool isFontFile(const std::string& name) {
     return ends(".ttf") || ends(".otf") || ends(".ttc") || ends(".TTF") || ends(".OTF");
 }
 
-// A context on a tiny surface, only for measuring.
+// A context on a tiny surface, only for measuring. At exit it goes, and with it the font
+// caches cairo and fontconfig keep for the whole run (leak checkers would report them).
+struct MeasureContext {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    ~MeasureContext() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 cairo_t* measureContext() {
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    static cairo_t* cr = cairo_create(surface);
-    return cr;
+    static MeasureContext context;
+    return context.cr;
 }
 
 void selectFont(cairo_t* cr, const TextStyle& style) {

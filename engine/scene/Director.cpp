@@ -44,7 +44,14 @@ Director::Director() {
     _scheduler->scheduleUpdate([am](float dt) { am->update(dt); }, am, INT_MIN, false);
 }
 
-Director::~Director() = default;
+Director::~Director() {
+    // Let go of what the services hold while all of them are still there: freeing an action
+    // or a timer's callback may free nodes, and a freed node unregisters from every service.
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _eventDispatcher->removeAllEventListeners();
+    AutoreleasePool::current().drain();
+}
 
 void Director::shutdownScenes() {
     if (_runningScene) {

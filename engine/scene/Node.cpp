@@ -43,9 +43,10 @@ Node::~Node() {
     _children.clear();
     // Remove everything that refers to this node from the engine's services.
     if (Director::hasInstance()) {
-        actionManager().removeAllActionsFromTarget(this);
-        scheduler().unscheduleAllForTarget(this);
-        eventDispatcher().removeEventListenersForTarget(this, false);
+        const Director* d = Director::getInstance();
+        if (ActionManager* am = d->getActionManager()) am->removeAllActionsFromTarget(this);
+        if (Scheduler* s = d->getScheduler()) s->unscheduleAllForTarget(this);
+        if (EventDispatcher* ed = d->getEventDispatcher()) ed->removeEventListenersForTarget(this, false);
     }
     for (auto& c : _components) {
         c->onRemove();
@@ -170,6 +171,13 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+bool Node::containsWorldPoint(const Vec2& worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (std::fabs(toWorld.determinant()) < 1e-12f) return false;
+    const Vec2 p = toWorld.inverse().apply(worldPoint);
+    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
 }
 
 Rect Node::getBoundingBox() const {
@@ -494,6 +502,8 @@ void Node::pause() {
 
 void Node::resume() {
     _paused = false;
+    // Off screen everything stays paused; entering the running scene resumes it.
+    if (!_running) return;
     scheduler().resumeTarget(this);
     actionManager().resumeTarget(this);
     eventDispatcher().resumeEventListenersForTarget(this, false);

@@ -139,6 +139,9 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
+    // Whether a world point lies on the content rectangle (edges included). A node squashed
+    // flat (a scale of 0 anywhere above it) covers nothing.
+    bool containsWorldPoint(const Vec2& worldPoint) const;
 
     // ---- lifecycle ------------------------------------------------------
     virtual void onEnter();
@@ -194,7 +197,8 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
 
-    // Pauses or resumes this node's timers, actions and input listeners.
+    // Pauses or resumes this node's timers, actions and input listeners. A node that is not
+    // in a running scene stays paused until it enters one; resume() only clears the mark.
     virtual void pause();
     virtual void resume();
     // Whether pause() was called without a resume() since (leaving the scene does not count).

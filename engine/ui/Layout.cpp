@@ -20,13 +20,13 @@ Layout* Layout::create() {
 
 bool Layout::init() {
     _anchorPoint = Vec2{0, 0};
-    _bgImage.sprite()->setVisible(false);
-    addProtectedChild(_bgImage.sprite(), kBackgroundZ);
     return true;
 }
 
 bool Layout::setBackGroundImage(const std::string& name, TextureResType type) {
     if (!_bgImage.load(name, type)) return false;
+    // The picture joins the panel's children only once there is one.
+    if (!_bgImage.sprite()->getParent()) addProtectedChild(_bgImage.sprite(), kBackgroundZ);
     onSizeChanged();
     return true;
 }

@@ -17,6 +17,7 @@ public:
 
     // Children added to the view go into the inner container.
     void addChild(Node* child, int localZOrder, int tag, const std::string& name) override;
+    using Layout::addChild;
     void removeAllChildren(bool cleanup = true) override;
     Layout* getInnerContainer() const { return _inner.get(); }
     // The children of the inner container (what a user of the view put in it).

@@ -57,8 +57,7 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
+    return containsWorldPoint(worldPoint);
 }
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
@@ -175,7 +174,8 @@ void Widget::setContentSize(const Size& size) {
 void Widget::addProtectedChild(Node* child, int z) {
     if (!child) return;
     _protected.push_back(child);
-    Node::addChild(child, z);
+    // Straight to the node's own children, past overrides that redirect user children.
+    Node::addChild(child, z, child->getTag(), child->getName());
 }
 
 void Widget::removeChild(Node* child, bool cleanup) {

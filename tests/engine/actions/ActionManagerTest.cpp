@@ -109,7 +109,9 @@ TEST_F(ActionManaging, NodeThatRemovesItselfInsideASequence) {
         EXPECT_EQ(after, c.restRuns ? 1 : 0);
         tick(30);
         EXPECT_EQ(after, c.restRuns ? 1 : 0);
-        if (keeper) EXPECT_EQ(keeper->getNumberOfRunningActions(), 0u);
+        if (keeper) {
+            EXPECT_EQ(keeper->getNumberOfRunningActions(), 0u);
+        }
     }
 }
 

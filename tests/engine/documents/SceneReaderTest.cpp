@@ -4,6 +4,7 @@
 #include "engine/documents/DocumentLayout.h"
 #include "engine/documents/NodeFactory.h"
 #include "engine/documents/SceneReader.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
 using namespace eng;
@@ -35,13 +36,17 @@ TEST_F(SceneReaderTest, MissingOrBrokenDocumentLogsOneLineAndMakesNothing) {
     }
 }
 
-TEST_F(SceneReaderTest, BuildsTheTreeWithCommonPropertiesAudioAndUnknownClasses) {
+TEST_F(SceneReaderTest, BuildsTheTreeWithCommonPropertiesAudioAndParticles) {
     write("s.csb", test::document(R"({"type": "node", "name": "root", "size": [640, 960], "children": [
         {"type": "node", "name": "pot", "tag": 4, "position": [10, 20], "anchor": [0.5, 0], "size": [30, 40],
          "scale": [2, 3], "rotation": 45, "skew": [1, 2], "visible": false, "opacity": 128, "color": "#102030",
          "z": 5, "cascadeOpacity": true,
          "children": [{"type": "audio", "name": "Audio", "file": "sound/pot.mp3", "loop": true, "volume": 0.25}]},
-        {"type": "particle", "name": "smoke", "file": "particles/smoke.plist", "position": [1, 2]}]})"));
+        {"type": "particle", "name": "smoke", "file": "particles/smoke.plist", "position": [1, 2]},
+        {"type": "particle", "name": "sparks", "file": "particles/sparks.plist"}]})"));
+    write(
+        "particles/sparks.plist",
+        R"({"format": "mellowmug-particles", "version": 1, "texture": "particles/dot.png", "maxParticles": 5, "duration": -1, "emissionRate": 20, "life": 1, "angle": 90, "speed": 50})");
     Node* root = SceneReader::createNode("s.csb");
     ASSERT_NE(root, nullptr) << SceneReader::getLastError();
     EXPECT_EQ(root->getContentSize(), Size(640, 960));
@@ -67,7 +72,9 @@ TEST_F(SceneReaderTest, BuildsTheTreeWithCommonPropertiesAudioAndUnknownClasses)
     EXPECT_FLOAT_EQ(audio->getVolume(), 0.25f);
     Node* smoke = root->getChildByName("smoke");
     ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(smoke->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(smoke->getPosition(), Vec2(1, 2)); // unreadable description: a plain node keeps the place
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(smoke), nullptr);
+    EXPECT_NE(dynamic_cast<ParticleSystem*>(root->getChildByName("sparks")), nullptr);
     EXPECT_EQ(SceneReader::createTimeline("s.csb", root), nullptr); // no timeline in the document
 }
 
@@ -76,6 +83,8 @@ TEST_F(SceneReaderTest, RegisteredTypeReplacesTheFallback) {
           test::document(
               R"({"type": "node", "children": [{"type": "particle", "name": "p", "file": "a.plist"}]})"));
     std::string seen;
+    const NodeCreator builtin = getNodeCreator("particle");
+    ASSERT_TRUE(builtin);
     registerNodeType("particle", [&](const NodeData& d) {
         seen = d.file;
         Node* n = Node::create();
@@ -83,7 +92,7 @@ TEST_F(SceneReaderTest, RegisteredTypeReplacesTheFallback) {
         return n;
     });
     Node* root = SceneReader::createNode("p.csb");
-    registerNodeType("particle", [](const NodeData&) { return Node::create(); });
+    registerNodeType("particle", builtin);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(seen, "a.plist");
     EXPECT_EQ(root->getChildByName("p")->getTag(), -1);

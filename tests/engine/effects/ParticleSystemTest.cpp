@@ -1,11 +1,17 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/base/Log.h"
+#include "engine/documents/NodeFactory.h"
+#include "engine/documents/SceneParser.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace eng;
 
@@ -103,40 +109,114 @@ TEST_F(ParticleSystemTest, PositionTypes) {
     }
 }
 
+namespace {
+// The smallest valid description, with `extra` keys spliced in.
+std::string description(const std::string& extra) {
+    return R"({"format": "mellowmug-particles", "version": 1, "texture": "particles/dot.png",
+               "maxParticles": 30, "duration": 1.5, "emissionRate": 12, "life": [0.8, 0.2],
+               "angle": 45, "speed": [120, 10])" +
+           (extra.empty() ? std::string() : ", " + extra) + "}";
+}
+} // namespace
+
 TEST_F(ParticleSystemTest, MalformedDescriptionsAreRefusedWithOneErrorLine) {
-    const char* bad[] = {
+    const std::string bad[] = {
         "",
         "[1, 2]",
-        R"({"life": "long"})",
-        R"({"gravity": [1]})",
-        R"({"startColor": [1, 1, 1]})",
-        R"({"maxParticles": 1e9})",
-        R"({"texture": "../outside.png"})",
-        R"({"texture": "/etc/passwd"})",
-        R"({"blend": "screen"})",
+        R"({"format": "mellowmug-particles", "version": 1})", // required keys missing
+        description(R"("life": "long")").replace(0, 0, ""),
+        description(R"("gravity": [1])"),
+        description(R"("startColor": "#12345"))"),
+        description(R"("startColorVariance": [1, 1, 2, 0])"),
+        description(R"("palette": ["#zzzzzz"])"),
+        description(R"("blend": "screen")"),
+        description(R"("positionType": "grouped")"),
+        description(R"("sparkle": true)"),
+        description(R"("speed": [1, -2])"),
+        R"({"format": "other", "version": 1})",
     };
     std::vector<std::string> lines;
     setLogSink([&](LogLevel, const std::string& m) { lines.push_back(m); });
-    for (const char* text : bad) {
+    for (const std::string& text : bad) {
         lines.clear();
         EXPECT_FALSE(parseParticleConfig(text, "p.plist")) << text;
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_EQ(lines[0].rfind("p.plist: ", 0), 0u) << lines[0];
     }
+    for (const char* path : {"../outside.png", "/etc/passwd", "a\\b.png"}) {
+        lines.clear();
+        std::string text = description("");
+        text.replace(text.find("particles/dot.png"), std::string("particles/dot.png").size(), path);
+        EXPECT_FALSE(parseParticleConfig(text, "p.plist")) << path;
+        EXPECT_EQ(lines.size(), 1u);
+    }
     setLogSink(nullptr);
 }
 
-TEST_F(ParticleSystemTest, ParsesEveryField) {
-    auto c = parseParticleConfig(R"({"maxParticles": 30, "duration": 1.5, "emissionRate": 12, "life": 0.8,
-        "angle": 45, "speed": 120, "gravity": [0, -200], "startColor": [1, 0.5, 0, 1], "endSize": 4,
-        "startSpin": 10, "blend": "additive"})",
+TEST_F(ParticleSystemTest, ReadsSpreadsColoursPaletteAndBlend) {
+    auto c = parseParticleConfig(description(R"("gravity": [0, -200], "startColor": "#ff800080",
+        "endSize": [4, 1], "startSpin": 10, "palette": ["#5cc85a", "#4aa3ff"], "blend": "additive",
+        "positionType": "relative")"),
                                  "p.plist");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->maxParticles, 30);
     EXPECT_FLOAT_EQ(c->duration, 1.5f);
     EXPECT_FLOAT_EQ(c->effectiveEmissionRate(), 12.0f);
+    EXPECT_FLOAT_EQ(c->life, 0.8f);
+    EXPECT_FLOAT_EQ(c->lifeVar, 0.2f);
+    EXPECT_FLOAT_EQ(c->speedVar, 10.0f);
     EXPECT_EQ(c->gravity, Vec2(0, -200));
-    EXPECT_FLOAT_EQ(c->startColor.g, 0.5f);
+    EXPECT_NEAR(c->startColor.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(c->startColor.a, 128 / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(c->endSize, 4.0f);
+    ASSERT_EQ(c->palette.size(), 2u);
+    EXPECT_EQ(c->palette[1], Color3B(0x4a, 0xa3, 0xff));
     EXPECT_TRUE(c->additive);
+    EXPECT_TRUE(c->relative);
+}
+
+TEST_F(ParticleSystemTest, PaletteColoursEachParticleAndKeepsTheFade) {
+    ParticleConfig c = steady();
+    c.palette = {{255, 0, 0}, {0, 0, 255}};
+    c.startColor = {1, 1, 1, 1};
+    c.endColor = {1, 1, 1, 0};
+    ParticleSystem* p = ParticleSystem::createWithConfig(c);
+    scene->addChild(p);
+    driver.advance(1.0);
+    ASSERT_GT(p->getParticleCount(), 2u);
+    for (const auto& particle : p->getParticles()) {
+        const bool red = particle.color.r > 0.99f && particle.color.b < 0.01f;
+        const bool blue = particle.color.b > 0.99f && particle.color.r < 0.01f;
+        EXPECT_TRUE(red || blue);
+        EXPECT_LT(particle.deltaColor.a, 0.0f);
+    }
+}
+
+TEST_F(ParticleSystemTest, TheShippedDescriptionsRead) {
+    const char* root = std::getenv("MM_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "MM_SOURCE_DIR is not set (ctest sets it)";
+    int count = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(root) / "assets")) {
+        if (e.path().extension() != ".plist" || e.path().string().find("particles") == std::string::npos)
+            continue;
+        std::ifstream in(e.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_TRUE(parseParticleConfig(ss.str(), e.path().string())) << e.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(ParticleSystemTest, DocumentsMakeParticleNodesAndAMissingDescriptionLeavesAPlainNode) {
+    std::string error;
+    auto data = doc::parseScene(R"({"format": "mellowmug-scene", "version": 1, "root": {"type": "node",
+        "children": [{"type": "particle", "name": "gone", "file": "particles/none.plist"}]}})",
+                                "t.csb", error);
+    ASSERT_TRUE(data) << error;
+    setLogSink([](LogLevel, const std::string&) {});
+    Node* n = doc::createNodeOfType(data->root.children[0]);
+    setLogSink(nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(n), nullptr);
 }

@@ -195,3 +195,33 @@ TEST_F(DrawingTest, OffScreenAndHiddenNodesDrawNothing) {
     EXPECT_EQ(canvas.renderer.getStats().culled, 1u);
     EXPECT_TRUE(near(canvas.at(5, 5), kNone));
 }
+
+TEST_F(DrawingTest, TurnedPicturesLandWhereTheirTransformPutsThem) {
+    // A 20 x 10 picture, left half red, right half blue, turned 90 degrees clockwise about
+    // its centre at (20, 20): the red half ends up on top, the blue half below.
+    Image* img = Image::create(20, 10, kRed);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            img->setPixel(x, y, kBlue);
+    for (bool clipped : {false, true}) {
+        Sprite* s = Sprite::createWithTexture(Texture::createWithImage(img));
+        s->setPosition(20, 20);
+        s->setRotation(90);
+        RefPtr<Node> root = Node::create();
+        if (clipped) {
+            // Inside a clip the picture is drawn into a group with its own pixel offset.
+            ClippingNode* clip = ClippingNode::create(block(30, 30, Color4B::WHITE, {5, 5}));
+            clip->addChild(s);
+            root->addChild(clip);
+        } else {
+            root->addChild(s);
+        }
+        PixelCanvas canvas(40, 40);
+        canvas.draw(*root);
+        EXPECT_TRUE(near(canvas.at(20, 27), kRed, 8)) << clipped;
+        EXPECT_TRUE(near(canvas.at(20, 12), kBlue, 8)) << clipped;
+        EXPECT_TRUE(near(canvas.at(20, 33), kNone, 8)) << clipped; // beyond the turned ends
+        EXPECT_TRUE(near(canvas.at(28, 20), kNone, 8)) << clipped; // beyond its turned sides
+        EXPECT_TRUE(near(canvas.at(12, 20), kNone, 8)) << clipped;
+    }
+}

@@ -114,6 +114,8 @@ const char* const kSounds[] = {
     "sound/start.mp3",
     "sound/start page.mp3",
     "sound/general/pop_up_open.mp3",
+    "sound/1.mp3",
+    "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
 };
 

@@ -148,3 +148,17 @@ TEST_F(NodeNesting, WorldTransformComposesEveryAncestor) {
 }
 
 } // namespace
+
+TEST(NodeHitTest, AFlattenedNodeCoversNothing) {
+    RefPtr<Node> parent = Node::create();
+    Node* child = Node::create();
+    child->setContentSize({100, 100});
+    child->setPosition(200, 200);
+    parent->addChild(child);
+    EXPECT_TRUE(child->containsWorldPoint({250, 250}));
+    EXPECT_TRUE(child->containsWorldPoint({300, 300})); // edges count
+    EXPECT_FALSE(child->containsWorldPoint({10, 10}));
+    parent->setScale(0); // a pop-in that has not started yet
+    EXPECT_FALSE(child->containsWorldPoint({0, 0}));
+    EXPECT_FALSE(child->containsWorldPoint({10, 10}));
+}

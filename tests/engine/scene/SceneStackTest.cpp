@@ -317,3 +317,45 @@ TEST_F(SceneStateTest, SceneChangeDuringATransitionEndsItsIncomingScene) {
 }
 
 } // namespace
+
+namespace {
+
+// Keeps a node alive for as long as it runs, as a callback holding a node would.
+class Holding : public ActionInterval {
+public:
+    static Holding* create(Node* held) {
+        auto* a = new Holding();
+        a->initWithDuration(100);
+        a->_held = held;
+        a->autorelease();
+        return a;
+    }
+    Holding* clone() const override { return create(_held.get()); }
+    void update(float) override {}
+
+private:
+    RefPtr<Node> _held;
+};
+
+TEST(DirectorShutdown, NodesKeptAliveByTheirOwnActionsAndTimersGoAwayCleanly) {
+    Director::destroyInstance();
+    AutoreleasePool::current().drain();
+    const std::size_t baseline = Ref::liveCount();
+    Director* d = Director::getInstance();
+    {
+        // Off screen, each owned only by its own action or timer (a node that keeps itself
+        // alive while it finishes), with a timer or an action of its own as well.
+        Node* byAction = Node::create();
+        byAction->runAction(Holding::create(byAction));
+        byAction->schedule([](float) {}, 0, "t");
+        Node* byTimer = Node::create();
+        byTimer->schedule([keep = RefPtr<Node>(byTimer)](float) {}, 0, "keep");
+        byTimer->runAction(Holding::create(Node::create()));
+        d->tick();
+    }
+    Director::destroyInstance();
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(Ref::liveCount(), baseline);
+}
+
+} // namespace

@@ -174,6 +174,26 @@ TEST_F(NodeTimerTest, TimersOfANodeWaitForItToEnterAndStopWhilePaused) {
     EXPECT_EQ(calls, 4);
 }
 
+TEST_F(NodeTimerTest, ResumingANodeOffScreenDoesNotRunItsTimers) {
+    Scene* scene = Scene::create();
+    driver.start(scene);
+    RefPtr<Node> n = Node::create();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, 0, "tick");
+    n->pause();
+    n->resume();
+    driver.step(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(n->isPaused());
+    scene->addChild(n);
+    driver.step(5);
+    EXPECT_EQ(calls, 5);
+    n->removeFromParent(false);
+    n->resume();
+    driver.step(5);
+    EXPECT_EQ(calls, 5);
+}
+
 TEST_F(NodeTimerTest, TargetRemovedAndFreedInsideItsOwnCallback) {
     Scene* scene = Scene::create();
     driver.start(scene);

@@ -1,10 +1,10 @@
-// Resource paths from documents are looked up through the search paths only;
+// Resource paths read from resources are looked up through the search paths only;
 // anything that could climb out of them is refused before any file is touched.
-#include "engine/documents/ResourcePath.h"
+#include "engine/platform/ResourcePath.h"
 
 #include <cctype>
 
-namespace eng::doc {
+namespace eng {
 
 std::string resourcePathProblem(std::string_view path) {
     if (path.empty()) return "empty path";
@@ -27,4 +27,4 @@ std::string resourcePathProblem(std::string_view path) {
     return {};
 }
 
-} // namespace eng::doc
+} // namespace eng

@@ -1,0 +1,24 @@
+// A blitter of our own for turned pictures: bilinear sampling under any affine
+// map, composited "over" in one pass, visiting only the pixels of each row the
+// picture covers. It replaces cairo's general transformed path, which filters
+// the whole bounding box through a per-pixel fetch and a separate combine.
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <cstdint>
+
+namespace eng {
+
+struct PixelTarget {
+    std::uint32_t* data = nullptr;      // premultiplied ARGB32
+    int stride = 0;                     // bytes per row
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // pixels that may be written
+};
+
+// Draws `src` (premultiplied ARGB32, w x h, `srcStride` bytes per row) through `toTarget`
+// (source pixels to target pixels) with opacity 0..1. Outside the picture is transparent.
+void blitAffineOver(const PixelTarget& target, const std::uint32_t* src, int srcStride, int w, int h,
+                    const AffineTransform& toTarget, float opacity);
+
+} // namespace eng

@@ -1,0 +1,185 @@
+// Frame cost of the cairo renderer: a busy synthetic scene at the design frame
+// and at a tall phone frame, each beside one memcpy of a frame of that size; and
+// the measurement of a 600 x 600 node through a render texture. Particles and the
+// ripple grid are not part of the scene yet.
+#include <benchmark/benchmark.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/CairoRenderer.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+// A soft round picture with an outline, like the game's art: transparent corners.
+Texture* blob(int size, Color4B fill) {
+    RefPtr<Image> img = Image::create(size, size);
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            const float a = std::clamp(r - d, 0.0f, 1.0f);
+            Color4B c = d > r - 4 ? Color4B{90, 56, 37, 255} : fill;
+            c.a = static_cast<std::uint8_t>(a * 255);
+            img->setPixel(x, y, c);
+        }
+    return Texture::createWithImage(img);
+}
+
+Texture* background(int w, int h) {
+    RefPtr<Image> img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img->setPixel(x, y, {255, std::uint8_t(240 - y / 8), std::uint8_t(220 - x / 8), 255});
+    return Texture::createWithImage(img);
+}
+
+struct BusyScene {
+    RefPtr<Scene> scene;
+    std::vector<Sprite*> turning;
+
+    BusyScene() {
+        scene = Scene::create();
+        Sprite* bg = Sprite::createWithTexture(background(640, 960));
+        bg->setPosition(320, 480);
+        scene->addChild(bg);
+        const Color4B colours[] = {{92, 200, 90, 255},
+                                   {74, 163, 255, 255},
+                                   {255, 210, 63, 255},
+                                   {255, 90, 95, 255},
+                                   {166, 108, 255, 255}};
+        Texture* pics[5];
+        for (int i = 0; i < 5; ++i)
+            pics[i] = blob(150, colours[i]);
+        for (int i = 0; i < 40; ++i) {
+            Sprite* s = Sprite::createWithTexture(pics[i % 5]);
+            s->setPosition(40 + float((i * 97) % 560), 60 + float((i * 173) % 840));
+            if (i % 4 == 0) {
+                s->setRotation(float(i * 9));
+                s->setScale(0.8f + 0.05f * float(i % 5));
+                turning.push_back(s);
+            }
+            scene->addChild(s);
+        }
+        for (int k = 0; k < 2; ++k) {
+            Sprite* stencil = Sprite::createWithTexture(pics[k]);
+            stencil->setScale(1.6f);
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setAlphaThreshold(0.5f);
+            clip->setPosition(180 + 280 * float(k), 480);
+            for (int j = 0; j < 3; ++j) {
+                Sprite* inner = Sprite::createWithTexture(pics[(k + j + 2) % 5]);
+                inner->setPosition(float(j * 40 - 40), float(j * 30 - 30));
+                clip->addChild(inner);
+            }
+            scene->addChild(clip);
+        }
+    }
+    // Moves what moves in a frame of the game: the turned sprites keep turning.
+    void animate() {
+        for (Sprite* s : turning)
+            s->setRotation(s->getRotation() + 1.0f);
+    }
+};
+
+template <class Fn> double secondsOf(Fn&& fn, int reps) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i)
+        fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Director* d = Director::getInstance();
+    d->getOpenGLView().setFrameSize({float(w), float(h)});
+    d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    {
+        BusyScene busy;
+        d->runWithScene(busy.scene.get());
+        d->tick();
+        CairoRenderer renderer;
+        renderer.render(*d); // warms the picture cache as a running game would
+
+        std::vector<unsigned char> a(std::size_t(w) * h * 4, 1), b(a.size());
+        const double memcpySeconds = secondsOf(
+            [&] {
+                std::memcpy(b.data(), a.data(), a.size());
+                benchmark::DoNotOptimize(b.data());
+                benchmark::ClobberMemory();
+            },
+            50);
+
+        double total = 0;
+        renderer.resetStats();
+        for (auto _ : state) {
+            busy.animate();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer.render(*d);
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(renderer.getData());
+        }
+        // Figures for report.py: counters named in the label with their units.
+        const double frame = total / double(state.iterations());
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        state.counters["busy_frame_" + size] = frame * 1e3;
+        state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
+        state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+        state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size + "[ms] busy_frame_per_memcpy_" +
+                       size + "[x]");
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_BusyFrame)->Args({640, 960})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+// A 600 x 600 node drawn into a render texture, read back as a picture and its visible
+// pixels counted the way the eat steps count them.
+void BM_RenderTextureMeasure(benchmark::State& state) {
+    Director::getInstance();
+    {
+        RefPtr<Node> node = Node::create();
+        node->setContentSize({600, 600});
+        Sprite* food = Sprite::createWithTexture(blob(600, {255, 210, 63, 255}));
+        food->setPosition(300, 300);
+        node->addChild(food);
+        Sprite* bite = Sprite::createWithTexture(blob(120, {255, 90, 95, 255}));
+        bite->setPosition(420, 420);
+        node->addChild(bite);
+        std::uint64_t counted = 0;
+        double total = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            RenderTexture* rt = RenderTexture::create(600, 600);
+            rt->drawNode(node.get());
+            RefPtr<Image> img = rt->newImage(true);
+            const unsigned char* p = img->getData();
+            std::uint64_t n = 0;
+            for (std::size_t i = 0; i < img->getDataLen(); i += 4)
+                n += p[i + 3] > 10 && (p[i] | p[i + 1] | p[i + 2]) != 0;
+            counted = n;
+            benchmark::DoNotOptimize(n);
+            AutoreleasePool::current().drain(); // a frame ends: the render texture goes
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.counters["render_texture_600_measure"] = total / double(state.iterations()) * 1e3;
+        state.counters["visible_pixels"] = double(counted);
+        state.SetLabel("render_texture_600_measure[ms]");
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_RenderTextureMeasure)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,66 @@
+// The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
+// device, and the title music decodes to exactly its loop length: the encoder's delay and
+// padding are removed, so the loop point has no gap and no click.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SoundDecode : ::testing::Test {
+    fs::path android = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "res" / "android";
+    bool opened = false;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_directory(android)) << android << " is missing: build the \"resources\" target";
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+        opened = true;
+        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    }
+    void TearDown() override {
+        if (opened) Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // Seconds of sound in a decoded chunk.
+    double seconds(const Mix_Chunk* c) const {
+        const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        return double(c->alen) / bytesPerFrame / rate;
+    }
+};
+
+} // namespace
+
+TEST_F(SoundDecode, EverySoundDecodesToAShortSound) {
+    int count = 0;
+    for (auto& entry : fs::recursive_directory_iterator(android)) {
+        if (entry.path().extension() != ".mp3") continue;
+        ++count;
+        Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
+        EXPECT_GT(seconds(c), 0.05) << entry.path();
+        if (entry.path().filename() != "start page.mp3")
+            EXPECT_LT(seconds(c), 3.0) << entry.path() << " is long";
+        Mix_FreeChunk(c);
+    }
+    EXPECT_GE(count, 8);
+}
+
+TEST_F(SoundDecode, TitleMusicDecodesToExactlyItsLoop) {
+    Mix_Chunk* c = Mix_LoadWAV((android / "sound/start page.mp3").c_str());
+    ASSERT_TRUE(c) << Mix_GetError();
+    const double loop = 32 * 60.0 / 104; // its recipe: 32 beats at 104 beats per minute
+    EXPECT_NEAR(seconds(c), loop, 2.0 / 1000) << "encoder delay or padding left in the loop";
+    Mix_FreeChunk(c);
+}

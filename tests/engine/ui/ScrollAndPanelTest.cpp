@@ -1,0 +1,184 @@
+#include "engine/events/EventDispatcher.h"
+#include "engine/hosts/HeadlessDriver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContainerScrollView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+struct ScrollTest : ::testing::Test {
+    HeadlessDriver driver;
+    Scene* scene = nullptr;
+    void SetUp() override {
+        scene = Scene::create();
+        driver.start(scene);
+    }
+    void TearDown() override { Director::destroyInstance(); }
+};
+
+// A horizontal 300 × 100 view at the origin over a 900-wide container with a button in it.
+struct UiScrollViewTest : ScrollTest {
+    ScrollView* view = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+    void SetUp() override {
+        ScrollTest::SetUp();
+        view = ScrollView::create();
+        view->setContentSize({300, 100});
+        view->setDirection(ScrollView::Direction::HORIZONTAL);
+        view->setInnerContainerSize({900, 100});
+        button = Button::create();
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize({80, 80});
+        button->setPosition(100, 50);
+        button->addClickEventListener([this](Ref*) { ++clicks; });
+        view->addChild(button);
+        scene->addChild(view);
+    }
+};
+
+TEST_F(UiScrollViewTest, ChildrenLiveInTheInnerContainer) {
+    EXPECT_EQ(button->getParent(), view->getInnerContainer());
+    EXPECT_EQ(view->getInnerContainer()->getParent(), view);
+    EXPECT_EQ(view->getChildren().size(), 1u);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0));
+}
+
+TEST_F(UiScrollViewTest, ScrollToPercentTakesItsTimeAndSlowsDownWhenAttenuated) {
+    view->scrollToPercentHorizontal(50, 0.2f, true);
+    driver.step(6); // half the time
+    const float x = view->getInnerContainerPosition().x;
+    EXPECT_LT(x, -300 * 0.5f); // more than half the way (-300) already
+    EXPECT_GT(x, -300.0f);
+    driver.step(6);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -300);
+    EXPECT_FALSE(view->isAutoScrolling());
+    view->jumpToPercentHorizontal(100);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -600);
+}
+
+TEST_F(UiScrollViewTest, DragOnAChildScrollsAndCancelsItsTap) {
+    driver.drag({100, 50}, {40, 50}, 0.2, true);
+    EXPECT_EQ(clicks, 0);
+    driver.step(120);
+    EXPECT_LT(view->getInnerContainerPosition().x, -50);
+    EXPECT_GE(view->getInnerContainerPosition().x, -600);
+    // A short tap on the child is still a tap.
+    view->jumpToPercentHorizontal(0);
+    driver.tap(Vec2{100, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiScrollViewTest, BounceBringsAnOverscrolledContainerBack) {
+    view->setBounceEnabled(true);
+    driver.drag({150, 50}, {290, 50}, 0.2, true); // pulls the left end past the edge
+    driver.step(120);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
+    view->setBounceEnabled(false);
+    driver.drag({150, 50}, {290, 50}, 0.2, false);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0); // never left the edge
+    driver.touchUp(0, {290, 50});
+}
+
+// The item strip's view: 200 × 100, vertical, over a 200 × 500 container.
+struct ContainerScrollViewTest : ScrollTest {
+    ContainerScrollView* view = nullptr;
+    void SetUp() override {
+        ScrollTest::SetUp();
+        view = ContainerScrollView::create({200, 100});
+        view->setDirection(ContainerScrollView::Direction::VERTICAL);
+        view->setContentSize({200, 500});
+        view->setContentOffset({0, -400}); // shows the top
+        scene->addChild(view);
+    }
+};
+
+TEST_F(ContainerScrollViewTest, ContentOffsetWithAndWithoutAnimation) {
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+    EXPECT_EQ(view->minContainerOffset(), Vec2(0, -400));
+    EXPECT_EQ(view->maxContainerOffset(), Vec2(0, 0));
+    view->setContentOffset({0, -100}, true);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+    driver.advance(ContainerScrollView::kOffsetSeconds);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -100));
+}
+
+TEST_F(ContainerScrollViewTest, ThrowSlowsDownAndStaysInBounds) {
+    driver.drag({100, 20}, {100, 80}, 0.1, true); // fast upwards flick
+    const float released = view->getContentOffset().y;
+    EXPECT_TRUE(view->isScrolling());
+    driver.step(1);
+    EXPECT_GT(view->getContentOffset().y, released); // still moving after release
+    driver.advance(5);
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_GE(view->getContentOffset().y, -400);
+    EXPECT_LE(view->getContentOffset().y, 0);
+    EXPECT_EQ(view->getContentOffset().x, 0); // vertical only
+}
+
+TEST_F(ContainerScrollViewTest, OnlyTouchesInsideTheViewScrollAndClippingIsASwitch) {
+    driver.drag({100, 150}, {100, 250}, 0.1, true); // begins above the view
+    driver.advance(1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+    EXPECT_FALSE(view->isInsideClip({100, 150}));
+    view->setClippingToBounds(false);
+    EXPECT_TRUE(view->isInsideClip({100, 150}));
+    view->unscheduleAllCallbacks();
+}
+
+TEST(LayoutClone, CopiesTheWholeSubtreeIndependently) {
+    Layout* panel = Layout::create();
+    panel->setName("panel");
+    panel->setContentSize({100, 80});
+    panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    panel->setBackGroundColor({10, 20, 30});
+    panel->setClippingEnabled(true);
+    Button* b = Button::create();
+    b->setName("btn");
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize({30, 30});
+    b->setPosition(10, 20);
+    b->setEnabled(false);
+    panel->addChild(b, 3);
+    Node* plain = Node::create();
+    plain->setName("plain");
+    plain->setRotation(30);
+    Layout* inner = Layout::create();
+    inner->setName("inner");
+    plain->addChild(inner);
+    panel->addChild(plain);
+
+    auto* copy = dynamic_cast<Layout*>(panel->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getName(), "panel");
+    EXPECT_EQ(copy->getContentSize(), Size(100, 80));
+    EXPECT_EQ(copy->getBackGroundColor(), Color3B(10, 20, 30));
+    EXPECT_TRUE(copy->isClippingEnabled());
+    auto* cb = dynamic_cast<Button*>(copy->getChildByName("btn"));
+    ASSERT_NE(cb, nullptr);
+    EXPECT_NE(cb, b);
+    EXPECT_EQ(cb->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(cb->getContentSize(), Size(30, 30));
+    EXPECT_EQ(cb->getLocalZOrder(), 3);
+    EXPECT_FALSE(cb->isEnabled());
+    EXPECT_TRUE(cb->isTouchEnabled());
+    Node* cplain = copy->getChildByName("plain");
+    ASSERT_NE(cplain, nullptr);
+    EXPECT_EQ(cplain->getRotation(), 30);
+    ASSERT_NE(dynamic_cast<Layout*>(cplain->getChildByName("inner")), nullptr);
+    // Only the user's children are copied, not the panel's own background picture.
+    EXPECT_EQ(copy->getChildrenCount(), panel->getChildrenCount());
+    cb->setPosition(99, 99);
+    EXPECT_EQ(b->getPosition(), Vec2(10, 20));
+    Director::destroyInstance();
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// Dragging: the stand event, drops onto targets and the spring back, the origin,
+// the restricted and tracking move types, and MoveHideShade's picture swap.
+#include "ComponentFixture.h"
+
+#include "common/DynObject.h"
+#include "common/MoveHideShade.h"
+#include "common/TouchMoveComponent.h"
+
+namespace {
+
+// The owner spans (150..250, 250..350); its check point (the centre) starts at (200, 300).
+class TouchMoveComponentTest : public ComponentFixture {
+protected:
+    void SetUp() override {
+        ComponentFixture::SetUp();
+        scene->reorderChild(owner, 3);
+        for (int i = 0; i < 2; ++i)
+            scene->addChild(eng::Node::create(), 10 + i);
+    }
+    template <class T> T* attach(T* c) {
+        owner->addComponent(c);
+        for (const std::string& name :
+             {ComponentTouchBegan, ComponentTouchMove, ComponentTouchMoveALL, ComponentTouchMoveInRect,
+              ComponentTouchMoveStand, ComponentTouchEnd, ComponentTouchCancle})
+            c->addListners(name, [this, name](ZoComponent*, OperateListner* l) {
+                log.names.push_back(name);
+                data = l->getData();
+            });
+        return c;
+    }
+    TouchMoveComponent* drag(MoveComponentType type) {
+        TouchMoveComponent* c = TouchMoveComponent::create();
+        c->setMoveType(type);
+        return attach(c);
+    }
+    EventLog log;
+    DynAny data;
+};
+
+TEST_F(TouchMoveComponentTest, EveryClassIsMadeByName) {
+    for (const char* name : {"TouchMoveComponent", "MoveHideShade"}) {
+        DynObject* made = DynObject::createDynObject(name);
+        auto* c = dynamic_cast<ZoComponent*>(made);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->getName(), name);
+    }
+}
+
+// The finger moves once per tick by each of `moves` (x offsets), then holds still.
+struct StandCase {
+    const char* what;
+    std::vector<float> moves;
+    int stands;
+};
+
+class StandTest : public TouchMoveComponentTest, public ::testing::WithParamInterface<StandCase> {};
+
+TEST_P(StandTest, StandsOnceOnlyWithoutALongerMove) {
+    drag(MOVE_FREE);
+    eng::Vec2 at{200, 300};
+    driver.touchDown(0, at);
+    for (float dx : GetParam().moves) {
+        at.x += dx;
+        driver.touchMove(0, at);
+        driver.step();
+    }
+    driver.advance(1.0);
+    EXPECT_EQ(log.count(ComponentTouchMoveStand), GetParam().stands) << GetParam().what;
+    driver.touchUp(0, at);
+}
+
+// 18 ticks of jitter by up to 4 points: 0.3 s, less than the stand delay.
+const std::vector<float> kJitter{2, -2, 4, -4, 2, -2, 2, -2, 2, -2, 2, -2, 3, -3, 1, -1, 2, -2};
+
+std::vector<float> operator+(std::vector<float> a, const std::vector<float>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, StandTest,
+    ::testing::Values(StandCase{"jitter only", kJitter, 1},
+                      StandCase{"jitter, then a longer move", kJitter + std::vector<float>{10}, 0},
+                      StandCase{"a longer move, then jitter", std::vector<float>{-10} + kJitter, 1},
+                      StandCase{"just over 4 points", kJitter + std::vector<float>{4.5f}, 0}));
+
+TEST_F(TouchMoveComponentTest, ReleasedOutsideSpringsBackWithoutAnEnd) {
+    TouchMoveComponent* c = drag(MOVE_TO_TARGET);
+    c->setTarget(ZoRect::create({400, 600, 100, 100}));
+    driver.touchDown(0, {200, 300});
+    driver.touchMove(0, {260, 330});
+    EXPECT_EQ(owner->getLocalZOrder(), TouchMoveComponent::kDragZOrder);
+    scene->sortAllChildren();
+    EXPECT_EQ(scene->getChildren().back(), owner); // drawn on top while dragged
+    driver.touchMove(0, {320, 360});
+    driver.touchUp(0, {320, 360});
+    EXPECT_FALSE(log.has(ComponentTouchEnd));
+    EXPECT_EQ(c->getBackOffset(), (eng::Vec2{-120, -60}));
+    driver.advance(0.1);
+    EXPECT_FALSE(log.has(ComponentTouchCancle));
+    EXPECT_NE(owner->getPosition(), (eng::Vec2{200, 300}));
+    driver.advance(0.12);
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{200, 300}));
+    EXPECT_EQ(owner->getLocalZOrder(), 3);
+    scene->sortAllChildren();
+    EXPECT_EQ(scene->getChildren()[0], owner); // below its siblings again
+    EXPECT_EQ(log.count(ComponentTouchCancle), 1);
+    EXPECT_EQ(log.names.back(), ComponentTouchCancle);
+}
+
+// Two targets; the owner is dragged by `by` so its centre lands at (200, 300) + by.
+// Left and bottom edges of a rectangle count as inside, right and top ones as outside.
+struct DropCase {
+    const char* what;
+    eng::Vec2 by;
+    int index; // -1: springs back
+};
+
+class DropTest : public TouchMoveComponentTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTest, ReleaseReportsTheTargetIndex) {
+    TouchMoveComponent* c = drag(MOVE_TO_TARGET);
+    c->setTargets({ZoRect::create({0, 0, 50, 50}), ZoRect::create({300, 300, 100, 100})});
+    driver.touchDown(0, {200, 300});
+    driver.touchMove(0, eng::Vec2{200, 300} + GetParam().by);
+    driver.touchUp(0, eng::Vec2{200, 300} + GetParam().by);
+    if (GetParam().index >= 0) {
+        EXPECT_EQ(log.count(ComponentTouchEnd), 1) << GetParam().what;
+        EXPECT_EQ(data.value<int>(), GetParam().index);
+        driver.advance(0.5);
+        EXPECT_FALSE(log.has(ComponentTouchCancle));
+        EXPECT_EQ(owner->getLocalZOrder(), TouchMoveComponent::kDragZOrder); // stays raised
+        EXPECT_EQ(owner->getPosition(), (eng::Vec2{200, 300} + GetParam().by));
+    } else {
+        EXPECT_FALSE(log.has(ComponentTouchEnd)) << GetParam().what;
+        driver.advance(0.5);
+        EXPECT_EQ(log.count(ComponentTouchCancle), 1);
+        EXPECT_EQ(owner->getPosition(), (eng::Vec2{200, 300}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, DropTest,
+    ::testing::Values(DropCase{"inside the second", {150, 50}, 1}, DropCase{"first target", {-180, -280}, 0},
+                      DropCase{"left edge", {100, 50}, 1}, DropCase{"bottom edge", {150, 0}, 1},
+                      DropCase{"right edge", {200, 50}, -1}, DropCase{"top edge", {150, 100}, -1},
+                      DropCase{"nowhere", {0, 300}, -1}));
+
+TEST_F(TouchMoveComponentTest, TheFirstDragFixesTheOrigin) {
+    TouchMoveComponent* c = drag(MOVE_TO_TARGET);
+    driver.drag({200, 300}, {260, 300}, 0.1);
+    driver.advance(0.3);
+    EXPECT_EQ(c->getOrnagnalPos(), (eng::Vec2{200, 300}));
+    owner->setPosition({400, 500}); // moved by code between two drags
+    driver.drag({400, 500}, {300, 500}, 0.1);
+    driver.advance(0.3);
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{200, 300}));
+    EXPECT_EQ(log.count(ComponentTouchCancle), 2);
+}
+
+TEST_F(TouchMoveComponentTest, ACancelledFreeDragRestoresTheOrderAndReportsIt) {
+    drag(MOVE_FREE);
+    driver.touchDown(0, {200, 300});
+    driver.touchMove(0, {230, 300});
+    driver.touchCancel(0);
+    EXPECT_EQ(owner->getLocalZOrder(), 3);
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{230, 300})); // no return for free drags
+    EXPECT_EQ(log.count(ComponentTouchCancle), 1);
+}
+
+TEST_F(TouchMoveComponentTest, RestrictedDragFollowsOnlyInsideATarget) {
+    TouchMoveComponent* c = drag(MOVE_IN_TARGET);
+    c->setTarget(ZoRect::create({100, 200, 200, 200}));
+    driver.touchDown(0, {200, 300});
+    driver.touchMove(0, {240, 320}); // the anchor jumps under the finger
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{240, 320}));
+    driver.touchMove(0, {350, 320}); // check point would leave the target
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{240, 320}));
+    EXPECT_EQ(log.count(ComponentTouchMove), 1);
+    EXPECT_EQ(log.count(ComponentTouchMoveALL), 2);
+    EXPECT_EQ(data.value<eng::Vec2>(), (eng::Vec2{110, 0}));
+
+    // A check polygon (centre-relative points) must lie wholly inside the target.
+    c->setCheckPolygon(ZoPolygon::create({{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}));
+    driver.touchMove(0, {250, 320}); // polygon reaches x = 290: inside
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{250, 320}));
+    driver.touchMove(0, {270, 320}); // reaches x = 310: outside
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{250, 320}));
+    driver.touchUp(0, {270, 320});
+    EXPECT_EQ(log.names.back(), ComponentTouchEnd);
+    EXPECT_TRUE(data.empty()); // no payload
+}
+
+TEST_F(TouchMoveComponentTest, TrackingDragReportsTheTargetOfEachMove) {
+    TouchMoveComponent* c = drag(MOVE_TRACK_TARGET);
+    c->setTargets({ZoRect::create({300, 300, 100, 100}), ZoRect::create({0, 0, 640, 960})});
+    driver.touchDown(0, {200, 300});
+    std::vector<int> indices;
+    c->addListners(ComponentTouchMoveInRect,
+                   [&](ZoComponent*, OperateListner* l) { indices.push_back(l->getData().value<int>()); });
+    driver.touchMove(0, {350, 350});
+    driver.touchMove(0, {700, 350});
+    driver.touchMove(0, {100, 100});
+    EXPECT_EQ(indices, (std::vector<int>{0, -1, 1}));
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{100, 100}));
+    driver.touchUp(0, {700, 1000});
+    EXPECT_EQ(data.value<int>(), 1);
+}
+
+TEST_F(TouchMoveComponentTest, MoveHideShadeShowsTheMovingPictureWhileDragged) {
+    eng::Node* moving = eng::Node::create();
+    moving->setName("moving");
+    moving->setOpacity(0);
+    owner->addChild(moving);
+    MoveHideShade* c = attach(MoveHideShade::create());
+    c->setMoveType(MOVE_TO_TARGET);
+    driver.touchDown(0, {200, 300});
+    driver.touchMove(0, {260, 300});
+    EXPECT_EQ(owner->getOpacity(), 0);
+    EXPECT_EQ(moving->getOpacity(), 255);
+    EXPECT_FALSE(owner->isCascadeOpacityEnabled());
+    driver.touchUp(0, {260, 300});
+    driver.advance(0.3);
+    EXPECT_EQ(owner->getOpacity(), 255);
+    EXPECT_EQ(moving->getOpacity(), 0);
+    EXPECT_EQ(log.count(ComponentTouchCancle), 1);
+}
+
+TEST_F(TouchMoveComponentTest, MoveHideShadeLeavesANodeWithoutItsPicturesAlone) {
+    attach(MoveHideShade::create());
+    driver.drag({200, 300}, {260, 300}, 0.1);
+    EXPECT_EQ(owner->getOpacity(), 255);
+}
+
+} // namespace
