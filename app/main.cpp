@@ -1,11 +1,14 @@
 // The game's executable: a window when a display is there, headless otherwise
-// (or with --headless). Until the game's app delegate is wired in, the
-// application runs an empty scene.
+// (or with --headless); with --play FILE the headless autoplay of a script,
+// writing its screenshots into --shots DIR.
+#include "app/AppDelegate.h"
+#include "app/GameOptions.h"
 #include "common/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/hosts/Application.h"
+#include "engine/hosts/Autoplay.h"
 #include "engine/hosts/DesktopHost.h"
+#include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/platform/FileUtils.h"
@@ -13,31 +16,19 @@
 #include "engine/scene/Scene.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
-class EmptyApplication : public eng::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        return true;
-    }
-};
-// Runs one named demo scene (--scene NAME) with the build's resources beside the executable.
-class DemoApplication : public eng::Application {
+// Opens a named demo scene instead of the game (--scene NAME).
+class DemoApplication : public AppDelegate {
 public:
     explicit DemoApplication(std::string name) : _name(std::move(name)) {}
     bool applicationDidFinishLaunching() override {
-        std::error_code ec;
-        const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-        if (!ec)
-            eng::FileUtils::getInstance().setResourceRoot((exe.parent_path().parent_path() / "res").string());
-        eng::FileUtils::getInstance().setSearchPaths({"studio", "android"});
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {
             std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", _name.c_str());
             return false;
         }
+        eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
         eng::Director::getInstance()->runWithScene(scene);
         return true;
     }
@@ -46,33 +37,60 @@ private:
     std::string _name;
 };
 
-const std::vector<eng::HostOptions::Flag> kFlags{
-    {"scene", true, "run the named demo scene (components-demo) instead of the game"}};
+int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
+    const std::string script = options.setting("play");
+    const std::string shots = options.setting("shots", ".");
+    eng::AudioEngine::useSilentBackend();
+    options.applyToEngine();
+    if (!app.applicationDidFinishLaunching()) return 1;
+    eng::HeadlessDriver driver;
+    eng::Autoplay autoplay(driver, shots);
+    autoplay.setBackgroundHandlers([&] { app.applicationDidEnterBackground(); },
+                                   [&] { app.applicationWillEnterForeground(); });
+    std::string error;
+    if (!autoplay.loadFile(script, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    const eng::Autoplay::Result result = autoplay.run();
+    for (const std::string& shot : result.shots)
+        std::printf("mellowmug: shot %s\n", shot.c_str());
+    if (!result.ok) {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     eng::HostOptions options;
     std::string error;
-    if (!eng::HostOptions::parse(argc, argv, options, error, kFlags)) {
+    const auto& flags = GameOptions::flags();
+    if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
         std::fprintf(stderr, "mellowmug: %s\n%s\n", error.c_str(),
-                     eng::HostOptions::usage("mellowmug", kFlags).c_str());
+                     eng::HostOptions::usage("mellowmug", flags).c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n", eng::HostOptions::usage("mellowmug", kFlags).c_str());
+        std::printf("%s\n", eng::HostOptions::usage("mellowmug", flags).c_str());
         return 0;
     }
-    EmptyApplication game;
+    eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
+
+    AppDelegate game;
     DemoApplication demo(options.setting("scene"));
-    eng::Application& app = options.setting("scene").empty() ? static_cast<eng::Application&>(game) : demo;
+    AppDelegate& app = options.setting("scene").empty() ? game : demo;
     int code = 0;
     std::string reason;
-    if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
+    if (!options.setting("play").empty()) {
+        code = runAutoplay(app, options);
+    } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
         eng::DesktopHost host(app, options);
         code = host.run();
     } else {
         if (!options.headless) std::fprintf(stderr, "mellowmug: %s; running headless\n", reason.c_str());
-        code = eng::HeadlessHost(app, options).run(1.0);
+        code = eng::HeadlessHost(app, options).run(10.0);
         std::printf("mellowmug: ran %llu frames headless\n",
                     static_cast<unsigned long long>(eng::Director::getInstance()->getTotalFrames()));
     }

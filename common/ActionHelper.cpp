@@ -61,7 +61,7 @@ void ActionHelper::delayFunc(float delay, Node* node, Callback callback) {
     node->runAction(thenCall({DelayTime::create(delay)}, callback));
 }
 
-void ActionHelper::setStartPostion(Node* node, const Vec2& target, int direction) {
+void ActionHelper::setStartPostion(Node* node, Vec2 target, int direction) {
     if (direction < SHOW_TOP || direction > SHOW_RIGHT) {
         node->setPosition(target);
         return;
@@ -69,44 +69,40 @@ void ActionHelper::setStartPostion(Node* node, const Vec2& target, int direction
     node->setPosition(toParent(node, outside(node, toWorld(node, target), direction)));
 }
 
-void ActionHelper::slideIn(Node* node, const Vec2& target, int direction, const Callback& callback,
-                           float duration, const std::function<ActionInterval*(ActionInterval*)>& ease) {
+void ActionHelper::slideIn(Node* node, Vec2 target, int direction, const Callback& callback, float duration,
+                           const std::function<ActionInterval*(ActionInterval*)>& ease) {
     setStartPostion(node, target, direction);
     node->runAction(thenCall({ease(MoveTo::create(duration, target))}, callback));
 }
 
-void ActionHelper::showBackInOut(Node* node, const Vec2& target, int direction, Callback callback,
-                                 float duration) {
+void ActionHelper::showBackInOut(Node* node, Vec2 target, int direction, Callback callback, float duration) {
     slideIn(node, target, direction, callback, duration,
             [](ActionInterval* a) { return EaseBackInOut::create(a); });
 }
 
-void ActionHelper::showBackOut(Node* node, const Vec2& target, int direction, Callback callback,
-                               float duration) {
+void ActionHelper::showBackOut(Node* node, Vec2 target, int direction, Callback callback, float duration) {
     slideIn(node, target, direction, callback, duration,
             [](ActionInterval* a) { return EaseBackOut::create(a); });
 }
 
-void ActionHelper::showBouce(Node* node, const Vec2& target, int direction, Callback callback,
-                             float duration) {
+void ActionHelper::showBouce(Node* node, Vec2 target, int direction, Callback callback, float duration) {
     slideIn(node, target, direction, callback, duration,
             [](ActionInterval* a) { return EaseBounceOut::create(a); });
 }
 
-void ActionHelper::showEaseElastic(Node* node, const Vec2& target, int direction, Callback callback,
+void ActionHelper::showEaseElastic(Node* node, Vec2 target, int direction, Callback callback,
                                    float duration) {
     slideIn(node, target, direction, callback, duration,
             [](ActionInterval* a) { return EaseElasticOut::create(a, 1.0f); });
 }
 
-void ActionHelper::show(Node* node, const Vec2& target, int direction, Callback callback, float duration,
+void ActionHelper::show(Node* node, Vec2 target, int direction, Callback callback, float duration,
                         float period) {
     slideIn(node, target, direction, callback, duration,
             [period](ActionInterval* a) { return EaseElasticInOut::create(a, period); });
 }
 
-void ActionHelper::showBezier(Node* node, const Vec2& target, int direction, Callback callback,
-                              float duration) {
+void ActionHelper::showBezier(Node* node, Vec2 target, int direction, Callback callback, float duration) {
     const Size v = Director::getInstance()->getVisibleSize();
     const Size s = node->getContentSize();
     const Vec2 a = node->getAnchorPoint();
@@ -120,7 +116,7 @@ void ActionHelper::showBezier(Node* node, const Vec2& target, int direction, Cal
     node->runAction(thenCall({BezierTo::create(duration, arc(start, target, target.y + 150))}, callback));
 }
 
-void ActionHelper::showRote(Node* node, const Vec2& finalPosition, int direction, Callback callback,
+void ActionHelper::showRote(Node* node, Vec2 finalPosition, int direction, Callback callback,
                             float duration) {
     const Vec2 anchor = node->getAnchorPoint();
     const Size s = node->getContentSize();
@@ -180,14 +176,14 @@ void ActionHelper::showTitle(Node* node, int direction) {
     node->setVisible(true);
 }
 
-void ActionHelper::runMoveHideAction(Node* node, const Vec2& start, const Vec2& end, float duration) {
+void ActionHelper::runMoveHideAction(Node* node, Vec2 start, Vec2 end, float duration) {
     node->setPosition(start);
     node->runAction(RepeatForever::create(Sequence::create(Place::create(start), Show::create(),
                                                            MoveTo::create(duration, end), Hide::create(),
                                                            DelayTime::create(2.7))));
 }
 
-void ActionHelper::runBezierMoveHideAction(Node* node, const Vec2& start, const Vec2& end, float duration) {
+void ActionHelper::runBezierMoveHideAction(Node* node, Vec2 start, Vec2 end, float duration) {
     node->setPosition(start);
     node->setVisible(true);
     auto opacity = [node](std::uint8_t value) {

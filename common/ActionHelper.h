@@ -22,30 +22,28 @@ public:
 
     static void delayFunc(float delay, eng::Node* node, Callback callback);
     // Places the node just outside the visible area on that side, keeping the target's other coordinate.
-    static void setStartPostion(eng::Node* node, const eng::Vec2& target, int direction);
+    static void setStartPostion(eng::Node* node, eng::Vec2 target, int direction);
 
-    static void showBackInOut(eng::Node* node, const eng::Vec2& target, int direction,
-                              Callback callback = nullptr, float duration = 1.0f);
-    static void showBackOut(eng::Node* node, const eng::Vec2& target, int direction,
-                            Callback callback = nullptr, float duration = 1.0f);
-    static void showBouce(eng::Node* node, const eng::Vec2& target, int direction,
-                          Callback callback = nullptr, float duration = 1.0f);
-    static void showEaseElastic(eng::Node* node, const eng::Vec2& target, int direction,
-                                Callback callback = nullptr, float duration = 1.0f);
-    static void show(eng::Node* node, const eng::Vec2& target, int direction, Callback callback = nullptr,
+    static void showBackInOut(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
+                              float duration = 1.0f);
+    static void showBackOut(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
+                            float duration = 1.0f);
+    static void showBouce(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
+                          float duration = 1.0f);
+    static void showEaseElastic(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
+                                float duration = 1.0f);
+    static void show(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
                      float duration = 1.0f, float period = 0.3f);
-    static void showBezier(eng::Node* node, const eng::Vec2& target, int direction,
-                           Callback callback = nullptr, float duration = 1.0f);
-    static void showRote(eng::Node* node, const eng::Vec2& finalPosition, int direction,
-                         Callback callback = nullptr, float duration = 1.0f);
+    static void showBezier(eng::Node* node, eng::Vec2 target, int direction, Callback callback = nullptr,
+                           float duration = 1.0f);
+    static void showRote(eng::Node* node, eng::Vec2 finalPosition, int direction, Callback callback = nullptr,
+                         float duration = 1.0f);
     static void hide(eng::Node* node, int direction, Callback callback = nullptr, bool remove = false,
                      float duration = 1.0f);
     static void showTitle(eng::Node* node, int direction);
 
-    static void runMoveHideAction(eng::Node* node, const eng::Vec2& start, const eng::Vec2& end,
-                                  float duration);
-    static void runBezierMoveHideAction(eng::Node* node, const eng::Vec2& start, const eng::Vec2& end,
-                                        float duration);
+    static void runMoveHideAction(eng::Node* node, eng::Vec2 start, eng::Vec2 end, float duration);
+    static void runBezierMoveHideAction(eng::Node* node, eng::Vec2 start, eng::Vec2 end, float duration);
 
     // Not run: the wobble of a pressed button.
     static eng::ActionInterval* getScaleBtnAction();
@@ -55,8 +53,9 @@ public:
     static eng::ActionInterval* createRoteAction(float angle, float duration);
 
 private:
+    // Positions are taken by value: callers pass a node's own position, which these calls change.
     // Moves from outside the given side to the target with `ease` applied, then the callback.
-    static void slideIn(eng::Node* node, const eng::Vec2& target, int direction, const Callback& callback,
+    static void slideIn(eng::Node* node, eng::Vec2 target, int direction, const Callback& callback,
                         float duration,
                         const std::function<eng::ActionInterval*(eng::ActionInterval*)>& ease);
     // The world point just outside the visible rectangle on that side, from a world point.

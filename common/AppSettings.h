@@ -19,8 +19,8 @@ struct AppSettings {
     // search paths. Only http, https and file addresses are accepted.
     std::string moreGamesUrl;
     std::string privacyUrl;
-    static constexpr const char* kBundledMoreGamesPage = "pages/more_games.html";
-    static constexpr const char* kBundledPrivacyPage = "pages/privacy.html";
+    static constexpr const char* kBundledMoreGamesPage = "moregames.html";
+    static constexpr const char* kBundledPrivacyPage = "privacy.html";
     AdsSimulation ads = AdsSimulation::None;
     // Seconds a simulated advertisement takes to load.
     float adsLoadSeconds = 1.0f;

@@ -25,9 +25,9 @@ await() {
 
 MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" >"$log" 2>&1 &
 pid=$!
-await 'window: "Mellowmug" frame 640x960 shown at 640x960'
-wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
-[ -n "$wid" ] || fail "no window named Mellowmug"
+await 'window: "Bavo" frame 640x960 shown at 640x960'
+wid=$(timeout 10 xdotool search --sync --name '^Bavo$' | head -1)
+[ -n "$wid" ] || fail "no window named Bavo"
 
 # The window shows the 640 x 960 frame unscaled: its centre is the design centre.
 xdotool mousemove --window "$wid" 320 480 click 1
@@ -46,15 +46,16 @@ grep -qF "window: closed" "$log" || fail "the app did not report the window clos
 [ "$(grep -c 'input: touch began' "$log")" -eq 1 ] || fail "one click gave more than one touch"
 
 # A phone-sized frame does not fit the 1024-pixel-high screen: the window is scaled
-# down to 473 x 1024 and a click at its centre still lands at the design centre.
+# down to 473 x 1024 and a click at its centre still lands at the centre of the
+# visible world, which the game fits to 640 x 1386.67 points on this frame.
 : >"$log"
 MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" --frame 1080x2340 >"$log" 2>&1 &
 pid=$!
 await 'frame 1080x2340 shown at 473x1024'
-wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
+wid=$(timeout 10 xdotool search --sync --name '^Bavo$' | head -1)
 xdotool mousemove --window "$wid" 236 512 click 1
 await "input: touch ended 0"
-grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (479|480|481)\.[0-9]\)' "$log" || fail "the click is not at the centre"
+grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (692|693|694)\.[0-9]\)' "$log" || fail "the click is not at the centre"
 kill -TERM "$pid"
 wait "$pid" || fail "exit code $?"
 echo "window answered a click and the back key, at both frame sizes"

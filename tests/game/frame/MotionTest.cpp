@@ -134,3 +134,17 @@ TEST_F(MotionTest, RockingEntryEndsUprightAtTheFinalPosition) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(MotionTest, ANodesOwnPositionIsATargetThatSurvivesTheStartPlacement) {
+    node->setPosition({300, 500});
+    ActionHelper::showBezier(node, node->getPosition(), ActionHelper::SHOW_LEFT, nullptr, 1.25f);
+    driver.advance(1.3);
+    EXPECT_NEAR(node->getPositionX(), 300, 0.01);
+    node->setPosition({200, 400});
+    ActionHelper::showBackInOut(node, node->getPosition(), ActionHelper::SHOW_RIGHT, nullptr, 1.1f);
+    EXPECT_GT(node->getPositionX(), 640);
+    driver.advance(1.2);
+    EXPECT_EQ(node->getPosition(), (eng::Vec2{200, 400}));
+}
+} // namespace

@@ -1,0 +1,42 @@
+#include "app/AppDelegate.h"
+
+#include "app/JyVisibleRect.h"
+#include "common/ads/AdsManager.h"
+#include "common/systemfunction/WuSystemFunction.h"
+#include "screens/LoadingLayer.h"
+#include "screens/Zo_adLoadingLayer.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdlib>
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    std::srand(static_cast<unsigned>(director->getClock().wallSeconds()));
+    director->getOpenGLView().setViewName(kViewName);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    JyVisibleRect::setupVisibleRect(640, 960);
+    // The layout editor's export folder first, then the platform folder.
+    eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
+    AdsManager::getInstance()->preloadAll();
+    WuSystemFunction().preloadMoreGame();
+    eng::Scene* scene = eng::Scene::create();
+    if (LoadingLayer* loading = LoadingLayer::create()) scene->addChild(loading);
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    Zo_adLoadingLayer::show(); // nothing while a full-screen advertisement is on screen
+    eng::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

@@ -1,0 +1,99 @@
+// The advertisement loading overlay's framework base: a full-screen cover that
+// takes every touch and the back key, asks the advertising service for a
+// full-screen advertisement 1.5 s after it starts waiting, and finishes within
+// its time limits (longer while an advertisement is open) by running the one
+// stored completion action and removing itself.
+#pragma once
+
+#include "common/ads/AdsManager.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class EventListenerTouchOneByOne;
+}
+
+class AdLoadingLayerBase : public eng::Layer, public AdsManagerDelegate {
+public:
+    // The completion action: one slot for the whole process, run once when an overlay finishes.
+    static std::function<void()> loadingDoneCallback;
+    // The pending action that opens the overlay on the running scene.
+    static eng::RefPtr<eng::Action> s_adShowAction;
+    static AdLoadingLayerBase* s_currentInstance;
+    static const std::string ADS_SHOW;
+    static const std::string ADS_CLOSE;
+    static constexpr int kDefaultZOrder = 9999;
+
+    // The action that opens an overlay of class T (or reuses the one on screen) and (re)starts its wait.
+    template <class T> static eng::Action* showLoading(bool crossPromo, eng::Node* parent, int zOrder);
+    // The form every caller uses: unless a full-screen advertisement is on screen, store the opening
+    // action (interstitial, running scene, z-order 9999) in s_adShowAction and let the running scene run it.
+    template <class T> static void requestOverlay();
+
+    void loadAd(bool crossPromo);
+
+    void onAdsLoaded(ADS_TYPE type) override;
+    void onAdsLoadFailed(std::string error, ADS_TYPE type) override;
+    void onAdsExpanded(ADS_TYPE type) override;
+    void onAdsCollapsed(ADS_TYPE type) override;
+    virtual void _timeCheckSchedule(float dt);
+    virtual void _adLoadInTime();
+    virtual void _adLoadTimeOut();
+    virtual void _taskDone();
+    virtual float getLoadingMaxTime() const { return _maxTime; }
+    virtual void setLoadingMaxTime(float seconds) { _maxTime = seconds; }
+    virtual float getLoadingMinTime() const { return _minTime; }
+    virtual void setLoadingMinTime(float seconds) { _minTime = seconds; }
+
+    ADS_TYPE getAdType() const { return _adType; }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    AdLoadingLayerBase() = default;
+    ~AdLoadingLayerBase() override;
+    void ending();
+    void startCheck();
+
+    float _maxTime = 5.0f;
+    float _minTime = 2.0f;
+    std::int64_t _startTime = 0;
+    ADS_TYPE _adType = ADS_TYPE::kTypeInterstitialAds;
+    bool _adShowing = false;
+    bool _requested = false;
+    bool _donePending = false;
+    bool _ready = false;
+    bool _openedOnce = false;
+    bool _fallbackAllowed = true;
+    bool _finishing = false;
+    eng::RefPtr<eng::EventListenerTouchOneByOne> _touchListener;
+};
+
+template <class T>
+eng::Action* AdLoadingLayerBase::showLoading(bool crossPromo, eng::Node* parent, int zOrder) {
+    eng::RefPtr<eng::Node> keepParent(parent);
+    return eng::CallFunc::create([crossPromo, keepParent, zOrder] {
+        if (!s_currentInstance) {
+            eng::Node* target =
+                keepParent ? keepParent.get() : eng::Director::getInstance()->getRunningScene();
+            if (T* overlay = T::create(); overlay && target) target->addChild(overlay, zOrder);
+        }
+        s_adShowAction = nullptr;
+        if (s_currentInstance) s_currentInstance->loadAd(crossPromo);
+    });
+}
+
+template <class T> void AdLoadingLayerBase::requestOverlay() {
+    if (AdsManager::getInstance()->isFullScreenShowing()) return;
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    s_adShowAction = showLoading<T>(false, nullptr, kDefaultZOrder);
+    scene->runAction(s_adShowAction.get());
+}

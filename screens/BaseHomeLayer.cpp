@@ -1,0 +1,65 @@
+#include "screens/BaseHomeLayer.h"
+
+#include "common/AdLoadingLayerBase.h"
+#include "common/MyDialog.h"
+#include "common/SoundPlayer.h"
+#include "common/ads/AdsManager.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+
+using namespace eng;
+
+void BaseHomeLayer::touchEnd(ui::Widget* widget) {
+    const std::string& name = widget->getName();
+    if (name == "btn_more")
+        _systemFunction.showMoreGame();
+    else if (name == "btn_play")
+        playClick();
+    else if (name == "btn_privacy")
+        _privacyPage.empty() ? _systemFunction.go2PrivacyPage() : (void)_systemFunction.openUrl(_privacyPage);
+}
+
+void BaseHomeLayer::playClick() {
+    RefPtr<BaseHomeLayer> self(this);
+    AdLoadingLayerBase::loadingDoneCallback = [self] { self->playAction(); };
+    showAdsCallBack();
+}
+
+void BaseHomeLayer::playAction() {
+    AdLoadingLayerBase::loadingDoneCallback = nullptr;
+    DynObject* object = DynObject::createDynObject(_nextLayer);
+    auto* step = dynamic_cast<BaseStepLayer*>(object);
+    SoundPlayer::getInstance()->playEffect(_startSound);
+    if (step) {
+        Scene* scene = Scene::create();
+        scene->addChild(step);
+        Director::getInstance()->replaceScene(TransitionFade::create(0.8f, scene, Color3B::WHITE));
+    } else if (object && !dynamic_cast<Ref*>(object)) {
+        delete object; // a bare registry object that is no screen
+    }
+    AdsManager::getInstance()->showAds(ADS_TYPE::kTypeBannerAds);
+}
+
+bool BaseHomeLayer::onBack() {
+    MyDialog* dialog = MyDialog::create(kExitText, MyDialog::twoBtnPath);
+    Scene* scene = getScene();
+    if (!dialog || !scene) return true;
+    RefPtr<BaseHomeLayer> self(this);
+    dialog->setCallback([self](MyDialog*, int result) {
+        if (result != 0) return;
+        Director* director = Director::getInstance();
+        director->getEventDispatcher()->setEnabled(false);
+        AdsManager::getInstance()->shutdown();
+        self->runAction(Sequence::create(DelayTime::create(0.5),
+                                         CallFunc::create([] { Director::getInstance()->end(); })));
+    });
+    scene->addChild(dialog);
+    return true;
+}
+
+void BaseHomeLayer::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+}

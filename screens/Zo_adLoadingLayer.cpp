@@ -1,0 +1,28 @@
+#include "screens/Zo_adLoadingLayer.h"
+
+#include "common/BaseStepLayer.h"
+#include "common/KeyBackEvent.h"
+#include "common/StudioLayer.h"
+#include "screens/LoadingAnimation.h"
+
+Zo_adLoadingLayer* Zo_adLoadingLayer::create() {
+    return dynFinishCreate(new (std::nothrow) Zo_adLoadingLayer());
+}
+
+bool Zo_adLoadingLayer::init() {
+    if (!AdLoadingLayerBase::init()) return false;
+    _fallbackAllowed = true;
+    _maxTime = 3.0f;
+    _minTime = 0.0f;
+    _studioLayer = StudioLayer::create(LoadingAnimation::kFile);
+    if (!_studioLayer) return false;
+    addChild(_studioLayer.get());
+    BaseStepLayer::fitBackground(_studioLayer->getNodeByName("bg"));
+    LoadingAnimation::start(this, _studioLayer.get());
+    return true;
+}
+
+void Zo_adLoadingLayer::onEnterTransitionDidFinish() {
+    AdLoadingLayerBase::onEnterTransitionDidFinish();
+    KeyBackEvent::getInstance()->addBackEvent([] { return true; }, this);
+}
