@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/SmallVector.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -42,8 +43,19 @@ void ActionManager::retire(RefPtr<Action> action) {
     if (_updating) _retired.push_back(std::move(action));
 }
 
+bool ActionManager::isRunning(const Action* action) const {
+    const Entry* e = find(action->getOriginalTarget());
+    return e && std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end();
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action object keeps one run's state: running it again while it runs (on this
+    // target or another) would step it twice per tick. Run a clone() instead.
+    if (isRunning(action)) {
+        logWarning("an action that is already running was run again; run a clone() of it");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         auto entry = std::make_unique<Entry>();
@@ -53,8 +65,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _entries.push_back(std::move(entry));
         _index[target] = e;
     }
-    // The same action object running twice on one target would be stepped twice per tick.
-    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     e->actions.push_back(RefPtr<Action>(action));
     action->startWithTarget(target);
 }

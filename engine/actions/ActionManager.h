@@ -39,6 +39,7 @@ public:
 private:
     struct Entry;
     Entry* find(const Node* target) const;
+    bool isRunning(const Action* action) const;
     void removeEntryIfIdle(const Node* target);
     // Takes the action at `index` out of the entry's list, keeping the tick's cursor on track.
     RefPtr<Action> takeAt(Entry& e, std::size_t index);
