@@ -1,5 +1,7 @@
 #include "engine/actions/Action.h"
 
+#include "engine/scene/Node.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -10,7 +12,7 @@ void Action::startWithTarget(Node* target) {
 }
 
 void Action::prefetch(int depth) const {
-    if (depth == 1 && _target) __builtin_prefetch(_target);
+    if (depth == 1 && _target) prefetchObject(_target, sizeof(Node));
 }
 
 void Action::stop() {

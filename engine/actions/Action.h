@@ -5,6 +5,8 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+
 namespace eng {
 
 class Node;
@@ -97,6 +99,13 @@ public:
 private:
     bool _done = false;
 };
+
+// Asks for the first `bytes` of an object to be brought into the cache (a hint only).
+inline void prefetchObject(const void* p, std::size_t bytes = 256) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(c + at);
+}
 
 // Hands a freshly made action to the autorelease pool: the tail of every create().
 template <class T> T* autoreleased(T* action) {

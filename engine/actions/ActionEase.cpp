@@ -19,7 +19,7 @@ void ActionEase::stop() {
 
 void ActionEase::prefetch(int depth) const {
     if (depth <= 1)
-        __builtin_prefetch(_inner.get());
+        prefetchObject(_inner.get());
     else
         _inner->prefetch(depth - 1);
 }

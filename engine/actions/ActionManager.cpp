@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/SmallVector.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -42,8 +43,19 @@ void ActionManager::retire(RefPtr<Action> action) {
     if (_updating) _retired.push_back(std::move(action));
 }
 
+bool ActionManager::isRunning(const Action* action) const {
+    const Entry* e = find(action->getOriginalTarget());
+    return e && std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end();
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action object keeps one run's state: running it again while it runs (on this
+    // target or another) would step it twice per tick. Run a clone() instead.
+    if (isRunning(action)) {
+        logWarning("an action that is already running was run again; run a clone() of it");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         auto entry = std::make_unique<Entry>();
@@ -53,8 +65,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _entries.push_back(std::move(entry));
         _index[target] = e;
     }
-    // The same action object running twice on one target would be stepped twice per tick.
-    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     e->actions.push_back(RefPtr<Action>(action));
     action->startWithTarget(target);
 }
@@ -157,19 +167,18 @@ void ActionManager::removeEntryIfIdle(const Node* target) {
     _index.erase(target);
 }
 
-static constexpr bool kWarm = true;
 void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
     // Entries, actions, the actions inside them and nodes live apart on the heap; stepping
     // them one after another would wait on memory at every level. So, some entries ahead,
     // each stage asks for the memory one level below what an earlier stage asked for.
     constexpr std::size_t kEntry = 12, kAction = 8, kLevels = 4, kLevelStride = 2;
-    if (i + kEntry < count) __builtin_prefetch(_entries[i + kEntry].get());
+    if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get(), 128);
     if (i + kAction < count) {
         const Entry* e = _entries[i + kAction].get();
-        if (!e->actions.empty()) __builtin_prefetch(e->actions.front().get());
-        __builtin_prefetch(e->target);
+        if (!e->actions.empty()) prefetchObject(e->actions.front().get());
+        prefetchObject(e->target, 64);
     }
-    for (std::size_t level = 1; kWarm && level <= kLevels; ++level) {
+    for (std::size_t level = 1; level <= kLevels; ++level) {
         const std::size_t ahead = i + kAction - level * kLevelStride;
         if (ahead >= count) continue;
         const Entry* e = _entries[ahead].get();
@@ -177,13 +186,14 @@ void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
     }
 }
 
-static constexpr bool kPrefetch = true;
 void ActionManager::update(double dt) {
     _updating = true;
     // Entries added during the tick are stepped from the next tick on.
     const std::size_t count = _entries.size();
+    // A few hundred targets stay in the caches from tick to tick; asking ahead only costs there.
+    const bool prefetch = count >= kPrefetchFrom;
     for (std::size_t i = 0; i < count; ++i) {
-        if (kPrefetch) prefetchAhead(i, count);
+        if (prefetch) prefetchAhead(i, count);
         Entry* e = _entries[i].get();
         if (e->dead || e->paused) continue;
         e->limit = e->actions.size();

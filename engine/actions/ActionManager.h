@@ -39,6 +39,7 @@ public:
 private:
     struct Entry;
     Entry* find(const Node* target) const;
+    bool isRunning(const Action* action) const;
     void removeEntryIfIdle(const Node* target);
     // Takes the action at `index` out of the entry's list, keeping the tick's cursor on track.
     RefPtr<Action> takeAt(Entry& e, std::size_t index);
@@ -50,6 +51,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> _entries; // in order of first use, stepped in that order
     std::unordered_map<const Node*, Entry*> _index;
+    static constexpr std::size_t kPrefetchFrom = 2000;
     std::vector<RefPtr<Action>> _retired;
     bool _updating = false;
     bool _haveDeadEntries = false;

@@ -37,7 +37,7 @@ template <class Range> std::vector<FiniteTimeAction*> reverses(const Range& acti
 double CompositeAction::step(double dt) {
     _firstTick = false;
     advanceTo(_elapsed + dt);
-    return isDone() ? std::max(0.0, _elapsed - _duration) : 0.0;
+    return _finished ? std::max(0.0, _elapsed - _duration) : 0.0;
 }
 
 void CompositeAction::update(float t) {
@@ -69,6 +69,7 @@ void SegmentedAction::startWithTarget(Node* target) {
     _cycle = _part = 0;
     _fed = 0;
     _running = _cycles > 0;
+    _finished = !_running;
     if (_running) _parts.front().action->startWithTarget(target);
 }
 
@@ -82,7 +83,7 @@ void SegmentedAction::prefetch(int depth) const {
     if (!_running) return;
     const FiniteTimeAction* part = _parts[_part].action.get();
     if (depth <= 1)
-        __builtin_prefetch(part);
+        prefetchObject(part);
     else
         part->prefetch(depth - 1);
 }
@@ -103,7 +104,10 @@ void SegmentedAction::advanceTo(double time) {
         _fed = 0;
         if (++_part == _parts.size()) {
             _part = 0;
-            if (++_cycle >= _cycles) return;
+            if (++_cycle >= _cycles) {
+                _finished = true;
+                return;
+            }
         }
         _parts[_part].action->startWithTarget(_target);
         _running = true;
@@ -187,6 +191,7 @@ void Spawn::startWithTarget(Node* target) {
     std::fill(_fed.begin(), _fed.end(), 0.0);
     std::fill(_running.begin(), _running.end(), 1);
     _remaining = _actions.size();
+    _finished = _remaining == 0;
     for (auto& a : _actions)
         a->startWithTarget(target);
 }
@@ -194,7 +199,6 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::stop() {
     for (std::size_t i = 0; i < _actions.size(); ++i)
         if (std::exchange(_running[i], 0)) _actions[i]->stop();
-    _remaining = 0;
     CompositeAction::stop();
 }
 
@@ -208,7 +212,7 @@ void Spawn::advanceTo(double time) {
         if (!_target) return; // stopped from inside the part
         if (_actions[i]->isDone()) {
             _running[i] = 0;
-            --_remaining;
+            _finished = --_remaining == 0;
             _actions[i]->stop();
         }
     }

@@ -17,15 +17,16 @@ namespace eng {
 
 class CompositeAction : public ActionInterval {
 public:
-    bool isDone() const override { return !_firstTick && finished(); }
+    bool isDone() const override { return !_firstTick && _finished; }
     double step(double dt) override;
     void update(float t) override;
 
 protected:
-    // Brings the parts to `time` seconds after the start. Returns early if this
-    // action was stopped meanwhile (a part removed its node).
+    // Brings the parts to `time` seconds after the start and sets _finished once every
+    // part is done. Returns early if this action was stopped meanwhile (a part removed its node).
     virtual void advanceTo(double time) = 0;
-    virtual bool finished() const = 0;
+
+    bool _finished = false;
 };
 
 // Parts that run one at a time, the whole list played `cycles` times over.
@@ -39,7 +40,6 @@ protected:
     static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
     SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::size_t cycles);
     void advanceTo(double time) override;
-    bool finished() const override { return _cycle >= _cycles; }
     std::vector<FiniteTimeAction*> partActions() const;
 
     struct Part {
@@ -113,7 +113,6 @@ public:
 protected:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     void advanceTo(double time) override;
-    bool finished() const override { return _remaining == 0; }
 
     std::vector<RefPtr<FiniteTimeAction>> _actions;
     std::vector<double> _fed;   // seconds given to each part so far

@@ -159,3 +159,18 @@ TEST_F(ActionManaging, StoppingEverythingFromACallbackAndStartingAgain) {
     EXPECT_EQ(tickUntilIdle(), 60);
     EXPECT_EQ(node->getPosition(), (Vec2{0, 0}));
 }
+
+TEST_F(ActionManaging, RunningAnActionThatIsAlreadyRunningLeavesTheFirstRunAlone) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->setPosition(0, 0);
+    RefPtr<Action> move = node->runAction(MoveBy::create(0.5, {30, 0}));
+    tick(15);
+    node->runAction(move);
+    other->runAction(move);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    tick(15);
+    EXPECT_EQ(node->getPositionX(), 30); // stepped once per tick, to its end
+    other->runAction(move);              // finished: it may run again
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+}
