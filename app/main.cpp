@@ -3,6 +3,7 @@
 // writing its screenshots into --shots DIR.
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
+#include "app/MonkeyRun.h"
 #include "common/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
     AppDelegate& app = options.setting("scene").empty() ? game : demo;
     int code = 0;
     std::string reason;
-    if (!options.setting("play").empty()) {
+    if (!options.setting("monkey").empty()) {
+        code = MonkeyRun::run(app, options);
+    } else if (!options.setting("play").empty()) {
         code = runAutoplay(app, options);
     } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
         eng::DesktopHost host(app, options);

@@ -265,7 +265,13 @@ MonkeyReport Monkey::run(std::size_t events) {
     std::srand(static_cast<unsigned>(_seed));
     check(0, report);
     for (std::size_t i = 1; i <= events; ++i) {
-        if (Director::getInstance()->isEndRequested()) break;
+        if (Director::getInstance()->isEndRequested()) {
+            if (!_restart) break;
+            _restart();
+            _lastScene = nullptr;
+            _leaving.clear(); // the old director took its scenes with it
+            _inputOffSince = -1;
+        }
         const MonkeyMix::Kind kind = pickKind();
         try {
             perform(kind);

@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -48,6 +49,9 @@ public:
     Monkey(HeadlessDriver& driver, std::uint64_t seed, MonkeyMix mix = {});
     // The app whose background and foreground callbacks the Background events call.
     void setApplication(Application* app) { _app = app; }
+    // Called when the app ends itself (the player left the game); it starts the app again so
+    // the run goes on. Without it the run stops there.
+    void setRestart(std::function<void()> restart) { _restart = std::move(restart); }
     // The longest time input may stay switched off (transitions, pouring, fly-ins).
     void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
     MonkeyReport run(std::size_t events);
@@ -80,6 +84,7 @@ private:
     MonkeyMix _mix;
     std::mt19937_64 _rng;
     Application* _app = nullptr;
+    std::function<void()> _restart;
     double _maxInputOff = 12.0;
     double _inputOffSince = -1;
     Scene* _lastScene = nullptr;
