@@ -2,8 +2,10 @@
 
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,26 +150,28 @@ bool FileUtils::createDirectories(const std::string& path) const {
 }
 
 bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const {
+    // The one line a failed write gives; callers report the failure on, not the reason again.
+    auto fail = [&](const std::string& reason) {
+        logError("cannot write " + fullPath + ": " + reason);
+        return false;
+    };
     const std::string tmp = fullPath + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        logError("cannot write " + fullPath);
-        return false;
-    }
+    if (!f) return fail(std::strerror(errno));
     const bool wrote = size == 0 || std::fwrite(data, 1, size, f) == size;
     const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    const int writeError = errno;
     const bool closed = std::fclose(f) == 0;
     std::error_code ec;
     if (!(wrote && flushed && closed)) {
         fs::remove(tmp, ec);
-        logError("cannot write " + fullPath);
-        return false;
+        return fail(std::strerror(writeError ? writeError : errno));
     }
     fs::rename(tmp, fullPath, ec);
     if (ec) {
-        fs::remove(tmp, ec);
-        logError("cannot write " + fullPath);
-        return false;
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return fail(ec.message());
     }
     return true;
 }

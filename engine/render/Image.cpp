@@ -374,11 +374,8 @@ bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {
         logError("image \"" + fullPath + "\": cannot encode");
         return false;
     }
-    if (!FileUtils::getInstance().writeDataToFile(bytes.data(), bytes.size(), fullPath)) {
-        logError("image \"" + fullPath + "\": cannot write");
-        return false;
-    }
-    return true;
+    // The file layer has said why the write failed.
+    return FileUtils::getInstance().writeDataToFile(bytes.data(), bytes.size(), fullPath);
 }
 
 } // namespace eng
