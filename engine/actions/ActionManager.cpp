@@ -10,13 +10,13 @@ namespace eng {
 
 struct ActionManager::Entry {
     Node* target = nullptr;
-    SmallVector<RefPtr<Action>, 2> actions; // most targets run one or two at a time
     // While the entry is being stepped: the index of the action being stepped and
     // how many of the list take part in this tick (actions added meanwhile wait for the next).
     std::ptrdiff_t cursor = -1;
     std::size_t limit = 0;
     bool paused = false;
     bool dead = false;
+    SmallVector<RefPtr<Action>, 2> actions; // most targets run one or two at a time
 };
 
 ActionManager::ActionManager() = default;

@@ -1,7 +1,8 @@
 // Steps every running action once per tick. Actions belong to a target node;
 // pausing a target pauses all of its actions. Adding or removing actions from
 // inside an action's step is safe: the lists are walked by index with a cursor
-// that removals adjust, so a tick allocates nothing.
+// that removals adjust, without copies, so a tick in which nothing starts
+// allocates nothing. Long lists are walked asking for memory a few targets ahead.
 #pragma once
 
 #include "engine/base/Ref.h"

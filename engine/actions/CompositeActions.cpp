@@ -47,7 +47,7 @@ void CompositeAction::update(float t) {
 
 // ---- SegmentedAction -------------------------------------------------------
 
-SegmentedAction::SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::size_t cycles)
+SegmentedAction::SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::uint32_t cycles)
     : _cycles(parts.empty() ? 0 : cycles) {
     for (FiniteTimeAction* a : parts) {
         _parts.push_back(Part{a, _cycleLength});
@@ -141,11 +141,11 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return action ? autoreleased(new Repeat(action, times)) : nullptr;
 }
 Repeat* Repeat::clone() const {
-    return create(getInnerAction()->clone(), static_cast<unsigned>(_cycles));
+    return create(getInnerAction()->clone(), _cycles);
 }
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = getInnerAction()->reverse();
-    return r ? create(r, static_cast<unsigned>(_cycles)) : nullptr;
+    return r ? create(r, _cycles) : nullptr;
 }
 
 // ---- RepeatForever ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/SmallVector.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -37,22 +38,23 @@ public:
     void prefetch(int depth) const override;
 
 protected:
-    static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
-    SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::size_t cycles);
+    static constexpr std::uint32_t kEndless = std::numeric_limits<std::uint32_t>::max();
+    SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::uint32_t cycles);
     void advanceTo(double time) override;
     std::vector<FiniteTimeAction*> partActions() const;
 
+    // What each step reads comes first, right after the base fields.
+    // Where the run is: the seconds given to the running part so far, the cycle and the part.
+    double _fed = 0;
+    double _cycleLength = 0;
+    std::uint32_t _cycles;
+    std::uint32_t _cycle = 0, _part = 0;
+    bool _running = false;
     struct Part {
         RefPtr<FiniteTimeAction> action;
         double start; // within a cycle
     };
     SmallVector<Part, 4> _parts;
-    double _cycleLength = 0;
-    std::size_t _cycles;
-    // Where the run is: the cycle, the part within it, and the seconds given to that part so far.
-    std::size_t _cycle = 0, _part = 0;
-    double _fed = 0;
-    bool _running = false;
 };
 
 class Sequence : public SegmentedAction {

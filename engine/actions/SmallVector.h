@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,14 +25,15 @@ public:
         for (std::size_t i = 0; i < N; ++i)
             _inline[i] = std::move(o._inline[i]);
         _size = std::exchange(o._size, 0);
+        _spilled = std::exchange(o._spilled, false);
         o._heap.clear();
         return *this;
     }
 
     std::size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
-    T* data() { return _heap.empty() ? _inline.data() : _heap.data(); }
-    const T* data() const { return _heap.empty() ? _inline.data() : _heap.data(); }
+    T* data() { return _spilled ? _heap.data() : _inline.data(); }
+    const T* data() const { return _spilled ? _heap.data() : _inline.data(); }
     T* begin() { return data(); }
     T* end() { return data() + _size; }
     const T* begin() const { return data(); }
@@ -42,23 +44,25 @@ public:
     const T& front() const { return data()[0]; }
 
     void push_back(T value) {
-        if (_heap.empty() && _size < N) {
+        if (!_spilled && _size < N) {
             _inline[_size++] = std::move(value);
             return;
         }
-        if (_heap.empty()) { // spill: from now on every element lives on the heap
+        if (!_spilled) { // from now on every element lives on the heap, until the list is empty
             _heap.reserve(N * 2);
             for (std::size_t i = 0; i < _size; ++i)
                 _heap.push_back(std::exchange(
                     _inline [i], T {}));
+            _spilled = true;
         }
         _heap.push_back(std::move(value));
         ++_size;
     }
 
     void erase(T* at) {
-        if (!_heap.empty()) {
+        if (_spilled) {
             _heap.erase(_heap.begin() + (at - _heap.data()));
+            _spilled = !_heap.empty();
         } else {
             std::move(at + 1, _inline.data() + _size, at);
             _inline[_size - 1] = T{};
@@ -71,12 +75,15 @@ public:
             _inline[i] = T{};
         _heap.clear();
         _size = 0;
+        _spilled = false;
     }
 
 private:
+    // The count and the flag first, then the inline elements: a short list reads one cache line.
+    std::uint32_t _size = 0;
+    bool _spilled = false;
     std::array<T, N> _inline {};
     std::vector<T> _heap;
-    std::size_t _size = 0;
 };
 
 } // namespace eng

@@ -42,4 +42,11 @@ void tickWithEasedSequences(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tickWithEasedSequences)->Arg(10000)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// The machine may be shared: the median of five runs is reported.
+BENCHMARK(tickWithEasedSequences)
+    ->Arg(10000)
+    ->Arg(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
