@@ -13,10 +13,14 @@ struct Scheduler::TargetEntry {
     bool paused = false;
 };
 
+// Callbacks are shared so that a tick can keep the one it runs alive while the
+// callback schedules its own key again (which replaces it) without copying it.
+using SharedFunc = std::shared_ptr<SchedulerFunc>;
+
 struct Scheduler::Timer {
     void* target = nullptr;
     std::string key;
-    SchedulerFunc callback;
+    SharedFunc callback;
     double interval = 0;
     double delay = 0;
     unsigned repeat = 0; // extra runs after the first
@@ -28,7 +32,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::Update {
     void* target = nullptr;
-    SchedulerFunc callback;
+    SharedFunc callback;
     int priority = 0;
     std::uint64_t arrival = 0;
     bool dead = false;
@@ -56,14 +60,14 @@ void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, u
             t->interval = interval;
             t->repeat = repeat;
             t->delay = delay;
-            t->callback = std::move(callback);
+            t->callback = std::make_shared<SchedulerFunc>(std::move(callback));
             return;
         }
     }
     auto t = std::make_shared<Timer>();
     t->target = target;
     t->key = key;
-    t->callback = std::move(callback);
+    t->callback = std::make_shared<SchedulerFunc>(std::move(callback));
     t->interval = interval;
     t->delay = delay;
     t->repeat = repeat;
@@ -88,8 +92,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 void Scheduler::unscheduleAll() {
     for (auto& t : _timers)
         t->dead = true;
-    for (auto& u : _updates)
-        u->dead = true;
+    for (auto* list : {&_updates, &_pendingUpdates})
+        for (auto& u : *list)
+            u->dead = true;
     pruneDead();
     _targets.clear();
 }
@@ -101,42 +106,44 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority, bool paused) {
     entryFor(target, paused);
-    for (auto it = _updates.begin(); it != _updates.end(); ++it) {
-        auto& u = *it;
-        if (u->dead || u->target != target) continue;
-        u->callback = std::move(update);
-        if (u->priority == priority) return;
-        // A new priority moves the update to its place among the others.
-        auto moved = *it;
-        moved->priority = priority;
-        if (_updating) {
-            // The running tick walks a snapshot; swap in a fresh entry at the new place.
-            auto fresh = std::make_shared<Update>(*moved);
-            moved->dead = true;
-            moved = fresh;
-        } else {
-            _updates.erase(it);
+    for (auto* list : {&_updates, &_pendingUpdates}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            auto& u = *it;
+            if (u->dead || u->target != target) continue;
+            u->callback = std::make_shared<SchedulerFunc>(std::move(update));
+            if (u->priority == priority) return;
+            // A new priority moves the update to its place among the others.
+            auto moved = std::make_shared<Update>(*u);
+            moved->priority = priority;
+            u->dead = true;
+            insertUpdate(std::move(moved));
+            pruneDead();
+            return;
         }
-        insertUpdate(std::move(moved));
-        return;
     }
     auto u = std::make_shared<Update>();
     u->target = target;
-    u->callback = std::move(update);
+    u->callback = std::make_shared<SchedulerFunc>(std::move(update));
     u->priority = priority;
     u->arrival = _arrival++;
     insertUpdate(std::move(u));
 }
 
 void Scheduler::insertUpdate(std::shared_ptr<Update> u) {
+    // The running tick walks the list in place: updates made during it join after it.
+    if (_updating) {
+        _pendingUpdates.push_back(std::move(u));
+        return;
+    }
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), u,
                                 [](const auto& a, const auto& b) { return a->priority < b->priority; });
     _updates.insert(pos, std::move(u));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto& u : _updates)
-        if (u->target == target) u->dead = true;
+    for (auto* list : {&_updates, &_pendingUpdates})
+        for (auto& u : *list)
+            if (u->target == target) u->dead = true;
     pruneDead();
 }
 
@@ -169,16 +176,19 @@ void Scheduler::update(float rawDt) {
     const bool outer = !_updating;
     _updating = true;
 
-    // Snapshots: entries added during this tick start on the next one.
-    auto updates = _updates;
-    for (auto& u : updates) {
+    // Both lists are walked in place, without copies: nothing is erased during the tick
+    // (removal only marks entries dead), new updates wait in a side list and new timers
+    // are appended past the count taken here, so they start on the next tick.
+    for (std::size_t i = 0; i < _updates.size(); ++i) {
+        Update* u = _updates[i].get();
         if (u->dead || isTargetPaused(u->target)) continue;
-        auto cb = u->callback; // the callback may replace itself
-        cb(static_cast<float>(dt));
+        const SharedFunc cb = u->callback;
+        (*cb)(static_cast<float>(dt));
     }
 
-    auto timers = _timers;
-    for (auto& t : timers) {
+    const std::size_t timers = _timers.size();
+    for (std::size_t i = 0; i < timers; ++i) {
+        Timer* t = _timers[i].get();
         if (t->dead || isTargetPaused(t->target)) continue;
         t->elapsed += dt;
         double fired = 0;
@@ -196,12 +206,16 @@ void Scheduler::update(float rawDt) {
         // The last run ends the timer before its callback, so a callback that schedules
         // its own key again arms a new timer instead of updating this finished one.
         if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
-        auto cb = t->callback; // the callback may replace itself
-        cb(static_cast<float>(fired));
+        const SharedFunc cb = t->callback;
+        (*cb)(static_cast<float>(fired));
     }
 
     if (outer) {
         _updating = false;
+        auto pending = std::move(_pendingUpdates);
+        _pendingUpdates.clear();
+        for (auto& u : pending)
+            if (!u->dead) insertUpdate(std::move(u));
         pruneDead();
     }
 }

@@ -62,8 +62,9 @@ private:
     void insertUpdate(std::shared_ptr<Update> u);
 
     std::unordered_map<const void*, std::unique_ptr<TargetEntry>> _targets;
-    std::vector<std::shared_ptr<Update>> _updates;
-    std::vector<std::shared_ptr<Timer>> _timers; // in arrival order
+    std::vector<std::shared_ptr<Update>> _updates;        // sorted by priority, stable by arrival
+    std::vector<std::shared_ptr<Update>> _pendingUpdates; // made during a tick, sorted in after it
+    std::vector<std::shared_ptr<Timer>> _timers;          // in arrival order
     std::uint64_t _arrival = 0;
     float _timeScale = 1.0f;
     bool _updating = false;

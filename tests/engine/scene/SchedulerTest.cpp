@@ -219,3 +219,33 @@ TEST_F(NodeTimerTest, TargetRemovedAndFreedInsideItsOwnCallback) {
     EXPECT_EQ(others, 3);
     EXPECT_EQ(Director::getInstance()->getScheduler()->timerCount(), 1u);
 }
+
+TEST_F(SchedulerTest, UpdatesMadeDuringATickStartOnTheNextAndKeepTheirOrder) {
+    std::string order;
+    int a = 0, b = 0, c = 0;
+    s->scheduleUpdate(
+        [&](float) {
+            order += 'a';
+            if (order.size() == 1) {
+                s->scheduleUpdate([&](float) { order += 'c'; }, &c, -10, false);
+                s->scheduleUpdate([&](float) { order += 'b'; }, &b, 10, false);
+            }
+        },
+        &a, 0, false);
+    run(1);
+    EXPECT_EQ(order, "a");
+    run(1);
+    EXPECT_EQ(order, "acab");
+}
+
+TEST_F(SchedulerTest, UnschedulingAllDuringATickDropsUpdatesMadeInIt) {
+    int a = 0, b = 0, calls = 0;
+    s->scheduleUpdate(
+        [&](float) {
+            s->scheduleUpdate([&](float) { ++calls; }, &b, 0, false);
+            s->unscheduleAll();
+        },
+        &a, 0, false);
+    run(3);
+    EXPECT_EQ(calls, 0);
+}
