@@ -240,7 +240,7 @@ std::vector<TrackData> tracks(const json& j, const std::string& place) {
 // Which type-specific keys each node type accepts.
 struct TypeKeys {
     const char* type;
-    std::set<std::string> keys;
+    std::set<std::string, std::less<>> keys;
 };
 
 const std::vector<TypeKeys>& typeTable() {
@@ -511,6 +511,12 @@ const char* trackPropertyName(TrackProperty p) {
 
 bool isTweenable(TrackProperty p) {
     return p != TrackProperty::Visible && p != TrackProperty::Picture;
+}
+
+bool typeCarriesKey(const std::string& type, std::string_view key) {
+    for (const TypeKeys& t : typeTable())
+        if (type == t.type) return t.keys.find(key) != t.keys.end();
+    return false;
 }
 
 std::optional<SceneData> parseScene(std::string_view text, const std::string& file, std::string& error) {

@@ -16,6 +16,9 @@ inline constexpr int kMaxNodeDepth = 64;
 inline constexpr int kMaxNodes = 20000;
 inline constexpr int kMaxFrameIndex = 1000000;
 
+// Whether a node of `type` may carry the type-specific key `key` (the writer asks too).
+bool typeCarriesKey(const std::string& type, std::string_view key);
+
 // The parsed document, or nullopt with `error` set to the one line describing why.
 std::optional<SceneData> parseScene(std::string_view text, const std::string& file, std::string& error);
 

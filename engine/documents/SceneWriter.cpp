@@ -1,9 +1,10 @@
 #include "engine/documents/SceneWriter.h"
 
+#include "engine/documents/SceneParser.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <set>
 #include <string_view>
 
 namespace eng::doc {
@@ -82,31 +83,8 @@ const char* vAlignName(VAlign a) {
     return a == VAlign::Top ? "top" : a == VAlign::Center ? "center" : "bottom";
 }
 
-// The type-specific keys a type carries, as the reader accepts them.
 bool carries(const std::string& type, std::string_view key) {
-    static const std::map<std::string, std::set<std::string_view>> keys = {
-        {"node", {}},
-        {"sprite", {"picture", "flipX", "flipY"}},
-        {"image", {"picture", "scale9", "capInsets"}},
-        {"button", {"normal", "pressed", "disabled", "scale9", "capInsets", "title", "enabled"}},
-        {"checkbox",
-         {"background", "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled", "selected",
-          "enabled"}},
-        {"text", {"text", "font", "fontSize", "hAlign", "vAlign", "area"}},
-        {"bmtext", {"text", "font", "hAlign", "vAlign", "area"}},
-        {"loadingbar", {"picture", "percent", "direction", "scale9", "capInsets"}},
-        {"slider",
-         {"bar", "progress", "ball", "ballPressed", "ballDisabled", "percent", "enabled", "scale9",
-          "capInsets"}},
-        {"panel", {"background", "clipping", "scale9", "capInsets"}},
-        {"scrollview",
-         {"background", "clipping", "scale9", "capInsets", "innerSize", "direction", "bounce",
-          "scrollBarOpacity"}},
-        {"particle", {"file"}},
-        {"audio", {"file", "loop", "volume"}},
-    };
-    auto it = keys.find(type);
-    return it != keys.end() && it->second.count(key) != 0;
+    return typeCarriesKey(type, key);
 }
 
 json node(const NodeData& n) {
