@@ -24,12 +24,12 @@ class DemoApplication : public AppDelegate {
 public:
     explicit DemoApplication(std::string name) : _name(std::move(name)) {}
     bool applicationDidFinishLaunching() override {
+        eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {
             std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", _name.c_str());
             return false;
         }
-        eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
         eng::Director::getInstance()->runWithScene(scene);
         return true;
     }
