@@ -278,6 +278,17 @@ Autoplay::Result Autoplay::run() {
             break;
         }
     }
+    // A resource the game asked for that does not exist fails the run too, unless the
+    // game declared it may be missing (FileUtils::allowMissing).
+    if (r.ok) {
+        const auto missing = FileUtils::getInstance().getUnexpectedMissingFiles();
+        if (!missing.empty()) {
+            r.ok = false;
+            r.message = _name + ": missing resources:";
+            for (const std::string& m : missing)
+                r.message += " \"" + m + "\"";
+        }
+    }
     r.shots = _shots;
     return r;
 }

@@ -2,6 +2,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -112,4 +113,20 @@ TEST_F(AutoplayTest, MalformedLinesAreRefusedBeforeAnythingRuns) {
         EXPECT_FALSE(play.load(std::string("wait 1\n") + line + "\n", "t.play", err)) << line;
         EXPECT_EQ(err.rfind("t.play:2: ", 0), 0u) << err;
     }
+}
+
+TEST_F(AutoplayTest, AResourceTheGameAskedForAndDidNotFindFailsTheRun) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.clearMissingFiles();
+    Autoplay play(driver, dir);
+    std::string err;
+    ASSERT_TRUE(play.load("wait 0.1\n", "t.play", err)) << err;
+    files.fullPathForFilename("pictures/nowhere.png");
+    files.fullPathForFilename("fileImage.png");
+    files.allowMissing("fileImage.png");
+    Autoplay::Result r = play.run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "t.play: missing resources: \"pictures/nowhere.png\"");
+    files.clearMissingFiles();
+    files.clearAllowedMissing();
 }
