@@ -74,7 +74,6 @@ CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
     if (_pageSurface) cairo_surface_destroy(_pageSurface);
-    if (_gridSurface) cairo_surface_destroy(_gridSurface);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {
@@ -315,21 +314,13 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         return;
     }
     const AffineTransform& toDevice = p;
-    cairo_surface_t* target = cairo_get_group_target(_cr);
+    PixelTarget px;
+    cairo_surface_t* target = nullptr;
+    double offX = 0, offY = 0;
     if (op == CAIRO_OPERATOR_OVER && !d.clampEdges &&
-        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
+        cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32 && blitTarget(px, target, offX, offY)) {
         // Our own one-pass blitter; the target may be a group with its own pixel offset.
-        double offX = 0, offY = 0;
-        cairo_surface_get_device_offset(target, &offX, &offY);
-        cairo_surface_flush(target);
         cairo_surface_flush(source);
-        PixelTarget px;
-        px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
-        px.stride = cairo_image_surface_get_stride(target);
-        px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
-        px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
-        px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
         const int stride = cairo_image_surface_get_stride(source);
         const unsigned char* first = cairo_image_surface_get_data(source);
         if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
@@ -368,6 +359,19 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
     if (ownPiece) cairo_surface_destroy(piece);
     ++_stats.filtered;
     cairo_restore(_cr);
+}
+
+bool CairoRenderer::blitTarget(PixelTarget& px, cairo_surface_t*& target, double& offX, double& offY) const {
+    target = cairo_get_group_target(_cr);
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return false;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    cairo_surface_flush(target);
+    px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    px.stride = cairo_image_surface_get_stride(target);
+    px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
+    px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
+    px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
+    return true;
 }
 
 CairoRenderer& CairoRenderer::helper(std::size_t index) {

@@ -19,6 +19,7 @@ namespace eng {
 class Director;
 class Image;
 class View;
+struct PixelTarget;
 
 class CairoRenderer : public Renderer {
 public:
@@ -90,6 +91,11 @@ private:
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
     PixelBox deviceBox(const Rect& nodeRect, const AffineTransform& transform) const;
+    // The device pixels everything `draw` would draw covers (undeformed, unclipped).
+    PixelBox contentBox(const std::function<void(Renderer&)>& draw) const;
+    // The surface pictures are composited into (a clip's group or the target), the pixels of
+    // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
+    bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
     cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                    const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
@@ -108,7 +114,7 @@ private:
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
-    cairo_surface_t* _gridSurface = nullptr;
+    std::vector<std::uint32_t> _gridPixels; // the grid's offscreen content, reused
 };
 
 } // namespace eng

@@ -1,8 +1,13 @@
 // Frame cost of the cairo renderer: a busy synthetic scene at the design frame
 // and at a tall phone frame, each beside one memcpy of a frame of that size; and
-// the measurement of a 600 x 600 node through a render texture. Particles and the
-// ripple grid are not part of the scene yet.
+// the measurement of a 600 x 600 node through a render texture. The scene runs
+// a tick of game time between frames, so particles and the ripple move as in the game.
 #include <benchmark/benchmark.h>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/effects/GridNode.h"
+#include "engine/effects/Liquid.h"
+#include "engine/effects/ParticleSystem.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/CairoRenderer.h"
@@ -87,12 +92,41 @@ struct BusyScene {
             }
             scene->addChild(clip);
         }
+        // A 300 x 300 picture rippling through a grid of 4 x 4 tiles.
+        GridNode* grid = GridNode::create();
+        Sprite* rippled = Sprite::createWithTexture(blob(300, colours[2]));
+        rippled->setPosition(320, 300);
+        grid->addChild(rippled);
+        grid->runAction(RepeatForever::create(Liquid::create(4.0f, 4, 4, 8, 7.0f)));
+        scene->addChild(grid);
+        // Confetti like the celebration's: 300 tinted, spinning, fading pictures over the screen.
+        ParticleConfig confetti;
+        confetti.maxParticles = 300;
+        confetti.emissionRate = 300;
+        confetti.life = 2.0f, confetti.lifeVar = 0.5f;
+        confetti.sourcePositionVar = {300, 440};
+        confetti.angle = 270, confetti.angleVar = 40;
+        confetti.speed = 60, confetti.speedVar = 30;
+        confetti.gravity = {0, -40};
+        confetti.startSize = 18, confetti.startSizeVar = 6;
+        confetti.endSize = 14, confetti.endSizeVar = 4;
+        confetti.startSpin = 0, confetti.startSpinVar = 180;
+        confetti.endSpin = 540, confetti.endSpinVar = 360;
+        confetti.endColor = {1, 1, 1, 0};
+        confetti.palette = {{92, 200, 90}, {74, 163, 255}, {255, 210, 63}, {255, 90, 95}, {166, 108, 255}};
+        particles = ParticleSystem::createWithConfig(confetti);
+        particles->setTexture(blob(32, {255, 255, 255, 255}));
+        particles->setPosition(320, 480);
+        scene->addChild(particles);
     }
-    // Moves what moves in a frame of the game: the turned sprites keep turning.
-    void animate() {
+    // Moves what moves in a frame of the game: the turned sprites keep turning, and one tick
+    // of game time moves the particles and the ripple.
+    void animate(Director& d) {
         for (Sprite* s : turning)
             s->setRotation(s->getRotation() + 1.0f);
+        d.tick();
     }
+    ParticleSystem* particles = nullptr;
 };
 
 template <class Fn> double secondsOf(Fn&& fn, int reps) {
@@ -110,7 +144,9 @@ void BM_BusyFrame(benchmark::State& state) {
     {
         BusyScene busy;
         d->runWithScene(busy.scene.get());
-        d->tick();
+        // A second of game time: about 300 particles are alive.
+        for (int i = 0; i < 60; ++i)
+            d->tick();
         CairoRenderer renderer;
         renderer.render(*d); // warms the picture cache as a running game would
 
@@ -126,7 +162,7 @@ void BM_BusyFrame(benchmark::State& state) {
         double total = 0;
         renderer.resetStats();
         for (auto _ : state) {
-            busy.animate();
+            busy.animate(*d);
             const auto t0 = std::chrono::steady_clock::now();
             renderer.render(*d);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -138,6 +174,7 @@ void BM_BusyFrame(benchmark::State& state) {
         state.counters["busy_frame_" + size] = frame * 1e3;
         state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
         state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+        state.counters["particles"] = double(busy.particles->getParticleCount());
         state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size + "[ms] busy_frame_per_memcpy_" +
                        size + "[x]");
     }
