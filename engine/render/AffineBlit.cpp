@@ -42,6 +42,11 @@ inline std::uint32_t bilinear(const std::uint32_t* s, int stridePx, std::uint32_
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
+// v in 16.16 fixed point, rounded to nearest (one instruction, no library call per row).
+inline std::int32_t fixed16(double v) {
+    return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
+}
+
 inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return s + scale(d, 255 - (s >> 24));
 }
@@ -87,8 +92,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
     const int stridePx = srcStride / 4;
     // Source position (in 16.16, texel centres at integers) moves by (du, dv) per target pixel.
     const double du = inv.a, dv = inv.b;
-    const auto fdu = static_cast<std::int32_t>(std::lround(du * 65536.0));
-    const auto fdv = static_cast<std::int32_t>(std::lround(dv * 65536.0));
+    const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
     auto texel = [&](int x, int y) -> std::uint32_t {
         return (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) ? src[std::size_t(y) * stridePx + x]
                                                                         : 0u;
@@ -114,8 +118,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
         if (triangle && !triangleSpan(triangle, y, xs, xe)) continue;
         if (xs >= xe) continue;
-        auto fu = static_cast<std::int32_t>(std::lround((u0 + du * (xs - bx0)) * 65536.0));
-        auto fv = static_cast<std::int32_t>(std::lround((v0 + dv * (xs - bx0)) * 65536.0));
+        std::int32_t fu = fixed16(u0 + du * (xs - bx0)), fv = fixed16(v0 + dv * (xs - bx0));
         std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
                                                               std::size_t(y) * t.stride);
         for (int x = xs; x < xe; ++x, fu += fdu, fv += fdv) {

@@ -90,12 +90,23 @@ void CairoRenderer::ensureOwnSurface(int w, int h) {
     _own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
+Size CairoRenderer::framePixels(const View& view) const {
+    const Size frame = view.getFrameSize();
+    const float scale = std::max(view.getScaleX(), view.getScaleY());
+    const float k = _maxPixelScale > 0 && scale > _maxPixelScale ? _maxPixelScale / scale : 1.0f;
+    return {float(std::max(1, roundi(frame.width * k))), float(std::max(1, roundi(frame.height * k)))};
+}
+
 void CairoRenderer::render(Director& director) {
     const View& view = director.getOpenGLView();
-    const int w = std::max(1, roundi(view.getFrameSize().width));
-    const int h = std::max(1, roundi(view.getFrameSize().height));
+    const Size px = framePixels(view);
+    const int w = int(px.width), h = int(px.height);
     ensureOwnSurface(w, h);
-    begin(_own, viewTransform(view));
+    // Under a pixel-scale cap the whole frame shrinks by the same factors, so a window that
+    // stretches the picture to the frame shows everything where it belongs.
+    const float kx = float(w) / std::max(1.0f, view.getFrameSize().width);
+    const float ky = float(h) / std::max(1.0f, view.getFrameSize().height);
+    begin(_own, AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
     // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
     _pendingClear = true;
     director.drawScene(*this);

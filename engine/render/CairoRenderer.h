@@ -32,6 +32,13 @@ public:
     // view's frame (in pixels) and cleared to the clear colour first.
     void render(Director& director);
     void setClearColor(const Color4B& c) { _clearColor = c; }
+    // At most this many pixels per design point in render() (0: no limit): a frame whose view
+    // asks for more is drawn smaller, in the same proportions, for a window to scale up.
+    // Render textures and begin() are not affected.
+    void setMaxPixelScale(float pixelsPerPoint) { _maxPixelScale = pixelsPerPoint; }
+    float getMaxPixelScale() const { return _maxPixelScale; }
+    // The pixel size render() draws the view's frame at, under the cap.
+    Size framePixels(const View& view) const;
     const Color4B& getClearColor() const { return _clearColor; }
 
     // The picture of the last render(): pixel size, rows top first, `getStride()` bytes apart.
@@ -110,6 +117,7 @@ private:
     bool _stencilQuads = false;
     bool _pendingClear = false;
     Color4B _clearColor = Color4B::BLACK;
+    float _maxPixelScale = 0;
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;

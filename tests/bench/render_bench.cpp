@@ -1,5 +1,6 @@
 // Frame cost of the cairo renderer: a busy synthetic scene at the design frame
-// and at a tall phone frame, each beside one memcpy of a frame of that size; and
+// and at a tall phone frame, each beside one memcpy of a frame of that size, and
+// what the window draws of the phone frame under its pixel-scale cap; and
 // the measurement of a 600 x 600 node through a render texture. The scene runs
 // a tick of game time between frames, so particles and the ripple move as in the game.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include "engine/effects/GridNode.h"
 #include "engine/effects/Liquid.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/hosts/SceneFrameSource.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/CairoRenderer.h"
@@ -181,6 +183,40 @@ void BM_BusyFrame(benchmark::State& state) {
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)->Args({640, 960})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+// The same scene as the desktop window gets it: drawn by the window's frame source under
+// its pixel-scale cap and copied into the buffer that SDL then stretches over the frame.
+void BM_BusyWindowFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Director* d = Director::getInstance();
+    d->getOpenGLView().setFrameSize({float(w), float(h)});
+    d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    {
+        BusyScene busy;
+        d->runWithScene(busy.scene.get());
+        for (int i = 0; i < 60; ++i)
+            d->tick();
+        SceneFrameSource source;
+        int pw = 0, ph = 0;
+        source.pictureSize(w, h, pw, ph);
+        std::vector<std::uint32_t> buffer(std::size_t(pw) * ph);
+        source.renderFrame(buffer.data(), pw, ph, pw * 4);
+        double total = 0;
+        for (auto _ : state) {
+            busy.animate(*d);
+            const auto t0 = std::chrono::steady_clock::now();
+            source.renderFrame(buffer.data(), pw, ph, pw * 4);
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        const std::string name = "busy_window_frame_" + std::to_string(w) + "x" + std::to_string(h) +
+                                 "_drawn_at_" + std::to_string(pw) + "x" + std::to_string(ph);
+        state.counters[name] = total / double(state.iterations()) * 1e3;
+        state.SetLabel(name + "[ms]");
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_BusyWindowFrame)->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 
 // A 600 x 600 node drawn into a render texture, read back as a picture and its visible
 // pixels counted the way the eat steps count them.
