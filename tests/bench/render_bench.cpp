@@ -121,6 +121,12 @@ struct BusyScene {
         particles->setPosition(320, 480);
         scene->addChild(particles);
     }
+    // Runs the scene for a second of game time: about 300 particles are alive.
+    void run(Director& d) {
+        d.runWithScene(scene.get());
+        for (int i = 0; i < 60; ++i)
+            d.tick();
+    }
     // Moves what moves in a frame of the game: the turned sprites keep turning, and one tick
     // of game time moves the particles and the ripple.
     void animate(Director& d) {
@@ -138,17 +144,20 @@ template <class Fn> double secondsOf(Fn&& fn, int reps) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
 }
 
-void BM_BusyFrame(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
+// The director with a frame of w x h pixels showing the design area as the game does.
+Director* startFrame(int w, int h) {
     Director* d = Director::getInstance();
     d->getOpenGLView().setFrameSize({float(w), float(h)});
     d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    return d;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Director* d = startFrame(w, h);
     {
         BusyScene busy;
-        d->runWithScene(busy.scene.get());
-        // A second of game time: about 300 particles are alive.
-        for (int i = 0; i < 60; ++i)
-            d->tick();
+        busy.run(*d);
         CairoRenderer renderer;
         renderer.render(*d); // warms the picture cache as a running game would
 
@@ -188,14 +197,10 @@ BENCHMARK(BM_BusyFrame)->Args({640, 960})->Args({1080, 2340})->Unit(benchmark::k
 // its pixel-scale cap and copied into the buffer that SDL then stretches over the frame.
 void BM_BusyWindowFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    Director* d = Director::getInstance();
-    d->getOpenGLView().setFrameSize({float(w), float(h)});
-    d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    Director* d = startFrame(w, h);
     {
         BusyScene busy;
-        d->runWithScene(busy.scene.get());
-        for (int i = 0; i < 60; ++i)
-            d->tick();
+        busy.run(*d);
         SceneFrameSource source;
         int pw = 0, ph = 0;
         source.pictureSize(w, h, pw, ph);
