@@ -99,8 +99,9 @@ void DesktopHost::present() {
         _title = view.getViewName();
         SDL_SetWindowTitle(_window, _title.c_str());
     }
-    const int fw = static_cast<int>(view.getFrameSize().width);
-    const int fh = static_cast<int>(view.getFrameSize().height);
+    int fw = static_cast<int>(view.getFrameSize().width);
+    int fh = static_cast<int>(view.getFrameSize().height);
+    if (_source) _source->pictureSize(fw, fh, fw, fh); // SDL_RenderCopy stretches it to the window
     if (_source && (!_texture || fw != _textureW || fh != _textureH)) {
         if (_texture) SDL_DestroyTexture(_texture);
         _texture =

@@ -7,6 +7,16 @@
 
 namespace eng {
 
+void SceneFrameSource::pictureSize(int frameW, int frameH, int& w, int& h) const {
+    const View& view = Director::getInstance()->getOpenGLView();
+    if (int(view.getFrameSize().width) != frameW || int(view.getFrameSize().height) != frameH) {
+        w = frameW, h = frameH; // not the view's frame: drawn as asked
+        return;
+    }
+    const Size px = _renderer.framePixels(view);
+    w = int(px.width), h = int(px.height);
+}
+
 void SceneFrameSource::renderFrame(std::uint32_t* argb, int w, int h, int stride) {
     _renderer.render(*Director::getInstance());
     const unsigned char* src = _renderer.getData();

@@ -42,29 +42,57 @@ inline std::uint32_t bilinear(const std::uint32_t* s, int stridePx, std::uint32_
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
+// v in 16.16 fixed point, rounded to nearest (one instruction, no library call per row).
+inline std::int32_t fixed16(double v) {
+    return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
+}
+
 inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return s + scale(d, 255 - (s >> 24));
+}
+
+// The pixels [x0, x1) of row `y` whose centres lie inside triangle `t`. Each edge is
+// evaluated from its lower end, so two triangles sharing it split the row at the same x.
+bool triangleSpan(const Vec2* t, int y, int& x0, int& x1) {
+    const double yc = y + 0.5;
+    double xs[2];
+    int n = 0;
+    for (int e = 0; e < 3 && n < 2; ++e) {
+        Vec2 p = t[e], q = t[(e + 1) % 3];
+        if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+        if (!(yc >= p.y && yc < q.y)) continue;
+        xs[n++] = p.x + (yc - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y);
+    }
+    if (n < 2) return false;
+    if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+    x0 = std::max(x0, int(std::ceil(xs[0] - 0.5)));
+    x1 = std::min(x1, int(std::ceil(xs[1] - 0.5)));
+    return x0 < x1;
 }
 
 } // namespace
 
 void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStride, int w, int h,
-                    const AffineTransform& toTarget, float opacity) {
+                    const AffineTransform& toTarget, float opacity, const Vec2* triangle) {
     if (w <= 0 || h <= 0 || opacity <= 0 || std::fabs(toTarget.determinant()) < 1e-9f) return;
     const AffineTransform inv = toTarget.inverse();
     // Target bounds of the picture, one pixel wider for the soft edge.
     const Rect box = toTarget.applyRect({0, 0, float(w), float(h)});
+    int by0 = std::max(t.y0, int(std::floor(box.getMinY())) - 1);
+    int by1 = std::min(t.y1, int(std::ceil(box.getMaxY())) + 1);
     const int bx0 = std::max(t.x0, int(std::floor(box.getMinX())) - 1);
-    const int by0 = std::max(t.y0, int(std::floor(box.getMinY())) - 1);
     const int bx1 = std::min(t.x1, int(std::ceil(box.getMaxX())) + 1);
-    const int by1 = std::min(t.y1, int(std::ceil(box.getMaxY())) + 1);
+    if (triangle) {
+        const float ty0 = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
+        const float ty1 = std::max({triangle[0].y, triangle[1].y, triangle[2].y});
+        by0 = std::max(by0, int(std::floor(ty0)) - 1), by1 = std::min(by1, int(std::ceil(ty1)) + 1);
+    }
     if (bx0 >= bx1 || by0 >= by1) return;
     const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
     const int stridePx = srcStride / 4;
     // Source position (in 16.16, texel centres at integers) moves by (du, dv) per target pixel.
     const double du = inv.a, dv = inv.b;
-    const auto fdu = static_cast<std::int32_t>(std::lround(du * 65536.0));
-    const auto fdv = static_cast<std::int32_t>(std::lround(dv * 65536.0));
+    const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
     auto texel = [&](int x, int y) -> std::uint32_t {
         return (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) ? src[std::size_t(y) * stridePx + x]
                                                                         : 0u;
@@ -87,9 +115,10 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         limit(u0, du, w);
         limit(v0, dv, h);
         if (hi <= lo) continue;
-        const int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
-        auto fu = static_cast<std::int32_t>(std::lround((u0 + du * lo) * 65536.0));
-        auto fv = static_cast<std::int32_t>(std::lround((v0 + dv * lo) * 65536.0));
+        int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
+        if (triangle && !triangleSpan(triangle, y, xs, xe)) continue;
+        if (xs >= xe) continue;
+        std::int32_t fu = fixed16(u0 + du * (xs - bx0)), fv = fixed16(v0 + dv * (xs - bx0));
         std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
                                                               std::size_t(y) * t.stride);
         for (int x = xs; x < xe; ++x, fu += fdu, fv += fdv) {
@@ -98,8 +127,10 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
             std::uint32_t s;
             if (unsigned(iu) < unsigned(w - 1) && unsigned(iv) < unsigned(h - 1)) {
                 const std::uint32_t* q = src + std::size_t(iv) * stridePx + iu;
-                if ((q[0] | q[1] | q[stridePx] | q[stridePx + 1]) == 0) continue;
-                s = bilinear(q, stridePx, wx, wy);
+                const std::uint32_t q0 = q[0], q1 = q[1], q2 = q[stridePx], q3 = q[stridePx + 1];
+                if ((q0 | q1 | q2 | q3) == 0) continue;
+                // Inside a flat area (most of flat art) the filter gives the texel itself.
+                s = (q0 == q1 && q0 == q2 && q0 == q3) ? q0 : bilinear(q, stridePx, wx, wy);
             } else {
                 // At the picture's edge: texels outside are transparent.
                 const std::uint32_t p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1),

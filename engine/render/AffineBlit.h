@@ -18,7 +18,9 @@ struct PixelTarget {
 
 // Draws `src` (premultiplied ARGB32, w x h, `srcStride` bytes per row) through `toTarget`
 // (source pixels to target pixels) with opacity 0..1. Outside the picture is transparent.
+// With `triangle` (three target points) only pixels whose centre lies inside it are drawn;
+// triangles sharing an edge draw each pixel along it exactly once, so a mesh has no seams.
 void blitAffineOver(const PixelTarget& target, const std::uint32_t* src, int srcStride, int w, int h,
-                    const AffineTransform& toTarget, float opacity);
+                    const AffineTransform& toTarget, float opacity, const Vec2* triangle = nullptr);
 
 } // namespace eng

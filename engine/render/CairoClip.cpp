@@ -41,6 +41,16 @@ private:
 
 } // namespace
 
+CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Renderer&)>& draw) const {
+    BoundsRenderer bounds(_base);
+    draw(bounds);
+    if (!bounds.any) return {};
+    return {static_cast<int>(std::floor(bounds.bounds.getMinX())),
+            static_cast<int>(std::floor(bounds.bounds.getMinY())),
+            static_cast<int>(std::ceil(bounds.bounds.getMaxX())),
+            static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
+}
+
 cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                               const PixelBox& box) {
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.x1 - box.x0, box.y1 - box.y0);
@@ -72,17 +82,8 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
     f.savedBox = _box;
     f.inverted = inverted;
     ++_stats.clips;
-    BoundsRenderer bounds(_base);
-    stencil.visit(bounds, stencilParent);
-    PixelBox b;
-    if (bounds.any) {
-        b = {static_cast<int>(std::floor(bounds.bounds.getMinX())),
-             static_cast<int>(std::floor(bounds.bounds.getMinY())),
-             static_cast<int>(std::ceil(bounds.bounds.getMaxX())),
-             static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
-        b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1),
-             std::min(b.y1, _box.y1)};
-    }
+    PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, stencilParent); });
+    b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1), std::min(b.y1, _box.y1)};
     f.box = b;
     if (b.empty()) {
         // The stencil covers nothing here: all is hidden, or (inverted) nothing is.

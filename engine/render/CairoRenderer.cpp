@@ -74,7 +74,6 @@ CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
     if (_pageSurface) cairo_surface_destroy(_pageSurface);
-    if (_gridSurface) cairo_surface_destroy(_gridSurface);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {
@@ -91,12 +90,23 @@ void CairoRenderer::ensureOwnSurface(int w, int h) {
     _own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
+Size CairoRenderer::framePixels(const View& view) const {
+    const Size frame = view.getFrameSize();
+    const float scale = std::max(view.getScaleX(), view.getScaleY());
+    const float k = _maxPixelScale > 0 && scale > _maxPixelScale ? _maxPixelScale / scale : 1.0f;
+    return {float(std::max(1, roundi(frame.width * k))), float(std::max(1, roundi(frame.height * k)))};
+}
+
 void CairoRenderer::render(Director& director) {
     const View& view = director.getOpenGLView();
-    const int w = std::max(1, roundi(view.getFrameSize().width));
-    const int h = std::max(1, roundi(view.getFrameSize().height));
+    const Size px = framePixels(view);
+    const int w = int(px.width), h = int(px.height);
     ensureOwnSurface(w, h);
-    begin(_own, viewTransform(view));
+    // Under a pixel-scale cap the whole frame shrinks by the same factors, so a window that
+    // stretches the picture to the frame shows everything where it belongs.
+    const float kx = float(w) / std::max(1.0f, view.getFrameSize().width);
+    const float ky = float(h) / std::max(1.0f, view.getFrameSize().height);
+    begin(_own, AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
     // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
     _pendingClear = true;
     director.drawScene(*this);
@@ -315,21 +325,13 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         return;
     }
     const AffineTransform& toDevice = p;
-    cairo_surface_t* target = cairo_get_group_target(_cr);
+    PixelTarget px;
+    cairo_surface_t* target = nullptr;
+    double offX = 0, offY = 0;
     if (op == CAIRO_OPERATOR_OVER && !d.clampEdges &&
-        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32) {
+        cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32 && blitTarget(px, target, offX, offY)) {
         // Our own one-pass blitter; the target may be a group with its own pixel offset.
-        double offX = 0, offY = 0;
-        cairo_surface_get_device_offset(target, &offX, &offY);
-        cairo_surface_flush(target);
         cairo_surface_flush(source);
-        PixelTarget px;
-        px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
-        px.stride = cairo_image_surface_get_stride(target);
-        px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
-        px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
-        px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
         const int stride = cairo_image_surface_get_stride(source);
         const unsigned char* first = cairo_image_surface_get_data(source);
         if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
@@ -368,6 +370,19 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
     if (ownPiece) cairo_surface_destroy(piece);
     ++_stats.filtered;
     cairo_restore(_cr);
+}
+
+bool CairoRenderer::blitTarget(PixelTarget& px, cairo_surface_t*& target, double& offX, double& offY) const {
+    target = cairo_get_group_target(_cr);
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return false;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    cairo_surface_flush(target);
+    px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    px.stride = cairo_image_surface_get_stride(target);
+    px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
+    px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
+    px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
+    return true;
 }
 
 CairoRenderer& CairoRenderer::helper(std::size_t index) {

@@ -19,6 +19,7 @@ namespace eng {
 class Director;
 class Image;
 class View;
+struct PixelTarget;
 
 class CairoRenderer : public Renderer {
 public:
@@ -31,6 +32,13 @@ public:
     // view's frame (in pixels) and cleared to the clear colour first.
     void render(Director& director);
     void setClearColor(const Color4B& c) { _clearColor = c; }
+    // At most this many pixels per design point in render() (0: no limit): a frame whose view
+    // asks for more is drawn smaller, in the same proportions, for a window to scale up.
+    // Render textures and begin() are not affected.
+    void setMaxPixelScale(float pixelsPerPoint) { _maxPixelScale = pixelsPerPoint; }
+    float getMaxPixelScale() const { return _maxPixelScale; }
+    // The pixel size render() draws the view's frame at, under the cap.
+    Size framePixels(const View& view) const;
     const Color4B& getClearColor() const { return _clearColor; }
 
     // The picture of the last render(): pixel size, rows top first, `getStride()` bytes apart.
@@ -90,6 +98,11 @@ private:
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
     PixelBox deviceBox(const Rect& nodeRect, const AffineTransform& transform) const;
+    // The device pixels everything `draw` would draw covers (undeformed, unclipped).
+    PixelBox contentBox(const std::function<void(Renderer&)>& draw) const;
+    // The surface pictures are composited into (a clip's group or the target), the pixels of
+    // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
+    bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
     cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                    const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
@@ -104,11 +117,12 @@ private:
     bool _stencilQuads = false;
     bool _pendingClear = false;
     Color4B _clearColor = Color4B::BLACK;
+    float _maxPixelScale = 0;
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
-    cairo_surface_t* _gridSurface = nullptr;
+    std::vector<std::uint32_t> _gridPixels; // the grid's offscreen content, reused
 };
 
 } // namespace eng

@@ -1,8 +1,15 @@
 // Frame cost of the cairo renderer: a busy synthetic scene at the design frame
-// and at a tall phone frame, each beside one memcpy of a frame of that size; and
-// the measurement of a 600 x 600 node through a render texture. Particles and the
-// ripple grid are not part of the scene yet.
+// and at a tall phone frame, each beside one memcpy of a frame of that size, and
+// what the window draws of the phone frame under its pixel-scale cap; and
+// the measurement of a 600 x 600 node through a render texture. The scene runs
+// a tick of game time between frames, so particles and the ripple move as in the game.
 #include <benchmark/benchmark.h>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/effects/GridNode.h"
+#include "engine/effects/Liquid.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/hosts/SceneFrameSource.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/CairoRenderer.h"
@@ -87,12 +94,47 @@ struct BusyScene {
             }
             scene->addChild(clip);
         }
+        // A 300 x 300 picture rippling through a grid of 4 x 4 tiles.
+        GridNode* grid = GridNode::create();
+        Sprite* rippled = Sprite::createWithTexture(blob(300, colours[2]));
+        rippled->setPosition(320, 300);
+        grid->addChild(rippled);
+        grid->runAction(RepeatForever::create(Liquid::create(4.0f, 4, 4, 8, 7.0f)));
+        scene->addChild(grid);
+        // Confetti like the celebration's: 300 tinted, spinning, fading pictures over the screen.
+        ParticleConfig confetti;
+        confetti.maxParticles = 300;
+        confetti.emissionRate = 300;
+        confetti.life = 2.0f, confetti.lifeVar = 0.5f;
+        confetti.sourcePositionVar = {300, 440};
+        confetti.angle = 270, confetti.angleVar = 40;
+        confetti.speed = 60, confetti.speedVar = 30;
+        confetti.gravity = {0, -40};
+        confetti.startSize = 18, confetti.startSizeVar = 6;
+        confetti.endSize = 14, confetti.endSizeVar = 4;
+        confetti.startSpin = 0, confetti.startSpinVar = 180;
+        confetti.endSpin = 540, confetti.endSpinVar = 360;
+        confetti.endColor = {1, 1, 1, 0};
+        confetti.palette = {{92, 200, 90}, {74, 163, 255}, {255, 210, 63}, {255, 90, 95}, {166, 108, 255}};
+        particles = ParticleSystem::createWithConfig(confetti);
+        particles->setTexture(blob(32, {255, 255, 255, 255}));
+        particles->setPosition(320, 480);
+        scene->addChild(particles);
     }
-    // Moves what moves in a frame of the game: the turned sprites keep turning.
-    void animate() {
+    // Runs the scene for a second of game time: about 300 particles are alive.
+    void run(Director& d) {
+        d.runWithScene(scene.get());
+        for (int i = 0; i < 60; ++i)
+            d.tick();
+    }
+    // Moves what moves in a frame of the game: the turned sprites keep turning, and one tick
+    // of game time moves the particles and the ripple.
+    void animate(Director& d) {
         for (Sprite* s : turning)
             s->setRotation(s->getRotation() + 1.0f);
+        d.tick();
     }
+    ParticleSystem* particles = nullptr;
 };
 
 template <class Fn> double secondsOf(Fn&& fn, int reps) {
@@ -102,15 +144,20 @@ template <class Fn> double secondsOf(Fn&& fn, int reps) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
 }
 
-void BM_BusyFrame(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
+// The director with a frame of w x h pixels showing the design area as the game does.
+Director* startFrame(int w, int h) {
     Director* d = Director::getInstance();
     d->getOpenGLView().setFrameSize({float(w), float(h)});
     d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    return d;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Director* d = startFrame(w, h);
     {
         BusyScene busy;
-        d->runWithScene(busy.scene.get());
-        d->tick();
+        busy.run(*d);
         CairoRenderer renderer;
         renderer.render(*d); // warms the picture cache as a running game would
 
@@ -126,7 +173,7 @@ void BM_BusyFrame(benchmark::State& state) {
         double total = 0;
         renderer.resetStats();
         for (auto _ : state) {
-            busy.animate();
+            busy.animate(*d);
             const auto t0 = std::chrono::steady_clock::now();
             renderer.render(*d);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -138,12 +185,43 @@ void BM_BusyFrame(benchmark::State& state) {
         state.counters["busy_frame_" + size] = frame * 1e3;
         state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
         state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+        state.counters["particles"] = double(busy.particles->getParticleCount());
         state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size + "[ms] busy_frame_per_memcpy_" +
                        size + "[x]");
     }
     Director::destroyInstance();
 }
 BENCHMARK(BM_BusyFrame)->Args({640, 960})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+// The same scene as the desktop window gets it: drawn by the window's frame source under
+// its pixel-scale cap and copied into the buffer that SDL then stretches over the frame.
+void BM_BusyWindowFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Director* d = startFrame(w, h);
+    {
+        BusyScene busy;
+        busy.run(*d);
+        SceneFrameSource source;
+        int pw = 0, ph = 0;
+        source.pictureSize(w, h, pw, ph);
+        std::vector<std::uint32_t> buffer(std::size_t(pw) * ph);
+        source.renderFrame(buffer.data(), pw, ph, pw * 4);
+        double total = 0;
+        for (auto _ : state) {
+            busy.animate(*d);
+            const auto t0 = std::chrono::steady_clock::now();
+            source.renderFrame(buffer.data(), pw, ph, pw * 4);
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        const std::string name = "busy_window_frame_" + std::to_string(w) + "x" + std::to_string(h) +
+                                 "_drawn_at_" + std::to_string(pw) + "x" + std::to_string(ph);
+        state.counters[name] = total / double(state.iterations()) * 1e3;
+        state.SetLabel(name + "[ms]");
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_BusyWindowFrame)->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 
 // A 600 x 600 node drawn into a render texture, read back as a picture and its visible
 // pixels counted the way the eat steps count them.

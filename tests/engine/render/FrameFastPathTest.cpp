@@ -1,0 +1,83 @@
+// Pixel tests of the renderer's fast paths against its general ones: the grid
+// mesh drawn through our blitter (no seam, no doubled pixel along shared
+// triangle edges) and a frame drawn under a pixel-scale cap (the same picture,
+// smaller).
+#include "PixelCanvas.h"
+#include "engine/effects/GridNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+struct FrameFastPathTest : ::testing::Test {
+    void TearDown() override {
+        TextureCache::destroyInstance();
+        Director::destroyInstance();
+    }
+};
+
+// An undisplaced grid of 4 x 4 cells (32 triangles) over a half-transparent square must give
+// exactly the plain drawing: a pixel drawn twice along an edge would be more opaque, a pixel
+// left out would be empty.
+TEST_F(FrameFastPathTest, AnUndisplacedGridMeshDrawsEveryPixelOnce) {
+    Director::getInstance()->getOpenGLView().setFrameSize({64, 64});
+    Director::getInstance()->getOpenGLView().setDesignResolutionSize(64, 64, ResolutionPolicy::ShowAll);
+    RefPtr<Node> root = Node::create();
+    GridNode* grid = GridNode::create();
+    root->addChild(grid);
+    Sprite* square = Sprite::createWithTexture(test::solidTexture(40, 40, {255, 0, 0, 128}));
+    square->setAnchorPoint({0, 0});
+    square->setPosition(12, 12);
+    grid->addChild(square);
+    grid->setGridSize(4, 4);
+
+    test::PixelCanvas plain(64, 64, {0, 0, 255, 255});
+    plain.draw(*root);
+    grid->setGridActive(true);
+    test::PixelCanvas meshed(64, 64, {0, 0, 255, 255});
+    meshed.draw(*root);
+    for (int y = 8; y < 56; ++y)
+        for (int x = 8; x < 56; ++x)
+            ASSERT_TRUE(test::near(meshed.at(x, y), plain.at(x, y), 1)) << x << "," << y;
+}
+
+// Capped at one pixel per point, a frame whose view asks for two is drawn at half the size,
+// every pixel where the full frame has it.
+TEST_F(FrameFastPathTest, ACappedFrameIsTheFullFrameSmaller) {
+    Director* d = Director::getInstance();
+    d->getOpenGLView().setFrameSize({128, 192});
+    d->getOpenGLView().setDesignResolutionSize(64, 96, ResolutionPolicy::ShowAll);
+    Scene* scene = Scene::create();
+    LayerColor* lower = LayerColor::create({255, 0, 0, 255}, 64, 48);
+    scene->addChild(lower);
+    LayerColor* corner = LayerColor::create({0, 255, 0, 255}, 16, 16);
+    corner->setPosition(48, 80);
+    scene->addChild(corner);
+    d->runWithScene(scene);
+    d->tick();
+
+    CairoRenderer full, capped;
+    capped.setMaxPixelScale(1.0f);
+    full.render(*d);
+    capped.render(*d);
+    ASSERT_EQ(full.getWidth(), 128);
+    ASSERT_EQ(full.getHeight(), 192);
+    ASSERT_EQ(capped.getWidth(), 64);
+    ASSERT_EQ(capped.getHeight(), 96);
+    auto px = [](const CairoRenderer& r, int x, int yFromTop) {
+        return reinterpret_cast<const std::uint32_t*>(r.getData() + std::size_t(yFromTop) * r.getStride())[x];
+    };
+    const int probes[][2] = {{32, 80}, {0, 95}, {32, 10}, {56, 8}, {40, 8}, {63, 47}, {63, 48}};
+    for (const auto& p : probes)
+        EXPECT_EQ(px(capped, p[0], p[1]), px(full, p[0] * 2 + 1, p[1] * 2 + 1)) << p[0] << "," << p[1];
+    EXPECT_EQ(px(capped, 56, 8), 0xFF00FF00u); // the green corner, top right
+    EXPECT_EQ(px(capped, 32, 80), 0xFFFF0000u);
+}
+
+} // namespace
