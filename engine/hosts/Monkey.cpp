@@ -19,6 +19,8 @@ namespace {
 
 // A replaced scene is kept by its transition until the transition ends (at most a few seconds).
 constexpr double kGoneWithin = 5.0;
+// Objects a screen may hold beyond its baseline on a later arrival (caches, running effects).
+constexpr std::size_t kLiveSlack = 200;
 
 std::string demangle(const char* name) {
     int status = 0;
@@ -255,7 +257,24 @@ void Monkey::check(std::size_t index, MonkeyReport& report) {
         _lastScene = running;
         _lastSerial = running ? running->getSerial() : 0;
         _lastName = screenName(running);
-        if (running && !dynamic_cast<TransitionScene*>(running)) ++report.screens[_lastName];
+        if (running && !dynamic_cast<TransitionScene*>(running)) {
+            ++report.screens[_lastName];
+            checkLiveCount(_lastName, fail);
+        }
+    }
+}
+
+void Monkey::checkLiveCount(const std::string& screen, const std::function<void(const std::string&)>& fail) {
+    // Each time a screen comes on again, the engine should hold about as many objects as the
+    // last times it did. The first arrival warms the caches; the second sets the baseline.
+    LiveBaseline& b = _baselines[screen];
+    const std::size_t live = Ref::liveCount();
+    if (++b.arrivals == 2) b.baseline = live;
+    if (b.arrivals <= 2 || b.reported) return;
+    if (live > b.baseline + b.baseline / 4 + kLiveSlack) {
+        fail("live objects on arriving at " + screen + " grew from " + std::to_string(b.baseline) + " to " +
+             std::to_string(live));
+        b.reported = true;
     }
 }
 
@@ -270,6 +289,7 @@ MonkeyReport Monkey::run(std::size_t events) {
             _restart();
             _lastScene = nullptr;
             _leaving.clear(); // the old director took its scenes with it
+            _baselines.clear();
             _inputOffSince = -1;
         }
         const MonkeyMix::Kind kind = pickKind();

@@ -72,6 +72,12 @@ private:
     // A node's centre most of the time, otherwise a random point on screen.
     Vec2 somePoint();
 
+    void checkLiveCount(const std::string& screen, const std::function<void(const std::string&)>& fail);
+
+    struct LiveBaseline {
+        std::size_t arrivals = 0, baseline = 0;
+        bool reported = false;
+    };
     struct Leaving {
         const Scene* scene;
         std::uint64_t serial;
@@ -91,6 +97,7 @@ private:
     std::uint64_t _lastSerial = 0;
     std::string _lastName;
     std::vector<Leaving> _leaving;
+    std::map<std::string, LiveBaseline> _baselines;
 };
 
 } // namespace eng

@@ -80,6 +80,36 @@ TEST_F(MonkeyTest, ReplacedScenesThatStayAliveAreReportedWithTheirSeed) {
     EXPECT_NE(r.failures[0].what.find("still alive"), std::string::npos) << r.failures[0].what;
 }
 
+// Screens that go away but leave objects behind every time they come on.
+TEST_F(MonkeyTest, ObjectsPilingUpAcrossVisitsOfAScreenAreReported) {
+    static std::vector<RefPtr<Node>> litter;
+    struct LitterLayer : Layer {
+        void onEnter() override {
+            Layer::onEnter();
+            for (int i = 0; i < 300; ++i)
+                litter.emplace_back(Node::create());
+        }
+    };
+    std::function<Scene*()> make = [&make] {
+        Scene* s = Scene::create();
+        auto* l = new LitterLayer();
+        l->autorelease();
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [](Touch*, Event*) { return true; };
+        touch->onTouchEnded = [&make](Touch*, Event*) { Director::getInstance()->replaceScene(make()); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, l);
+        s->addChild(l);
+        return s;
+    };
+    driver.start(make());
+    Monkey monkey(driver, 5, tapsOnly());
+    MonkeyReport r = monkey.run(100);
+    litter.clear();
+    ASSERT_FALSE(r.failures.empty());
+    EXPECT_NE(r.failures[0].what.find("live objects on arriving at LitterLayer grew"), std::string::npos)
+        << r.failures[0].what;
+}
+
 TEST_F(MonkeyTest, InputLeftSwitchedOffIsReported) {
     driver.start(HopLayer::scene(false, true));
     Monkey monkey(driver, 3, tapsOnly());
