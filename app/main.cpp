@@ -3,6 +3,7 @@
 // writing its screenshots into --shots DIR.
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
+#include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
 #include "common/DemoScenes.h"
 
@@ -24,6 +25,8 @@ class DemoApplication : public AppDelegate {
 public:
     explicit DemoApplication(std::string name) : _name(std::move(name)) {}
     bool applicationDidFinishLaunching() override {
+        // The view and the search paths first: the demo's document is read as it is made.
+        JyVisibleRect::setupVisibleRect(640, 960);
         eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {

@@ -102,7 +102,9 @@ void AdLoadingLayerBase::_timeCheckSchedule(float) {
             ads->isPreloaded(ADS_TYPE::kTypeInterstitialAds)) {
             _requested = false;
             _adType = ADS_TYPE::kTypeInterstitialAds;
-            ads->showAds(_adType);
+            // Keep waiting: the check of the next frame is past the max time as well, and its
+            // ending must find the interstitial on screen (its opened callback may come later).
+            if (ads->showAds(_adType)) _adShowing = true;
         } else {
             _adLoadTimeOut();
         }

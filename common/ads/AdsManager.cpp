@@ -15,6 +15,7 @@ AdsManager* s_instance = nullptr;
 // Above everything the game puts on a scene (the loading overlay uses 9999).
 constexpr int kCardZOrder = 100000;
 constexpr float kBannerHeight = 50;
+const std::string kBannerKey = "ads.banner";
 
 const char* typeName(ADS_TYPE type) {
     switch (type) {
@@ -113,6 +114,7 @@ bool AdsManager::showAds(ADS_TYPE type) {
 
 void AdsManager::removeAds(ADS_TYPE type) {
     if (type == ADS_TYPE::kTypeBannerAds) {
+        if (_scheduler) _scheduler->unschedule(kBannerKey, this);
         if (_banner) _banner->removeFromParent();
         _banner = nullptr;
         _bannerShown = false;
@@ -174,18 +176,28 @@ void AdsManager::closeFullScreen() {
 }
 
 void AdsManager::showBanner() {
-    eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = director->getRunningScene();
+    if (!_banner) {
+        eng::Director* director = eng::Director::getInstance();
+        const eng::Size size = director->getVisibleSize();
+        eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, size.width, kBannerHeight);
+        strip->setPosition(director->getVisibleOrigin());
+        strip->setName(kBannerName);
+        if (auto* text = makeLabel("Banner", 22, {size.width / 2, kBannerHeight / 2})) strip->addChild(text);
+        _banner = strip;
+    }
+    // A device's banner floats above whatever the game shows: follow the running scene,
+    // which changes under it with every replacement and transition.
+    if (!scheduler()->isScheduled(kBannerKey, this))
+        scheduler()->schedule([this](float) { keepBannerInRunningScene(); }, this, 0.0f, false, kBannerKey);
     _bannerShown = true;
-    if (!scene || (_banner && _banner->getParent() == scene)) return;
-    if (_banner) _banner->removeFromParent();
-    const eng::Size size = director->getVisibleSize();
-    eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, size.width, kBannerHeight);
-    strip->setPosition(director->getVisibleOrigin());
-    strip->setName(kBannerName);
-    if (auto* text = makeLabel("Banner", 22, {size.width / 2, kBannerHeight / 2})) strip->addChild(text);
-    scene->addChild(strip, kCardZOrder - 1);
-    _banner = strip;
+    keepBannerInRunningScene();
+}
+
+void AdsManager::keepBannerInRunningScene() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!_banner || !scene || _banner->getParent() == scene) return;
+    _banner->removeFromParent();
+    scene->addChild(_banner.get(), kCardZOrder - 1);
 }
 
 void AdsManager::shutdown() {

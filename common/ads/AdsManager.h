@@ -70,6 +70,7 @@ private:
     void startLoading(ADS_TYPE type);
     void openCard(ADS_TYPE type);
     void showBanner();
+    void keepBannerInRunningScene();
     // Runs `fn` on the main thread after `delay` seconds of game time (0: next frame).
     void later(float delay, const std::string& key, std::function<void()> fn);
     eng::Scheduler* scheduler();

@@ -57,6 +57,9 @@ void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 poin
     if (code == EventTouch::EventCode::BEGAN) {
         // A device never starts a finger twice; end the old touch so its claimer hears of it.
         if (_touches.count(id)) dispatchTouch(EventTouch::EventCode::CANCELLED, id, point);
+        // With multi-touch off the view knows only the first finger: one that goes down while
+        // another is down is never delivered, nor are its moves and its end (it is not kept).
+        if (!_touches.empty() && !Director::getInstance()->getOpenGLView().isMultipleTouchEnabled()) return;
         touch = Touch::create(id, point);
         _touches[id] = touch;
     } else {

@@ -33,7 +33,9 @@ public:
     static Vec2 centreOf(const Node* node);
 
     // Touches in world points. Ids are fingers; a finger must be down before it moves.
-    // Putting down a finger that is already down cancels its old touch first.
+    // Putting down a finger that is already down cancels its old touch first. While the view's
+    // multi-touch is off, a finger put down while another is down is not delivered at all.
+    // Every host's input comes through here (the desktop window too), so the rule is in one place.
     void touchDown(int id, Vec2 point);
     void touchMove(int id, Vec2 point);
     void touchUp(int id, Vec2 point);

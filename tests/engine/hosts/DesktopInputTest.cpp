@@ -168,6 +168,29 @@ TEST_F(DesktopInputTest, ScreenTouchesAreFingersFromTwoUpAndIdsAreReused) {
     EXPECT_FLOAT_EQ(touches[2].at.y, 720);
 }
 
+TEST_F(DesktopInputTest, WithMultiTouchOffOnlyTheFirstFingerIsDelivered) {
+    View& view = Director::getInstance()->getOpenGLView();
+    view.setMultipleTouchEnabled(false);
+    // The mirrored mouse finger never arrives; of two screen fingers only the first does,
+    // and a finger that went down while another was down stays unheard after that one lifts.
+    input.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 60, 120));
+    input.handle(motion(100, 120));
+    input.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 120));
+    input.handle(finger(SDL_FINGERDOWN, 7, 100, 0.25f, 0.5f));
+    input.handle(finger(SDL_FINGERDOWN, 7, 101, 0.75f, 0.5f));
+    input.handle(finger(SDL_FINGERMOTION, 7, 101, 0.5f, 0.25f));
+    input.handle(finger(SDL_FINGERUP, 7, 100, 0.25f, 0.5f));
+    input.handle(finger(SDL_FINGERMOTION, 7, 101, 0.5f, 0.3f));
+    input.handle(finger(SDL_FINGERUP, 7, 101, 0.5f, 0.3f));
+    input.handle(finger(SDL_FINGERDOWN, 7, 102, 0.5f, 1.0f)); // alone again: delivered
+    EXPECT_EQ(codes(), "b0 m0 e0 b2 e2 b2 ");
+
+    view.setMultipleTouchEnabled(true);
+    touches.clear();
+    input.handle(finger(SDL_FINGERDOWN, 7, 103, 0.5f, 0.5f));
+    EXPECT_EQ(codes(), "b3 ");
+}
+
 TEST_F(DesktopInputTest, EscapeAndBackspaceAreOneBackPressEach) {
     input.handle(key(SDLK_ESCAPE));
     input.handle(key(SDLK_ESCAPE, 1)); // held: not another press

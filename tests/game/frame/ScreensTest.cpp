@@ -245,4 +245,78 @@ TEST_F(ScreensTest, ForegroundOpensTheOverlayUnlessAnAdvertisementIsOnScreen) {
     EXPECT_EQ(audio().callsOf(Op::ResumeMusic).size(), resumes + 1);
 }
 
+TEST_F(ScreensTest, CrossPromotionWaitFallsBackToAPreloadedInterstitialAndWaitsForIt) {
+    AppSettings::get().ads = AdsSimulation::Open;
+    AdsManager* ads = AdsManager::getInstance();
+    driver.start(eng::Scene::create());
+    ads->preloadAll();
+    driver.advance(1.1);
+    // The cross-promotion page was just shown and closed: the next one is still loading.
+    AppSettings::get().adsLoadSeconds = 60;
+    ASSERT_TRUE(ads->showAds(ADS_TYPE::kTypeCrosspromoAds));
+    driver.step();
+    ads->closeFullScreen();
+    ASSERT_TRUE(ads->isPreloaded(ADS_TYPE::kTypeInterstitialAds));
+    ASSERT_FALSE(ads->isPreloaded(ADS_TYPE::kTypeCrosspromoAds));
+
+    bool done = false;
+    AdLoadingLayerBase::loadingDoneCallback = [&] { done = true; };
+    driver.runningScene()->runAction(AdLoadingLayerBase::showLoading<Zo_adLoadingLayer>(true, nullptr, 9999));
+    driver.step();
+    ASSERT_TRUE(AdLoadingLayerBase::s_currentInstance);
+    EXPECT_EQ(AdLoadingLayerBase::s_currentInstance->getAdType(), ADS_TYPE::kTypeCrosspromoAds);
+    driver.advance(2.5);
+    EXPECT_FALSE(ads->isFullScreenShowing()) << "nothing to show before the max time";
+    driver.advance(1.0); // the max time of 3 s has passed: the interstitial stands in
+    ASSERT_TRUE(AdLoadingLayerBase::s_currentInstance);
+    EXPECT_EQ(AdLoadingLayerBase::s_currentInstance->getAdType(), ADS_TYPE::kTypeInterstitialAds);
+    EXPECT_TRUE(ads->isFullScreenShowing());
+    driver.advance(10);
+    EXPECT_FALSE(done) << "the wait goes on while the interstitial is open";
+    ASSERT_TRUE(AdLoadingLayerBase::s_currentInstance);
+    ads->closeFullScreen();
+    driver.step();
+    EXPECT_TRUE(done);
+    driver.step();
+    EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
+}
+
+TEST_F(ScreensTest, OverlayAnnouncesItsArrivalAndItsLeaving) {
+    driver.start(eng::Scene::create());
+    std::vector<std::string> heard;
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    for (const std::string& name : {AdLoadingLayerBase::ADS_SHOW, AdLoadingLayerBase::ADS_CLOSE})
+        dispatcher->addCustomEventListener(name,
+                                           [&heard, name](eng::EventCustom*) { heard.push_back(name); });
+    AdLoadingLayerBase::requestOverlay<Zo_adLoadingLayer>();
+    driver.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"ADS_SHOW"}));
+    driver.advance(1);
+    AdLoadingLayerBase::requestOverlay<Zo_adLoadingLayer>(); // reuses the overlay on screen
+    driver.advance(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ADS_SHOW"}));
+    driver.advance(4);
+    EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ADS_SHOW", "ADS_CLOSE"}));
+}
+
+TEST_F(ScreensTest, BannerStaysOnTopOfEveryScene) {
+    const struct {
+        AdsSimulation ads;
+        bool banner;
+    } cases[] = {{AdsSimulation::None, false}, {AdsSimulation::Open, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.banner ? "open" : "none");
+        eng::Director::destroyInstance();
+        AdsManager::destroyInstance();
+        AppSettings::get().ads = c.ads;
+        reachHome();
+        EXPECT_EQ(driver.runningScene()->getChildByName(AdsManager::kBannerName) != nullptr, c.banner);
+        LoadingLayer::goHome(); // start over: a page turn to a new home screen
+        driver.advance(2);
+        ASSERT_TRUE(top<HomeLayer>());
+        EXPECT_EQ(driver.runningScene()->getChildByName(AdsManager::kBannerName) != nullptr, c.banner);
+    }
+}
+
 } // namespace
