@@ -25,6 +25,10 @@ public:
     // The full path of a resource, or "" when no search path has it. An absolute path is
     // returned as it is when the file exists.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same for probes (cache keys, optional files): a miss is not recorded.
+    std::string probeFullPath(const std::string& filename) const {
+        return findInSearchPaths(filename, false);
+    }
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
     // Reads a whole resource or absolute file; nullopt when it cannot be read.

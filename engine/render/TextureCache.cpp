@@ -22,7 +22,8 @@ void TextureCache::destroyInstance() {
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
-    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    // Only a key: loading the picture is what records a missing file.
+    const std::string full = FileUtils::getInstance().probeFullPath(path);
     return full.empty() ? path : full;
 }
 

@@ -58,6 +58,7 @@ struct AutoplayTest : ::testing::Test {
                         ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                           .string();
     void SetUp() override {
+        eng::FileUtils::getInstance().clearMissingFiles(); // what earlier cases asked for is not ours
         std::filesystem::remove_all(dir);
         driver.start(FirstLayer::scene());
     }

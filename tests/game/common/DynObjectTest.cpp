@@ -34,7 +34,12 @@ namespace {
 
 class DynObjectTest : public ::testing::Test {
 protected:
-    void TearDown() override { eng::Director::destroyInstance(); }
+    // Each case starts with an empty pool, whatever the cases before it created.
+    void SetUp() override { eng::AutoreleasePool::current().drain(); }
+    void TearDown() override {
+        eng::AutoreleasePool::current().drain();
+        eng::Director::destroyInstance();
+    }
 };
 
 TEST_F(DynObjectTest, CreatesARegisteredClassByItsName) {
