@@ -68,26 +68,111 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
     return chunk;
 }
 
+namespace {
+
+// Pitches closer than this to each other share one resampled copy.
+constexpr float kPitchStep = 0.01f;
+
+std::string pitchedKey(const std::string& fullPath, float pitch) {
+    return fullPath + '\n' + std::to_string(std::lround(pitch / kPitchStep));
+}
+
+// A copy of `source` played `pitch` times as fast, by linear interpolation between
+// frames; nullptr when the device's sample format is not one we resample.
+Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0) return nullptr;
+    const bool s16 = format == AUDIO_S16SYS, f32 = format == AUDIO_F32SYS;
+    if (!s16 && !f32) return nullptr;
+    const std::size_t sampleBytes = s16 ? 2 : 4,
+                      frameBytes = sampleBytes * static_cast<std::size_t>(channels);
+    const std::size_t inFrames = source->alen / frameBytes;
+    const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) / pitch);
+    if (inFrames < 2 || outFrames == 0) return nullptr;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
+    if (!chunk || !buffer) {
+        SDL_free(chunk);
+        SDL_free(buffer);
+        return nullptr;
+    }
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const double at = static_cast<double>(f) * pitch;
+        const std::size_t i = std::min(static_cast<std::size_t>(at), inFrames - 2);
+        const double w = std::min(1.0, at - static_cast<double>(i));
+        for (int c = 0; c < channels; ++c) {
+            const std::size_t a = i * frameBytes + c * sampleBytes, b = a + frameBytes;
+            const std::size_t o = f * frameBytes + c * sampleBytes;
+            if (s16) {
+                Sint16 x, y;
+                std::memcpy(&x, source->abuf + a, 2);
+                std::memcpy(&y, source->abuf + b, 2);
+                const auto v = static_cast<Sint16>(std::lround(x + (y - x) * w));
+                std::memcpy(buffer + o, &v, 2);
+            } else {
+                float x, y;
+                std::memcpy(&x, source->abuf + a, 4);
+                std::memcpy(&y, source->abuf + b, 4);
+                const auto v = static_cast<float>(x + (y - x) * w);
+                std::memcpy(buffer + o, &v, 4);
+            }
+        }
+    }
+    // Owned like the mixer's own chunks: Mix_FreeChunk frees both.
+    chunk->allocated = 1;
+    chunk->abuf = buffer;
+    chunk->alen = static_cast<Uint32>(outFrames * frameBytes);
+    chunk->volume = source->volume;
+    return chunk;
+}
+
+} // namespace
+
+Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath, float pitch) {
+    Mix_Chunk* base = chunkFor(fullPath);
+    if (!base || std::fabs(pitch - 1.0f) < kPitchStep / 2 || !(pitch > 0) || pitch > 16) return base;
+    const std::string key = pitchedKey(fullPath, pitch);
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second;
+    Mix_Chunk* chunk = resampled(base, std::lround(pitch / kPitchStep) * kPitchStep);
+    if (!chunk) return base; // a device format we do not resample: play it unchanged
+    _chunks[key] = chunk;
+    return chunk;
+}
+
+std::size_t MixerAudioBackend::effectBytes(int id) const {
+    auto it = _chunkOfEffect.find(id);
+    return it == _chunkOfEffect.end() ? 0 : it->second->alen;
+}
+
 bool MixerAudioBackend::preloadEffect(const std::string& fullPath) {
     return chunkFor(fullPath) != nullptr;
 }
 
 void MixerAudioBackend::unloadEffect(const std::string& fullPath) {
-    auto it = _chunks.find(fullPath);
-    if (it == _chunks.end()) return;
-    // A chunk must not be freed while a channel still plays it.
-    std::vector<int> playing;
-    for (const auto& [id, chunk] : _chunkOfEffect)
-        if (chunk == it->second) playing.push_back(id);
-    for (int id : playing)
-        stopEffect(id);
-    Mix_FreeChunk(it->second);
-    _chunks.erase(it);
+    // The file's chunk and every pitched copy of it.
+    for (auto it = _chunks.begin(); it != _chunks.end();) {
+        const bool ofFile = it->first == fullPath || (it->first.size() > fullPath.size() &&
+                                                      it->first.compare(0, fullPath.size(), fullPath) == 0 &&
+                                                      it->first[fullPath.size()] == '\n');
+        if (!ofFile) {
+            ++it;
+            continue;
+        }
+        // A chunk must not be freed while a channel still plays it.
+        std::vector<int> playing;
+        for (const auto& [id, chunk] : _chunkOfEffect)
+            if (chunk == it->second) playing.push_back(id);
+        for (int id : playing)
+            stopEffect(id);
+        Mix_FreeChunk(it->second);
+        it = _chunks.erase(it);
+    }
 }
 
 bool MixerAudioBackend::playEffect(int id, const std::string& fullPath, bool loop, float pitch, float pan,
                                    float volume) {
-    Mix_Chunk* chunk = chunkFor(fullPath);
+    Mix_Chunk* chunk = chunkFor(fullPath, pitch);
     if (!chunk) return false;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && _channels < kMaxChannels) {

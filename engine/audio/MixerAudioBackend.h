@@ -1,7 +1,7 @@
 // The sound device through SDL2_mixer: effects are chunks played on mixer
 // channels (WAV, MP3, OGG as the library decodes them), the music is one
-// streamed file. Pitch is recorded by the engine but not applied: the mixer has
-// no resampling per channel, and the game only ever asks for pitch 1.
+// streamed file. A pitch other than 1 plays a copy of the chunk resampled to
+// that pitch (faster and higher, or slower and lower), made once per pitch.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -43,9 +43,14 @@ public:
     void setMusicVolume(float volume) override;
     bool isMusicPlaying() const override;
 
+    // Bytes of audio an effect plays (its chunk's length), for tests and tools; 0 when none.
+    std::size_t effectBytes(int id) const;
+
 private:
     MixerAudioBackend() = default;
     Mix_Chunk* chunkFor(const std::string& fullPath);
+    // The chunk of a file at a pitch: the file's own for pitch 1, else a resampled copy.
+    Mix_Chunk* chunkFor(const std::string& fullPath, float pitch);
     _Mix_Music* musicFor(const std::string& fullPath);
     // The channel an effect still plays on, or -1 once the channel went to another sound.
     int channelOf(int id) const;

@@ -111,3 +111,22 @@ TEST_F(MixerAudioBackendTest, MusicLoopsPausesAndStops) {
 }
 
 } // namespace
+
+TEST_F(MixerAudioBackendTest, APitchPlaysAResampledCopyOfTheLengthItImplies) {
+    const std::string clip = wav("clip.wav", 0.5);
+    ASSERT_TRUE(mixer->playEffect(1, clip, false, 1.0f, 0, 1));
+    const std::size_t plain = mixer->effectBytes(1);
+    ASSERT_GT(plain, 0u);
+    struct Case {
+        float pitch;
+        double lengthRatio;
+    };
+    int id = 2;
+    for (const Case& c : {Case{2.0f, 0.5}, Case{0.5f, 2.0}, Case{1.25f, 0.8}, Case{1.004f, 1.0}}) {
+        ASSERT_TRUE(mixer->playEffect(id, clip, false, c.pitch, 0, 1)) << c.pitch;
+        EXPECT_NEAR(static_cast<double>(mixer->effectBytes(id)) / plain, c.lengthRatio, 0.01) << c.pitch;
+        mixer->stopEffect(id++);
+    }
+    mixer->unloadEffect(clip);
+    EXPECT_EQ(mixer->effectBytes(1), 0u); // unloading stopped it with every pitched copy
+}
