@@ -59,4 +59,10 @@ void AudioComponent::onRemove() {
     if (_effectLoops) stop();
 }
 
+AudioComponent* AudioComponent::clone() const {
+    AudioComponent* c = create(_file, _loop, _volume);
+    c->setName(getName());
+    return c;
+}
+
 } // namespace eng

@@ -22,6 +22,7 @@ public:
     const std::string& getFile() const { return _file; }
     void setFile(const std::string& file) { _file = file; }
     bool isLoop() const { return _loop; }
+    AudioComponent* clone() const override;
     void setLoop(bool loop) { _loop = loop; }
     float getVolume() const { return _volume; }
     void setVolume(float volume);

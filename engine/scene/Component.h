@@ -19,6 +19,10 @@ public:
     bool isEnabled() const { return _enabled; }
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
 
+    // A detached copy for a cloned node, under automatic release; nullptr for components that
+    // belong to one attachment only (the default).
+    virtual Component* clone() const { return nullptr; }
+
     virtual void onAdd() {}
     virtual void onRemove() {}
     virtual void onEnter() {}

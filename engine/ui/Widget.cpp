@@ -3,6 +3,9 @@
 // it ends as a tap (ENDED + click) when released over the widget, else CANCELED.
 #include "engine/ui/Widget.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -208,6 +211,7 @@ Widget* Widget::clone() const {
     copy->setSwallowTouches(_swallowTouches);
     copy->_propagateTouches = _propagateTouches;
     copy->copySpecialProperties(this);
+    copyComponents(this, copy);
     copy->copyClonedWidgetChildren(this);
     return copy;
 }
@@ -222,12 +226,31 @@ void Widget::copyClonedWidgetChildren(const Widget* model) {
 
 namespace {
 
+Node* cloneSprite(const Node* node) {
+    const auto* from = static_cast<const Sprite*>(node);
+    Sprite* s = Sprite::createWithTexture(from->getTexture(), from->getTextureRect());
+    if (!s) return nullptr;
+    copyNodeProperties(from, s);
+    s->setFlippedX(from->isFlippedX());
+    s->setFlippedY(from->isFlippedY());
+    s->setBlendFunc(from->getBlendFunc());
+    return s;
+}
+
+// The node classes documents make besides widgets and plain nodes; others register theirs.
 std::map<std::type_index, NodeCloner>& cloners() {
-    static std::map<std::type_index, NodeCloner> map;
+    static std::map<std::type_index, NodeCloner> map = {
+        {std::type_index(typeid(Sprite)), cloneSprite},
+    };
     return map;
 }
 
 } // namespace
+
+void copyComponents(const Node* from, Node* to) {
+    for (const auto& c : from->getComponents())
+        if (Component* copy = c->clone()) to->addComponent(copy);
+}
 
 void copyNodeProperties(const Node* from, Node* to) {
     to->setName(from->getName());
@@ -268,6 +291,7 @@ Node* cloneNode(const Node* node) {
         return nullptr;
     }
     if (!copy) return nullptr;
+    copyComponents(node, copy);
     for (Node* child : node->getChildren())
         if (Node* c = cloneNode(child)) copy->addChild(c, child->getLocalZOrder());
     return copy;

@@ -118,6 +118,8 @@ private:
 
 // Copies the plain node properties (geometry, appearance, identity) from one node to another.
 void copyNodeProperties(const Node* from, Node* to);
+// Copies the components that can be copied (their clone() gives one), such as a sound.
+void copyComponents(const Node* from, Node* to);
 // A deep copy of any node: widgets clone themselves; plain nodes are copied with their
 // children; other node classes need a cloner registered for their exact type name.
 Node* cloneNode(const Node* node);

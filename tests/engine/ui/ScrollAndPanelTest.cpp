@@ -7,6 +7,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 
+#include "engine/audio/AudioComponent.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include <gtest/gtest.h>
 
 using namespace eng;
@@ -181,6 +185,38 @@ TEST(LayoutClone, CopiesTheWholeSubtreeIndependently) {
     EXPECT_EQ(copy->getChildrenCount(), panel->getChildrenCount());
     cb->setPosition(99, 99);
     EXPECT_EQ(b->getPosition(), Vec2(10, 20));
+    Director::destroyInstance();
+}
+
+// What documents put in panels besides widgets: sprites, and sounds on "Audio" children.
+TEST(LayoutClone, CopiesSpritesAndTheSoundsOfTheSubtree) {
+    Layout* panel = Layout::create();
+    Sprite* cup = Sprite::createWithTexture(Texture::createWithImage(Image::create(12, 8, Color4B::WHITE)));
+    cup->setName("cup");
+    cup->setFlippedX(true);
+    cup->setPosition(5, 6);
+    panel->addChild(cup);
+    Node* audio = Node::create();
+    audio->setName("Audio");
+    audio->addComponent(AudioComponent::create("sound/pop.mp3", true, 0.5f));
+    cup->addChild(audio);
+
+    RefPtr<Widget> copy = panel->clone();
+    auto* ccup = dynamic_cast<Sprite*>(copy->getChildByName("cup"));
+    ASSERT_NE(ccup, nullptr);
+    EXPECT_NE(ccup, cup);
+    EXPECT_EQ(ccup->getTexture(), cup->getTexture());
+    EXPECT_EQ(ccup->getContentSize(), Size(12, 8));
+    EXPECT_TRUE(ccup->isFlippedX());
+    EXPECT_EQ(ccup->getPosition(), Vec2(5, 6));
+    Node* caudio = ccup->getChildByName("Audio");
+    ASSERT_NE(caudio, nullptr);
+    auto* sound = dynamic_cast<AudioComponent*>(caudio->getComponent("Audio"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound, audio->getComponent("Audio"));
+    EXPECT_EQ(sound->getFile(), "sound/pop.mp3");
+    EXPECT_TRUE(sound->isLoop());
+    EXPECT_FLOAT_EQ(sound->getVolume(), 0.5f);
     Director::destroyInstance();
 }
 
