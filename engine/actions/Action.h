@@ -100,6 +100,13 @@ private:
     bool _done = false;
 };
 
+// The interpolation of the interval actions: exactly `from` at 0 and exactly `to` at 1,
+// extrapolating beyond (eased overshoot). Cheaper than std::lerp, which also keeps the
+// result monotonic in t: nothing here relies on that.
+inline float lerpExactEnds(float from, float to, float t) {
+    return t == 1.0f ? to : from + t * (to - from);
+}
+
 // Asks for the first `bytes` of an object to be brought into the cache (a hint only).
 inline void prefetchObject(const void* p, std::size_t bytes = 256) {
     const char* c = static_cast<const char*>(p);

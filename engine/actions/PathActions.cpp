@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 // Exact at both ends: lerp(a, b, 1) is b itself.
 Vec2 lerp(Vec2 a, Vec2 b, float t) {
-    return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)};
+    return {lerpExactEnds(a.x, b.x, t), lerpExactEnds(a.y, b.y, t)};
 }
 } // namespace
 

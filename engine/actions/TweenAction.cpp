@@ -13,9 +13,8 @@ void TweenAction::startWithTarget(Node* target) {
 void TweenAction::update(float t) {
     if (!_target) return;
     Values v{};
-    // std::lerp gives exactly `from` at 0 and exactly `to` at 1, and extrapolates for eased overshoot.
     for (std::size_t i = 0; i < _channels; ++i)
-        v[i] = std::lerp(_from[i], _to[i], t);
+        v[i] = lerpExactEnds(_from[i], _to[i], t);
     write(*_target, v);
 }
 
