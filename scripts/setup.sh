@@ -8,7 +8,7 @@ MM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev fonts-dejavu-core libpng-dev libjpeg-dev
   libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev
-  librsvg2-bin lame xvfb xauth xdotool
+  librsvg2-bin lame xvfb xauth xdotool git python3
 )
 
 # Installs what is missing (as root), or says exactly what to run and stops.
