@@ -11,10 +11,6 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
-void Action::prefetch(int depth) const {
-    if (depth == 1 && _target) prefetchObject(_target, sizeof(Node));
-}
-
 void Action::stop() {
     _target = nullptr;
 }

@@ -27,10 +27,10 @@ public:
     // Advances by dt seconds and returns the seconds left over once the action is done (0 otherwise).
     virtual double step(double dt) = 0;
 
-    // A hint for the action manager, which calls it a few targets ahead of stepping them:
-    // asks for the memory `depth` levels of pointers below this action (1: what it points
-    // to directly). Composites pass it on to their running part; leaves point at the target.
-    virtual void prefetch(int depth) const;
+    // For the action manager's look-ahead: the action this one will step into next (the
+    // running part of a composite, the inner action of an ease), or nullptr for a leaf.
+    // The manager walks one level of it per iteration, a few targets ahead of stepping them.
+    virtual const Action* nextToStep() const { return nullptr; }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -108,7 +108,7 @@ inline float lerpExactEnds(float from, float to, float t) {
 }
 
 // Asks for the first `bytes` of an object to be brought into the cache (a hint only).
-inline void prefetchObject(const void* p, std::size_t bytes = 256) {
+inline void prefetchObject(const void* p, std::size_t bytes = 128) {
     const char* c = static_cast<const char*>(p);
     for (std::size_t at = 0; at < bytes; at += 64)
         __builtin_prefetch(c + at);

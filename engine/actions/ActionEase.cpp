@@ -17,13 +17,6 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::prefetch(int depth) const {
-    if (depth <= 1)
-        prefetchObject(_inner.get());
-    else
-        _inner->prefetch(depth - 1);
-}
-
 void ActionEase::update(float t) {
     _inner->update(easing::apply(_curve, t, _param));
 }

@@ -17,7 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    void prefetch(int depth) const override;
+    const Action* nextToStep() const override { return _inner.get(); }
 
 protected:
     ActionEase(ActionInterval* inner, easing::Curve curve, float param);

@@ -13,6 +13,8 @@ struct ActionManager::Entry {
     // While the entry is being stepped: the index of the action being stepped and
     // how many of the list take part in this tick (actions added meanwhile wait for the next).
     std::ptrdiff_t cursor = -1;
+    // How far the look-ahead has walked down the first action's chain of parts this tick.
+    const Action* lookAhead = nullptr;
     std::size_t limit = 0;
     bool paused = false;
     bool dead = false;
@@ -170,19 +172,23 @@ void ActionManager::removeEntryIfIdle(const Node* target) {
 void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
     // Entries, actions, the actions inside them and nodes live apart on the heap; stepping
     // them one after another would wait on memory at every level. So, some entries ahead,
-    // each stage asks for the memory one level below what an earlier stage asked for.
+    // each stage asks for the memory one level below what the stage before asked for, two
+    // entries earlier, continuing the walk where that stage left it.
     constexpr std::size_t kEntry = 12, kAction = 8, kLevels = 4, kLevelStride = 2;
-    if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get(), 128);
+    if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get());
     if (i + kAction < count) {
-        const Entry* e = _entries[i + kAction].get();
-        if (!e->actions.empty()) prefetchObject(e->actions.front().get());
+        Entry* e = _entries[i + kAction].get();
+        e->lookAhead = e->actions.empty() ? nullptr : e->actions.front().get();
+        if (e->lookAhead) prefetchObject(e->lookAhead);
         prefetchObject(e->target, 64);
     }
     for (std::size_t level = 1; level <= kLevels; ++level) {
         const std::size_t ahead = i + kAction - level * kLevelStride;
         if (ahead >= count) continue;
-        const Entry* e = _entries[ahead].get();
-        if (!e->dead && !e->actions.empty()) e->actions.front()->prefetch(static_cast<int>(level));
+        Entry* e = _entries[ahead].get();
+        if (!e->lookAhead || e->dead) continue;
+        e->lookAhead = e->lookAhead->nextToStep();
+        if (e->lookAhead) prefetchObject(e->lookAhead);
     }
 }
 

@@ -79,15 +79,6 @@ void SegmentedAction::stop() {
     CompositeAction::stop();
 }
 
-void SegmentedAction::prefetch(int depth) const {
-    if (!_running) return;
-    const FiniteTimeAction* part = _parts[_part].action.get();
-    if (depth <= 1)
-        prefetchObject(part);
-    else
-        part->prefetch(depth - 1);
-}
-
 void SegmentedAction::advanceTo(double time) {
     _elapsed = time;
     while (_cycle < _cycles) {

@@ -35,7 +35,7 @@ class SegmentedAction : public CompositeAction {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    void prefetch(int depth) const override;
+    const Action* nextToStep() const override { return _running ? _parts[_part].action.get() : nullptr; }
 
 protected:
     static constexpr std::uint32_t kEndless = std::numeric_limits<std::uint32_t>::max();

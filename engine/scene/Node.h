@@ -222,6 +222,8 @@ protected:
     EventDispatcher& eventDispatcher() const;
 
     Vec2 _position;
+    // Beside the geometry it caches, so a setter writes one cache line of the node.
+    mutable bool _transformDirty = true;
     Vec2 _anchorPoint;
     Size _contentSize;
     float _scaleX = 1, _scaleY = 1, _rotation = 0, _skewX = 0, _skewY = 0;
@@ -255,7 +257,6 @@ private:
     void updateComponents(float dt);
 
     mutable AffineTransform _transform;
-    mutable bool _transformDirty = true;
     RefPtr<Ref> _userObject;
     std::vector<RefPtr<Component>> _components;
     std::function<void()> _onEnterCallback, _onEnterTransitionDidFinishCallback,
