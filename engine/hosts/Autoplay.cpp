@@ -58,7 +58,7 @@ bool isVisibleOnScreen(const Node* n) {
 
 bool sceneHasClass(Scene* scene, const std::string& cls) {
     if (!scene) return false;
-    if (auto* t = dynamic_cast<TransitionScene*>(scene)) return false; // still changing
+    if (dynamic_cast<TransitionScene*>(scene)) return false; // still changing
     return Monkey::screenName(scene) == cls;
 }
 

@@ -35,7 +35,7 @@ void collectTargets(Node* node, const Rect& visible, std::vector<Vec2>& out) {
     if (!node->isVisible()) return;
     const Size sz = node->getContentSize();
     if (sz.width > 0 && sz.height > 0 && sz.width < visible.size.width * 0.95f) {
-        const Vec2 c = node->convertToWorldSpace({sz.width * 0.5f, sz.height * 0.5f});
+        const Vec2 c = HeadlessDriver::centreOf(node);
         if (visible.containsPoint(c)) out.push_back(c);
     }
     for (Node* child : node->getChildren())

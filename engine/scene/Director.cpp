@@ -74,11 +74,8 @@ bool Director::isSceneInStack(const Scene* scene) const {
                        [&](const RefPtr<Scene>& s) { return s.get() == scene; });
 }
 
+// The first scene goes on the empty stack like any pushed scene; later calls push too.
 void Director::runWithScene(Scene* scene) {
-    if (!scene || _runningScene || !_stack.empty()) {
-        if (scene) pushScene(scene);
-        return;
-    }
     pushScene(scene);
 }
 

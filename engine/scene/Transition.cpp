@@ -93,10 +93,9 @@ void TransitionFade::drawTransition(Renderer& renderer, const DrawState& parent,
     DrawState s = parent;
     s.color = _fadeColor;
     s.opacity = veil;
-    const Size win = Director::getInstance()->getWinSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Size vis = Director::getInstance()->getVisibleSize();
-    (void)win;
+    const Director* d = Director::getInstance();
+    const Vec2 origin = d->getVisibleOrigin();
+    const Size vis = d->getVisibleSize();
     renderer.fillRect({origin.x, origin.y, vis.width, vis.height}, s);
 }
 
