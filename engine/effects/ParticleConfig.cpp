@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 
 namespace eng {
@@ -190,12 +191,19 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& text, const
 }
 
 std::optional<ParticleConfig> loadParticleConfig(const std::string& path) {
-    auto text = FileUtils::getInstance().getStringFromFile(path);
+    // Effects are made again and again (a burst per tap): read and parse each file once.
+    // Keyed by the file found, like the texture cache, so other search paths find other files.
+    static std::map<std::string, ParticleConfig> cache;
+    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
+    auto text = full.empty() ? std::nullopt : FileUtils::getInstance().getStringFromFile(full);
     if (!text) {
         logError(path + ": particle description not found");
         return std::nullopt;
     }
-    return parseParticleConfig(*text, path);
+    auto config = parseParticleConfig(*text, path);
+    if (config) cache.emplace(full, *config);
+    return config;
 }
 
 } // namespace eng

@@ -43,6 +43,7 @@ struct ParticleConfig {
 
 // Parses a particle description; nullopt with one error line (file, reason) when malformed.
 std::optional<ParticleConfig> parseParticleConfig(const std::string& text, const std::string& fileForErrors);
+// Reads a description through the search paths; each file is read and parsed once.
 std::optional<ParticleConfig> loadParticleConfig(const std::string& path);
 
 } // namespace eng
