@@ -26,24 +26,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _firstTick = true;
 }
 
-bool ActionInterval::isDone() const {
-    return !_firstTick && _elapsed + kEpsilon >= _duration;
-}
-
-double ActionInterval::step(double dt) {
-    if (_firstTick) {
-        _firstTick = false;
-        _elapsed = 0;
-    }
-    _elapsed += dt;
-    double leftover = 0;
-    if (_elapsed + kEpsilon >= _duration) {
-        leftover = std::max(0.0, _elapsed - _duration);
-        _elapsed = _duration;
-    }
-    const double t = _duration > 0 ? _elapsed / _duration : 1.0;
-    update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
-    return leftover;
+bool ActionInterval::step(double dt) {
+    update(advance(dt));
+    return ActionInterval::isDone();
 }
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -51,12 +36,12 @@ void ActionInstant::startWithTarget(Node* target) {
     _done = false;
 }
 
-double ActionInstant::step(double dt) {
+bool ActionInstant::step(double) {
     if (!_done) {
         _done = true;
         execute();
     }
-    return dt;
+    return _done;
 }
 
 } // namespace eng

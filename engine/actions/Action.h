@@ -1,10 +1,11 @@
 // The base classes of actions. An action changes its target over time; the
-// action manager steps it every tick. step() hands back the part of the time
-// delta it did not use, so the next action of a sequence starts in the same tick.
+// action manager steps it every tick. step() tells whether the action is done,
+// so the manager and composites need no second (virtual) call to find out.
 #pragma once
 
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace eng {
@@ -24,13 +25,14 @@ public:
     // Ends the action; it lets go of its target (composites stop their running parts).
     virtual void stop();
     virtual bool isDone() const = 0;
-    // Advances by dt seconds and returns the seconds left over once the action is done (0 otherwise).
-    virtual double step(double dt) = 0;
+    // Advances by dt seconds; returns isDone() as it stands afterwards.
+    virtual bool step(double dt) = 0;
 
     // For the action manager's look-ahead: the action this one will step into next (the
     // running part of a composite, the inner action of an ease), or nullptr for a leaf.
-    // The manager walks one level of it per iteration, a few targets ahead of stepping them.
-    virtual const Action* nextToStep() const { return nullptr; }
+    // The manager walks one level of it per iteration, a few targets ahead of stepping
+    // them; a plain field, so that walk costs a load per level and no call.
+    const Action* nextToStep() const { return _next; }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -43,9 +45,11 @@ public:
 protected:
     Action() = default;
 
-    Node* _target = nullptr;
-    Node* _originalTarget = nullptr;
+    // The fields a step reads first; the tag fills the space the base class leaves.
     int _tag = kInvalidTag;
+    Node* _target = nullptr;
+    Action* _next = nullptr; // what nextToStep() hands out; set by the subclasses that step into another
+    Node* _originalTarget = nullptr;
     unsigned _flags = 0;
 };
 
@@ -72,14 +76,24 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
-    double step(double dt) override;
+    bool isDone() const override { return !_firstTick && _elapsed + kEpsilon >= _duration; }
+    bool step(double dt) override;
     // Applies progress t in [0, 1] (eased actions may pass values outside).
     virtual void update(float t) = 0;
     double getElapsed() const { return _elapsed; }
 
 protected:
     bool initWithDuration(double d);
+    // Moves the clock on by dt, stopping at the duration, and returns the progress to apply.
+    float advance(double dt) {
+        if (_firstTick) {
+            _firstTick = false;
+            _elapsed = 0;
+        }
+        _elapsed += dt;
+        if (_elapsed + kEpsilon >= _duration) _elapsed = _duration;
+        return _duration > 0 ? static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0)) : 1.0f;
+    }
 
     double _elapsed = 0;
     bool _firstTick = true;
@@ -93,7 +107,7 @@ public:
 
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
-    double step(double dt) override;
+    bool step(double dt) override;
     virtual void execute() = 0;
 
 private:
@@ -107,11 +121,13 @@ inline float lerpExactEnds(float from, float to, float t) {
     return t == 1.0f ? to : from + t * (to - from);
 }
 
-// Asks for the first `bytes` of an object to be brought into the cache (a hint only).
+// Asks for every cache line of the first `bytes` of an object to be brought into the
+// cache (a hint only). Objects are not aligned to lines, so the last byte is asked for too.
 inline void prefetchObject(const void* p, std::size_t bytes = 128) {
     const char* c = static_cast<const char*>(p);
     for (std::size_t at = 0; at < bytes; at += 64)
         __builtin_prefetch(c + at);
+    __builtin_prefetch(c + bytes - 1);
 }
 
 // Hands a freshly made action to the autorelease pool: the tail of every create().

@@ -4,6 +4,7 @@ namespace eng {
 
 ActionEase::ActionEase(ActionInterval* inner, easing::Curve curve, float param)
     : _inner(inner), _curve(curve), _param(param) {
+    _next = inner;
     initWithDuration(inner->getDuration());
 }
 

@@ -17,7 +17,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    const Action* nextToStep() const override { return _inner.get(); }
 
 protected:
     ActionEase(ActionInterval* inner, easing::Curve curve, float param);
@@ -38,6 +37,11 @@ public:
     }
     static Ease* create(ActionInterval* inner, float param) requires kHasParam { return make(inner, param); }
 
+    // As the interval's step, with update() called directly (this class is final).
+    bool step(double dt) override {
+        update(advance(dt));
+        return ActionInterval::isDone();
+    }
     // The curve is known here, so it is called directly rather than through the table.
     void update(float t) override {
         constexpr auto curve = easing::info(C).fn;

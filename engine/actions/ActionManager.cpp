@@ -206,10 +206,10 @@ void ActionManager::update(double dt) {
         for (e->cursor = 0; e->cursor < static_cast<std::ptrdiff_t>(e->limit); ++e->cursor) {
             // Not retained here: an action removed meanwhile is kept alive by retire().
             Action* action = e->actions[static_cast<std::size_t>(e->cursor)].get();
-            action->step(dt);
+            const bool done = action->step(dt);
             if (e->dead) break;
             const auto at = static_cast<std::size_t>(e->cursor);
-            if (action->isDone() && at < e->actions.size() && e->actions[at] == action) {
+            if (done && at < e->actions.size() && e->actions[at] == action) {
                 RefPtr<Action> done = takeAt(*e, at);
                 done->stop();
                 if (e->dead) break;

@@ -34,10 +34,10 @@ template <class Range> std::vector<FiniteTimeAction*> reverses(const Range& acti
 
 // ---- CompositeAction -------------------------------------------------------
 
-double CompositeAction::step(double dt) {
+bool CompositeAction::step(double dt) {
     _firstTick = false;
     advanceTo(_elapsed + dt);
-    return _finished ? std::max(0.0, _elapsed - _duration) : 0.0;
+    return CompositeAction::isDone();
 }
 
 void CompositeAction::update(float t) {
@@ -67,31 +67,39 @@ std::vector<FiniteTimeAction*> SegmentedAction::partActions() const {
 void SegmentedAction::startWithTarget(Node* target) {
     CompositeAction::startWithTarget(target);
     _cycle = _part = 0;
-    _fed = 0;
-    _running = _cycles > 0;
-    _finished = !_running;
-    if (_running) _parts.front().action->startWithTarget(target);
+    _partStart = _fed = 0;
+    _finished = _cycles == 0;
+    setRunning(_finished ? nullptr : _parts.front().action.get());
+    if (running()) running()->startWithTarget(target);
 }
 
 void SegmentedAction::stop() {
-    if (_running) _parts[_part].action->stop();
-    _running = false;
+    if (FiniteTimeAction* part = running()) {
+        setRunning(nullptr);
+        part->stop();
+    }
     CompositeAction::stop();
+}
+
+bool SegmentedAction::step(double dt) {
+    _firstTick = false;
+    SegmentedAction::advanceTo(_elapsed + dt);
+    return CompositeAction::isDone();
 }
 
 void SegmentedAction::advanceTo(double time) {
     _elapsed = time;
-    while (_cycle < _cycles) {
-        const Part& part = _parts[_part];
+    // Ends between parts only when the whole has (or was stopped meanwhile).
+    while (FiniteTimeAction* part = running()) {
         // The part's own clock follows the whole one: it gets what it is behind by.
-        const double start = static_cast<double>(_cycle) * _cycleLength + part.start;
-        const double feed = std::max(0.0, (_elapsed - start) - _fed);
+        const double feed = std::max(0.0, (_elapsed - _partStart) - _fed);
         _fed += feed;
-        part.action->step(feed);
+        const bool partDone = part->step(feed);
         if (!_target) return; // stopped from inside the part
-        if (!part.action->isDone()) return;
-        part.action->stop();
-        _running = false;
+        if (!partDone) return;
+        setRunning(nullptr);
+        part->stop();
+        if (!_target) return;
         _fed = 0;
         if (++_part == _parts.size()) {
             _part = 0;
@@ -100,8 +108,9 @@ void SegmentedAction::advanceTo(double time) {
                 return;
             }
         }
-        _parts[_part].action->startWithTarget(_target);
-        _running = true;
+        _partStart = static_cast<double>(_cycle) * _cycleLength + _parts[_part].start;
+        setRunning(_parts[_part].action.get());
+        running()->startWithTarget(_target);
         // An endless repeat of something without duration would never leave this tick.
         if (_cycles == kEndless && _cycleLength <= 0 && _part == 0) return;
     }
@@ -199,9 +208,9 @@ void Spawn::advanceTo(double time) {
         if (!_running[i]) continue;
         const double feed = std::max(0.0, _elapsed - _fed[i]);
         _fed[i] += feed;
-        _actions[i]->step(feed);
+        const bool partDone = _actions[i]->step(feed);
         if (!_target) return; // stopped from inside the part
-        if (_actions[i]->isDone()) {
+        if (partDone) {
             _running[i] = 0;
             _finished = --_remaining == 0;
             _actions[i]->stop();

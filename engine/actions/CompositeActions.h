@@ -19,7 +19,7 @@ namespace eng {
 class CompositeAction : public ActionInterval {
 public:
     bool isDone() const override { return !_firstTick && _finished; }
-    double step(double dt) override;
+    bool step(double dt) override;
     void update(float t) override;
 
 protected:
@@ -35,21 +35,28 @@ class SegmentedAction : public CompositeAction {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    const Action* nextToStep() const override { return _running ? _parts[_part].action.get() : nullptr; }
+    // The same as the composite's, without the virtual call to advanceTo.
+    bool step(double dt) override;
 
 protected:
     static constexpr std::uint32_t kEndless = std::numeric_limits<std::uint32_t>::max();
     SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::uint32_t cycles);
-    void advanceTo(double time) override;
+    void advanceTo(double time) final;
     std::vector<FiniteTimeAction*> partActions() const;
 
+    // The running part, started and not yet stopped (nullptr between parts and at the end);
+    // it is the base's look-ahead pointer, so a step reads it without the parts list.
+    FiniteTimeAction* running() const { return static_cast<FiniteTimeAction*>(_next); }
+    void setRunning(FiniteTimeAction* part) { _next = part; }
+
     // What each step reads comes first, right after the base fields.
-    // Where the run is: the seconds given to the running part so far, the cycle and the part.
+    // Where the run is: when the running part started (seconds after the start of the
+    // whole), the seconds given to it so far, the cycle and the part.
+    double _partStart = 0;
     double _fed = 0;
     double _cycleLength = 0;
     std::uint32_t _cycles;
     std::uint32_t _cycle = 0, _part = 0;
-    bool _running = false;
     struct Part {
         RefPtr<FiniteTimeAction> action;
         double start; // within a cycle

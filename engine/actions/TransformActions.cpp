@@ -16,8 +16,7 @@ TweenAction::Values ScaleTo::read(const Node& target) const {
     return {target.getScaleX(), target.getScaleY()};
 }
 void ScaleTo::write(Node& target, const Values& v) {
-    target.setScaleX(v[0]);
-    target.setScaleY(v[1]);
+    target.setScale(v[0], v[1]);
 }
 
 RotateTo* RotateTo::create(double duration, float degrees) {
@@ -49,8 +48,7 @@ TweenAction::Values SkewTo::read(const Node& target) const {
     return {target.getSkewX(), target.getSkewY()};
 }
 void SkewTo::write(Node& target, const Values& v) {
-    target.setSkewX(v[0]);
-    target.setSkewY(v[1]);
+    target.setSkew(v[0], v[1]);
 }
 
 } // namespace eng

@@ -17,9 +17,9 @@ std::unordered_map<const Ref*, std::uint64_t>& tracked() {
 }
 } // namespace
 
-Ref::Ref() : _serial(++g_serial) {
+Ref::Ref() {
     ++g_live;
-    if (g_tracking) tracked()[this] = _serial;
+    if (g_tracking) tracked()[this] = ++g_serial;
 }
 
 Ref::~Ref() {
@@ -32,9 +32,15 @@ void Ref::setTracking(bool on) {
     if (!on) tracked().clear();
 }
 
+std::uint64_t Ref::getSerial() const {
+    if (!g_tracking) return 0;
+    auto it = tracked().find(this);
+    return it == tracked().end() ? 0 : it->second;
+}
+
 bool Ref::isAlive(const Ref* p, std::uint64_t serial) {
     auto it = tracked().find(p);
-    return it != tracked().end() && it->second == serial;
+    return serial != 0 && it != tracked().end() && it->second == serial;
 }
 
 void Ref::retain() {

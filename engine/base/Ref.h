@@ -23,10 +23,12 @@ public:
     // Number of Ref objects alive in the process; leak checks compare it with a baseline.
     static std::size_t liveCount();
 
-    // A number unique to this object for the life of the process.
-    std::uint64_t getSerial() const { return _serial; }
-    // With tracking on, isAlive(p, serial) tells whether the object that had `serial` at
-    // address `p` still exists (robustness runs check that replaced scenes go away).
+    // With tracking on, every object made from then on gets a serial number unique for the
+    // life of the process, and isAlive(p, serial) tells whether the object that had `serial`
+    // at address `p` still exists (robustness runs check that replaced scenes go away).
+    // Objects made without tracking have serial 0 and are never reported alive. The serials
+    // are kept aside, not in the objects: most runs never track, and engine objects stay small.
+    std::uint64_t getSerial() const;
     static void setTracking(bool on);
     static bool isAlive(const Ref* p, std::uint64_t serial);
 
@@ -35,7 +37,6 @@ protected:
 
 private:
     unsigned _refCount = 1;
-    std::uint64_t _serial;
 };
 
 // Owning pointer to a Ref: retains on copy, releases on reset or destruction.

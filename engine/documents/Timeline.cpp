@@ -160,12 +160,12 @@ void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
 }
 
-double Timeline::step(double dt) {
-    if (!_playing) return 0;
+bool Timeline::step(double dt) {
+    if (!_playing) return false;
     _frame += dt * _fps * _speed;
     if (_frame + kFrameEpsilon < _end) {
         applyFrame(_frame);
-        return 0;
+        return false;
     }
     // Reached the end: its values exactly, then wrap or stop.
     applyFrame(_end);
@@ -181,7 +181,7 @@ double Timeline::step(double dt) {
         auto callback = _lastFrame;
         callback();
     }
-    return 0;
+    return false;
 }
 
 void Timeline::applyFrame(double frame) {

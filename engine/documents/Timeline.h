@@ -84,7 +84,7 @@ public:
     Timeline* clone() const override;
     void startWithTarget(Node* target) override;
     bool isDone() const override { return false; }
-    double step(double dt) override;
+    bool step(double dt) override;
 
 private:
     Timeline() = default;

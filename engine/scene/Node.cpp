@@ -66,16 +66,6 @@ EventDispatcher& Node::eventDispatcher() const {
 
 // ---- geometry -------------------------------------------------------------
 
-void Node::setTransformDirty() {
-    _transformDirty = true;
-}
-
-void Node::setPosition(const Vec2& p) {
-    if (_position == p) return;
-    _position = p;
-    setTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     if (_anchorPoint == anchor) return;
     _anchorPoint = anchor;
@@ -95,31 +85,6 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(const Size& size) {
     if (_contentSize == size) return;
     _contentSize = size;
-    setTransformDirty();
-}
-
-void Node::setScaleX(float s) {
-    _scaleX = s;
-    setTransformDirty();
-}
-
-void Node::setScaleY(float s) {
-    _scaleY = s;
-    setTransformDirty();
-}
-
-void Node::setRotation(float degrees) {
-    _rotation = degrees;
-    setTransformDirty();
-}
-
-void Node::setSkewX(float degrees) {
-    _skewX = degrees;
-    setTransformDirty();
-}
-
-void Node::setSkewY(float degrees) {
-    _skewY = degrees;
     setTransformDirty();
 }
 

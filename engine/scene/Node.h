@@ -31,7 +31,13 @@ public:
     ~Node() override;
 
     // ---- geometry -------------------------------------------------------
-    virtual void setPosition(const Vec2& p);
+    // The transform setters are plain (not virtual) and inline: actions call them on
+    // thousands of nodes every tick.
+    void setPosition(const Vec2& p) {
+        if (_position == p) return;
+        _position = p;
+        setTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     const Vec2& getPosition() const { return _position; }
     void setPositionX(float x) { setPosition({x, _position.y}); }
@@ -49,20 +55,32 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
 
-    virtual void setScale(float s) { setScaleX(s), setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx), setScaleY(sy); }
-    virtual void setScaleX(float s);
-    virtual void setScaleY(float s);
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        _scaleX = sx;
+        _scaleY = sy;
+        setTransformDirty();
+    }
+    void setScaleX(float s) { setScale(s, _scaleY); }
+    void setScaleY(float s) { setScale(_scaleX, s); }
     // The uniform scale; only meaningful when x and y scale are equal.
     float getScale() const { return _scaleX; }
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
 
     // Degrees, clockwise.
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees) {
+        _rotation = degrees;
+        setTransformDirty();
+    }
     float getRotation() const { return _rotation; }
-    virtual void setSkewX(float degrees);
-    virtual void setSkewY(float degrees);
+    void setSkew(float x, float y) {
+        _skewX = x;
+        _skewY = y;
+        setTransformDirty();
+    }
+    void setSkewX(float degrees) { setSkew(degrees, _skewY); }
+    void setSkewY(float degrees) { setSkew(_skewX, degrees); }
     float getSkewX() const { return _skewX; }
     float getSkewY() const { return _skewY; }
 
@@ -216,7 +234,7 @@ public:
 protected:
     Node();
     virtual bool init() { return true; }
-    void setTransformDirty();
+    void setTransformDirty() { _transformDirty = true; }
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
     EventDispatcher& eventDispatcher() const;

@@ -82,6 +82,29 @@ TEST_F(RefTest, RefPtrCopiesMovesAndSelfAssigns) {
     EXPECT_EQ(destroyed, 2);
 }
 
+TEST_F(RefTest, TrackingTellsAnObjectFromAnotherLaterAtTheSameAddress) {
+    RefPtr<Thing> untracked = adopt(new Thing(&destroyed));
+    Ref::setTracking(true);
+    EXPECT_EQ(untracked->getSerial(), 0u);
+    EXPECT_FALSE(Ref::isAlive(untracked.get(), 0));
+
+    RefPtr<Thing> a = adopt(new Thing(&destroyed));
+    RefPtr<Thing> b = adopt(new Thing(&destroyed));
+    const Ref* where = a.get();
+    const std::uint64_t serial = a->getSerial();
+    EXPECT_NE(serial, 0u);
+    EXPECT_NE(serial, b->getSerial());
+    EXPECT_TRUE(Ref::isAlive(where, serial));
+    a.reset();
+    EXPECT_FALSE(Ref::isAlive(where, serial));
+    // The allocator may well hand the same address to the next object: it is another one.
+    RefPtr<Thing> next = adopt(new Thing(&destroyed));
+    EXPECT_FALSE(Ref::isAlive(where, serial));
+    EXPECT_TRUE(Ref::isAlive(next.get(), next->getSerial()));
+    Ref::setTracking(false);
+    EXPECT_FALSE(Ref::isAlive(next.get(), next->getSerial()));
+}
+
 TEST(ClockTest, WallTimeIsTheEpochPlusGameTime) {
     Clock clock;
     clock.setEpochMilliseconds(1'700'000'000'123);
