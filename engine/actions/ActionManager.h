@@ -52,7 +52,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> _entries; // in order of first use, stepped in that order
     std::unordered_map<const Node*, Entry*> _index;
-    static constexpr std::size_t kPrefetchFrom = 2000;
+    static constexpr std::size_t kPrefetchFrom = 500;
     std::vector<RefPtr<Action>> _retired;
     bool _updating = false;
     bool _haveDeadEntries = false;

@@ -81,14 +81,8 @@ void SegmentedAction::stop() {
     CompositeAction::stop();
 }
 
-bool SegmentedAction::step(double dt) {
-    _firstTick = false;
-    SegmentedAction::advanceTo(_elapsed + dt);
-    return CompositeAction::isDone();
-}
-
-void SegmentedAction::advanceTo(double time) {
-    _elapsed = time;
+// Both ways in run the same loop; it is inline so that the step (every tick) makes no call for it.
+inline void SegmentedAction::runParts() {
     // Ends between parts only when the whole has (or was stopped meanwhile).
     while (FiniteTimeAction* part = running()) {
         // The part's own clock follows the whole one: it gets what it is behind by.
@@ -114,6 +108,18 @@ void SegmentedAction::advanceTo(double time) {
         // An endless repeat of something without duration would never leave this tick.
         if (_cycles == kEndless && _cycleLength <= 0 && _part == 0) return;
     }
+}
+
+bool SegmentedAction::step(double dt) {
+    _firstTick = false;
+    _elapsed += dt;
+    runParts();
+    return CompositeAction::isDone();
+}
+
+void SegmentedAction::advanceTo(double time) {
+    _elapsed = time;
+    runParts();
 }
 
 // ---- Sequence --------------------------------------------------------------

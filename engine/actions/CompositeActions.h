@@ -42,6 +42,8 @@ protected:
     static constexpr std::uint32_t kEndless = std::numeric_limits<std::uint32_t>::max();
     SegmentedAction(const std::vector<FiniteTimeAction*>& parts, std::uint32_t cycles);
     void advanceTo(double time) final;
+    // Steps the running part up to _elapsed, moving on to the next ones as parts finish.
+    void runParts();
     std::vector<FiniteTimeAction*> partActions() const;
 
     // The running part, started and not yet stopped (nullptr between parts and at the end);
