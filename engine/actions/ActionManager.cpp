@@ -172,9 +172,10 @@ void ActionManager::removeEntryIfIdle(const Node* target) {
 void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
     // Entries, actions, the actions inside them and nodes live apart on the heap; stepping
     // them one after another would wait on memory at every level. So, some entries ahead,
-    // each stage asks for the memory one level below what the stage before asked for, two
-    // entries earlier, continuing the walk where that stage left it.
-    constexpr std::size_t kEntry = 12, kAction = 8, kLevels = 4, kLevelStride = 2;
+    // each stage asks for the memory one level below what the stage before asked for, three
+    // entries earlier, continuing the walk where that stage left it. Three levels reach the
+    // leaf of a repeated sequence of eased actions; deeper parts are fetched when stepped.
+    constexpr std::size_t kEntry = 16, kAction = 12, kLevels = 3, kLevelStride = 3;
     if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get());
     if (i + kAction < count) {
         Entry* e = _entries[i + kAction].get();

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/actions/SmallVector.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -63,7 +62,8 @@ protected:
         RefPtr<FiniteTimeAction> action;
         double start; // within a cycle
     };
-    SmallVector<Part, 4> _parts;
+    // Read only when a part ends: a step goes through running().
+    std::vector<Part> _parts;
 };
 
 class Sequence : public SegmentedAction {

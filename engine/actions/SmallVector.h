@@ -1,5 +1,5 @@
 // A vector that keeps its first N elements inside itself, for the short lists
-// of the action hot path (a target's running actions, a sequence's parts):
+// of the action hot path (a target's running actions):
 // stepping them then reads no separate heap block. Only what those lists need.
 #pragma once
 

@@ -281,12 +281,21 @@ void Node::sortAllChildren() {
 
 // ---- lifecycle ------------------------------------------------------------
 
+Node::Hooks& Node::hooks() {
+    if (!_hooks) _hooks = std::make_unique<Hooks>();
+    return *_hooks;
+}
+
+void Node::callHook(std::function<void()> Hooks::*which) {
+    if (_hooks && _hooks.get()->*which) (_hooks.get()->*which)();
+}
+
 void Node::onEnter() {
     _running = true;
     _exitStarted = false;
     RefPtr<Node> keepSelf(this);
     // A hook that removes this node runs its onExit; entering must then stop there.
-    if (_onEnterCallback) _onEnterCallback();
+    callHook(&Hooks::enter);
     if (!_running) return;
     for (auto& c : std::vector<RefPtr<Component>>(_components))
         c->onEnter();
@@ -298,7 +307,7 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
+    callHook(&Hooks::enterFinished);
     forEachChildSafely(this, [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
@@ -323,12 +332,12 @@ void Node::sendExit(Node* child) {
 void Node::onExitTransitionDidStart() {
     _transitionFinished = false;
     _exitStarted = true;
-    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
+    callHook(&Hooks::exitStarted);
     forEachChildSafely(this, [](Node* c) { sendExitStart(c); });
 }
 
 void Node::onExit() {
-    if (_onExitCallback) _onExitCallback();
+    callHook(&Hooks::exit);
     // Keep the user's pause state: leaving the scene pauses without marking it.
     const bool wasPaused = _paused;
     pause();

@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,14 +172,14 @@ public:
     bool isRunning() const { return _running; }
     // True between the end of the entry transition and the start of the exit transition.
     bool isTransitionFinished() const { return _transitionFinished; }
-    void setOnEnterCallback(std::function<void()> cb) { _onEnterCallback = std::move(cb); }
+    void setOnEnterCallback(std::function<void()> cb) { hooks().enter = std::move(cb); }
     void setOnEnterTransitionDidFinishCallback(std::function<void()> cb) {
-        _onEnterTransitionDidFinishCallback = std::move(cb);
+        hooks().enterFinished = std::move(cb);
     }
     void setOnExitTransitionDidStartCallback(std::function<void()> cb) {
-        _onExitTransitionDidStartCallback = std::move(cb);
+        hooks().exitStarted = std::move(cb);
     }
-    void setOnExitCallback(std::function<void()> cb) { _onExitCallback = std::move(cb); }
+    void setOnExitCallback(std::function<void()> cb) { hooks().exit = std::move(cb); }
     // The scene this node is part of, or nullptr.
     Scene* getScene() const;
 
@@ -277,8 +278,15 @@ private:
     mutable AffineTransform _transform;
     RefPtr<Ref> _userObject;
     std::vector<RefPtr<Component>> _components;
-    std::function<void()> _onEnterCallback, _onEnterTransitionDidFinishCallback,
-        _onExitTransitionDidStartCallback, _onExitCallback;
+    // The lifecycle callbacks, made on the first one set: few nodes have any, and four
+    // empty functions would double the size of a plain node.
+    struct Hooks {
+        std::function<void()> enter, enterFinished, exitStarted, exit;
+    };
+    Hooks& hooks();
+    // Calls the callback `which` of the hooks, if there is one.
+    void callHook(std::function<void()> Hooks::*which);
+    std::unique_ptr<Hooks> _hooks;
 };
 
 } // namespace eng
