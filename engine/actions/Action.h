@@ -25,7 +25,8 @@ public:
     // Ends the action; it lets go of its target (composites stop their running parts).
     virtual void stop();
     virtual bool isDone() const = 0;
-    // Advances by dt seconds; returns isDone() as it stands afterwards.
+    // Advances by dt seconds; returns isDone() as it stands afterwards. (The bases below answer
+    // without a virtual call: a subclass that overrides isDone() overrides step() as well.)
     virtual bool step(double dt) = 0;
 
     // For the action manager's look-ahead: the action this one will step into next (the

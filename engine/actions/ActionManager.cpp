@@ -211,8 +211,8 @@ void ActionManager::update(double dt) {
             if (e->dead) break;
             const auto at = static_cast<std::size_t>(e->cursor);
             if (done && at < e->actions.size() && e->actions[at] == action) {
-                RefPtr<Action> done = takeAt(*e, at);
-                done->stop();
+                RefPtr<Action> finished = takeAt(*e, at);
+                finished->stop();
                 if (e->dead) break;
             }
             // A step that paused its target (took the node out of the scene) holds the rest.

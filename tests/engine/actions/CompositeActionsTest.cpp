@@ -176,3 +176,33 @@ TEST_F(CompositeActions, ClonesRunLikeTheOriginalAndIndependently) {
     EXPECT_EQ(node->getRotation(), 30.0f);
     EXPECT_EQ(other->getRotation(), 30.0f);
 }
+
+namespace {
+// A part that stops every action of its node when it is stopped itself (at its end).
+class StopsAllWhenStopped : public ActionInterval {
+public:
+    static StopsAllWhenStopped* create(double duration) {
+        return autoreleased(new StopsAllWhenStopped(duration));
+    }
+    StopsAllWhenStopped* clone() const override { return create(_duration); }
+    void update(float) override {}
+    void stop() override {
+        Node* target = _target;
+        ActionInterval::stop();
+        if (target) target->stopAllActions();
+    }
+
+private:
+    explicit StopsAllWhenStopped(double duration) { initWithDuration(duration); }
+};
+} // namespace
+
+TEST_F(CompositeActions, SequenceStoppedByAFinishingPartStartsNoFurtherPart) {
+    std::vector<int> ran;
+    node->runAction(Sequence::create(StopsAllWhenStopped::create(0.1), recordTick(ran)));
+    node->runAction(
+        RepeatForever::create(Sequence::create(StopsAllWhenStopped::create(0.1), recordTick(ran))));
+    tick(30);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
