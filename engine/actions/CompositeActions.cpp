@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include <utility>
 
 namespace eng {
@@ -140,6 +141,22 @@ Sequence* Sequence::reverse() const {
     std::reverse(parts.begin(), parts.end());
     return create(parts);
 }
+
+// ---- RepeatedAction --------------------------------------------------------
+
+namespace {
+// Only a plain, non-empty Sequence is taken apart: a subclass may step in its own way, and
+// an empty sequence repeated for ever is still an action that never ends.
+std::vector<FiniteTimeAction*> repeatedParts(FiniteTimeAction* action) {
+    auto* sequence = dynamic_cast<Sequence*>(action);
+    if (sequence && typeid(*sequence) == typeid(Sequence) && sequence->size() > 0)
+        return sequence->partActions();
+    return {action};
+}
+} // namespace
+
+RepeatedAction::RepeatedAction(FiniteTimeAction* action, std::uint32_t cycles)
+    : SegmentedAction(repeatedParts(action), cycles), _inner(action) {}
 
 // ---- Repeat ----------------------------------------------------------------
 

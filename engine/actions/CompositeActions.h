@@ -36,6 +36,8 @@ public:
     void stop() override;
     // The same as the composite's, without the virtual call to advanceTo.
     bool step(double dt) override;
+    // The parts of one cycle, in order.
+    std::vector<FiniteTimeAction*> partActions() const;
 
 protected:
     static constexpr std::uint32_t kEndless = std::numeric_limits<std::uint32_t>::max();
@@ -43,7 +45,6 @@ protected:
     void advanceTo(double time) final;
     // Steps the running part up to _elapsed, moving on to the next ones as parts finish.
     void runParts();
-    std::vector<FiniteTimeAction*> partActions() const;
 
     // The running part, started and not yet stopped (nullptr between parts and at the end);
     // it is the base's look-ahead pointer, so a step reads it without the parts list.
@@ -83,28 +84,40 @@ protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions) : SegmentedAction(actions, 1) {}
 };
 
-class Repeat : public SegmentedAction {
+// What Repeat and RepeatForever share: the inner action, played a number of times. A
+// repeated plain Sequence has its parts run here directly, one level less to step every
+// tick (the usual looping animation); the sequence object stays the inner action, for
+// clone, reverse and getInnerAction, but is not stepped itself.
+class RepeatedAction : public SegmentedAction {
+public:
+    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+
+protected:
+    RepeatedAction(FiniteTimeAction* action, std::uint32_t cycles);
+
+    RefPtr<FiniteTimeAction> _inner;
+};
+
+class Repeat : public RepeatedAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    FiniteTimeAction* getInnerAction() const { return _parts.front().action.get(); }
 
 protected:
-    Repeat(FiniteTimeAction* action, unsigned times) : SegmentedAction({action}, times) {}
+    Repeat(FiniteTimeAction* action, unsigned times) : RepeatedAction(action, times) {}
 };
 
 // Never done. An inner action without duration runs once per tick.
-class RepeatForever : public SegmentedAction {
+class RepeatForever : public RepeatedAction {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     void update(float) override {}
-    FiniteTimeAction* getInnerAction() const { return _parts.front().action.get(); }
 
 protected:
-    explicit RepeatForever(FiniteTimeAction* action) : SegmentedAction({action}, kEndless) {}
+    explicit RepeatForever(FiniteTimeAction* action) : RepeatedAction(action, kEndless) {}
 };
 
 // Runs its parts together; done when the longest is.

@@ -1,6 +1,8 @@
 // Time boundaries of sequences, spawns and repeats, stepped by the director at 1/60 s.
 #include "ActionFixture.h"
 
+#include <functional>
+
 using namespace eng;
 using eng::test::ActionFixture;
 
@@ -113,11 +115,58 @@ TEST_F(CompositeActions, RepeatForeverDoesNotDriftOverManyRounds) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(CompositeActions, RepeatForeverOfAnInstantRunsOncePerTick) {
+TEST_F(CompositeActions, RepeatForeverOfSomethingWithoutDurationRunsItOncePerTick) {
     int calls = 0;
-    node->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
-    tick(10);
-    EXPECT_EQ(calls, 10);
+    auto count = [&] { return CallFunc::create([&] { ++calls; }); };
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> make; // made when run: a tick drains the pool
+        int callsPerTick;
+    };
+    const Case cases[] = {
+        {"an instant", count, 1},
+        {"a sequence of instants", [&] { return Sequence::create(count(), count()); }, 2},
+        {"an empty sequence", [] { return Sequence::create(std::vector<FiniteTimeAction*>{}); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = 0;
+        node->runAction(RepeatForever::create(c.make()));
+        tick(10);
+        EXPECT_EQ(calls, 10 * c.callsPerTick);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u); // never done
+        node->stopAllActions();
+    }
+}
+
+TEST_F(CompositeActions, RepeatedSequenceStaysTheInnerActionWhileItsPartsRunInTurn) {
+    // Where a part ends on the tick the next starts, the next has moved a hair already (the
+    // ticks' sum overshoots 0.5 s by far less than the tolerance).
+    auto expectAt = [&](Vec2 p) {
+        EXPECT_NEAR(node->getPositionX(), p.x, 1e-4f);
+        EXPECT_NEAR(node->getPositionY(), p.y, 1e-4f);
+    };
+    auto* sequence = Sequence::create(MoveBy::create(0.5, {10, 0}), MoveBy::create(0.5, {0, 10}));
+    RefPtr<RepeatForever> repeat = RepeatForever::create(sequence); // kept for its reverse below
+    EXPECT_EQ(repeat->getInnerAction(), sequence);
+    node->setPosition(0, 0);
+    node->runAction(repeat);
+    tick(60);
+    expectAt({10, 10});
+    tick(75);
+    expectAt({25, 20});
+
+    // The reverse repeats the reversed sequence: down first, then left.
+    node->stopAllActions();
+    node->setPosition(0, 0);
+    auto* back = repeat->reverse();
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(dynamic_cast<Sequence*>(back->getInnerAction()), nullptr);
+    node->runAction(back);
+    tick(30);
+    expectAt({0, -10});
+    tick(30);
+    expectAt({-10, -10});
 }
 
 TEST_F(CompositeActions, SpawnLastsAsLongAsItsLongestPartAndEndsEveryPartExactly) {
