@@ -173,10 +173,11 @@ void ActionManager::prefetchAhead(std::size_t i, std::size_t count) const {
     // Entries, actions, the actions inside them and nodes live apart on the heap; stepping
     // them one after another would wait on memory at every level. So, some entries ahead,
     // each stage asks for the memory one level below what the stage before asked for, three
-    // entries earlier, continuing the walk where that stage left it. Three levels reach the
-    // leaf of a repeated sequence of eased actions; deeper parts are fetched when stepped.
-    constexpr std::size_t kEntry = 16, kAction = 12, kLevels = 3, kLevelStride = 3;
-    if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get());
+    // entries earlier, continuing the walk where that stage left it. Two levels reach the
+    // leaf of a repeated sequence of eased actions (the repeat runs the sequence's parts
+    // itself); deeper parts are fetched when stepped.
+    constexpr std::size_t kEntry = 16, kAction = 12, kLevels = 2, kLevelStride = 3;
+    if (i + kEntry < count) prefetchObject(_entries[i + kEntry].get(), 64);
     if (i + kAction < count) {
         Entry* e = _entries[i + kAction].get();
         e->lookAhead = e->actions.empty() ? nullptr : e->actions.front().get();
