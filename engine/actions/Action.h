@@ -46,7 +46,7 @@ public:
 protected:
     Action() = default;
 
-    // The fields a step reads first; the tag fills the space the base class leaves.
+    // The tag fills the space the base class leaves; the two pointers a step reads follow.
     int _tag = kInvalidTag;
     Node* _target = nullptr;
     Action* _next = nullptr; // what nextToStep() hands out; set by the subclasses that step into another
