@@ -148,10 +148,9 @@ namespace {
 // Only a plain, non-empty Sequence is taken apart: a subclass may step in its own way, and
 // an empty sequence repeated for ever is still an action that never ends.
 std::vector<FiniteTimeAction*> repeatedParts(FiniteTimeAction* action) {
-    auto* sequence = dynamic_cast<Sequence*>(action);
-    if (sequence && typeid(*sequence) == typeid(Sequence) && sequence->size() > 0)
-        return sequence->partActions();
-    return {action};
+    if (typeid(*action) != typeid(Sequence)) return {action};
+    const auto* sequence = static_cast<const Sequence*>(action);
+    return sequence->size() > 0 ? sequence->partActions() : std::vector<FiniteTimeAction*>{action};
 }
 } // namespace
 
