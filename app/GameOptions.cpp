@@ -1,6 +1,6 @@
 #include "app/GameOptions.h"
 
-#include "common/AppSettings.h"
+#include "common/frame/AppSettings.h"
 
 #include <cstdlib>
 #include <filesystem>

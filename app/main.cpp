@@ -5,7 +5,7 @@
 #include "app/GameOptions.h"
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
-#include "common/DemoScenes.h"
+#include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/hosts/Autoplay.h"

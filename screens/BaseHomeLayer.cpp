@@ -1,8 +1,8 @@
 #include "screens/BaseHomeLayer.h"
 
-#include "common/AdLoadingLayerBase.h"
-#include "common/MyDialog.h"
-#include "common/SoundPlayer.h"
+#include "common/frame/AdLoadingLayerBase.h"
+#include "common/frame/MyDialog.h"
+#include "common/motion/SoundPlayer.h"
 #include "common/ads/AdsManager.h"
 
 #include "engine/actions/Actions.h"

@@ -3,7 +3,7 @@
 // whether to quit. A concrete home screen supplies showAdsCallBack.
 #pragma once
 
-#include "common/BaseStepLayer.h"
+#include "common/frame/BaseStepLayer.h"
 
 class BaseHomeLayer : public BaseStepLayer {
 public:

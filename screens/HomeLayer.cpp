@@ -1,8 +1,8 @@
 #include "screens/HomeLayer.h"
 
-#include "common/ActionHelper.h"
-#include "common/AppSettings.h"
-#include "common/SoundPlayer.h"
+#include "common/motion/ActionHelper.h"
+#include "common/frame/AppSettings.h"
+#include "common/motion/SoundPlayer.h"
 #include "common/ads/AdsManager.h"
 #include "screens/Zo_adLoadingLayer.h"
 

@@ -1,6 +1,6 @@
 #include "screens/LoadingLayer.h"
 
-#include "common/MyDialog.h"
+#include "common/frame/MyDialog.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingAnimation.h"
 #include "screens/Zo_adLoadingLayer.h"

@@ -4,7 +4,7 @@
 // start-over dialog).
 #pragma once
 
-#include "common/BaseStepLayer.h"
+#include "common/frame/BaseStepLayer.h"
 
 class MyDialog;
 

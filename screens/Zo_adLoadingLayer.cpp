@@ -1,8 +1,8 @@
 #include "screens/Zo_adLoadingLayer.h"
 
-#include "common/BaseStepLayer.h"
-#include "common/KeyBackEvent.h"
-#include "common/StudioLayer.h"
+#include "common/frame/BaseStepLayer.h"
+#include "common/frame/KeyBackEvent.h"
+#include "common/frame/StudioLayer.h"
 #include "screens/LoadingAnimation.h"
 
 Zo_adLoadingLayer* Zo_adLoadingLayer::create() {

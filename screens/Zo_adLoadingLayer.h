@@ -3,7 +3,7 @@
 // advertisement; it waits at most 3 s unless one is open.
 #pragma once
 
-#include "common/AdLoadingLayerBase.h"
+#include "common/frame/AdLoadingLayerBase.h"
 
 class StudioLayer;
 

@@ -2,7 +2,7 @@
 // the tap shortcut.
 #include "ComponentFixture.h"
 
-#include "common/TouchAccleRoteComponent.h"
+#include "common/components/TouchAccleRoteComponent.h"
 
 namespace {
 

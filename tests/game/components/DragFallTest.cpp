@@ -4,9 +4,9 @@
 #include "ComponentFixture.h"
 #include "engine/documents/DocumentFixture.h"
 
-#include "common/DragFall.h"
-#include "common/DynObject.h"
-#include "common/FrameStatus.h"
+#include "common/components/DragFall.h"
+#include "common/registry/DynObject.h"
+#include "common/motion/FrameStatus.h"
 
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,7 +1,7 @@
 // Touches on a node that does not move.
 #include "ComponentFixture.h"
 
-#include "common/TouchNodeComponent.h"
+#include "common/components/TouchNodeComponent.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // heard through the silent recording backend.
 #include "ComponentFixture.h"
 
-#include "common/ZoComponent.h"
+#include "common/components/ZoComponent.h"
 
 #include "engine/audio/AudioComponent.h"
 #include "engine/audio/AudioEngine.h"

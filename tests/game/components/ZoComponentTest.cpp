@@ -2,7 +2,7 @@
 // attach / detach life cycle.
 #include "ComponentFixture.h"
 
-#include "common/ZoComponent.h"
+#include "common/components/ZoComponent.h"
 
 #include "engine/scene/Transition.h"
 

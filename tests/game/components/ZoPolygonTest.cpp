@@ -1,6 +1,6 @@
 // Target shapes and the point-list geometry.
-#include "common/ZoPolygon.h"
-#include "common/PolygonHelp.h"
+#include "common/components/ZoPolygon.h"
+#include "common/components/PolygonHelp.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

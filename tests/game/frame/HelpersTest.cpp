@@ -3,7 +3,7 @@
 #include "FrameFixture.h"
 
 #include "app/JyVisibleRect.h"
-#include "common/NodeHelper.h"
+#include "common/motion/NodeHelper.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include "FrameFixture.h"
 
 #include "app/JyVisibleRect.h"
-#include "common/BaseStepLayer.h"
-#include "common/MyDialog.h"
-#include "common/particleLayer.h"
+#include "common/frame/BaseStepLayer.h"
+#include "common/frame/MyDialog.h"
+#include "common/frame/particleLayer.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"

@@ -1,0 +1,43 @@
+#include "common/components/TouchComponent.h"
+
+#include "engine/events/EventListener.h"
+
+DYN_IMPLEMENT_CLASS(TouchComponent)
+
+TouchComponent* TouchComponent::create() {
+    return dynCreateWithInit<TouchComponent>();
+}
+
+void TouchComponent::setSwallowTouches(bool swallow) {
+    _swallowTouches = swallow;
+    if (auto* l = dynamic_cast<eng::EventListenerTouchOneByOne*>(_listener.get()))
+        l->setSwallowTouches(swallow);
+}
+
+bool TouchComponent::isPointInNode(const eng::Node* node, const eng::Vec2& point) {
+    return node && node->containsWorldPoint(point);
+}
+
+eng::EventListener* TouchComponent::createLis() {
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    // Each handler keeps the component alive: an event callback may detach it.
+    l->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        return touchBeganLis(t, e);
+    };
+    l->onTouchMoved = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchMoveLis(t, e);
+    };
+    l->onTouchEnded = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchEndLis(t, e);
+    };
+    l->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+        eng::RefPtr<ZoComponent> keep(this);
+        touchCanceLis(t, e);
+    };
+    l->setSwallowTouches(_swallowTouches);
+    _dispatcher->addEventListenerWithSceneGraphPriority(l, _anchorNode);
+    return l;
+}

@@ -1,0 +1,256 @@
+#include "common/components/TouchMoveComponent.h"
+
+#include "common/components/PolygonHelp.h"
+
+#include "engine/actions/Actions.h"
+
+#include <algorithm>
+
+DYN_IMPLEMENT_CLASS(TouchMoveComponent)
+
+namespace {
+constexpr float kStandDistance = 4.0f;
+constexpr float kStandDelay = 0.4f;
+constexpr float kBackTime = 0.2f;
+constexpr float kBackElasticPeriod = 0.3f;
+} // namespace
+
+TouchMoveComponent* TouchMoveComponent::create() {
+    return dynCreateWithInit<TouchMoveComponent>();
+}
+
+// ---- targets ---------------------------------------------------------------
+
+void TouchMoveComponent::setTarget(ZoPolygon* polygon) {
+    _targets.clear();
+    if (polygon) _targets.emplace_back(polygon);
+}
+
+void TouchMoveComponent::setTargets(const std::vector<ZoPolygon*>& polygons) {
+    _targets.clear();
+    for (ZoPolygon* p : polygons)
+        if (p) _targets.emplace_back(p);
+}
+
+void TouchMoveComponent::removeTargets(int index) {
+    if (index < 0 || index >= static_cast<int>(_targets.size())) return;
+    _targets.erase(_targets.begin() + index);
+}
+
+void TouchMoveComponent::removeTargets(ZoPolygon* polygon) {
+    auto it = std::find(_targets.begin(), _targets.end(), polygon);
+    if (it != _targets.end()) _targets.erase(it);
+}
+
+std::vector<ZoPolygon*> TouchMoveComponent::getTargets() const {
+    std::vector<ZoPolygon*> out;
+    for (auto& t : _targets)
+        out.push_back(t.get());
+    return out;
+}
+
+int TouchMoveComponent::getTargetIndex(const eng::Vec2& point) const {
+    for (std::size_t i = 0; i < _targets.size(); ++i)
+        if (_targets[i]->containsPoint(point)) return static_cast<int>(i);
+    return -1;
+}
+
+eng::Vec2 TouchMoveComponent::getCheckPointInPoints(const eng::Vec2& position) const {
+    const eng::Node* owner = getOwner();
+    if (!owner) return {};
+    const eng::Size& size = owner->getContentSize();
+    const eng::Vec2 world =
+        owner->convertToWorldSpace({_checkPoint.x * size.width, _checkPoint.y * size.height});
+    return world + position - owner->getPosition();
+}
+
+bool TouchMoveComponent::checkInlimit() const {
+    if (!getOwner()) return false;
+    return getTargetIndex(getCheckPointInPoints(getOwner()->getPosition())) >= 0;
+}
+
+// ---- drawing order ---------------------------------------------------------
+
+void TouchMoveComponent::raiseOwner() {
+    eng::Node* owner = getOwner();
+    if (owner->getParent())
+        owner->getParent()->reorderChild(owner, kDragZOrder);
+    else
+        owner->setLocalZOrder(kDragZOrder);
+}
+
+void TouchMoveComponent::restoreZOrder() {
+    if (!_oldZorder) return;
+    eng::Node* owner = getOwner();
+    if (owner) {
+        if (owner->getParent())
+            owner->getParent()->reorderChild(owner, *_oldZorder);
+        else
+            owner->setLocalZOrder(*_oldZorder);
+    }
+    _oldZorder.reset();
+}
+
+eng::Vec2 TouchMoveComponent::inParentSpace(const eng::Vec2& world) const {
+    const eng::Node* parent = getOwner()->getParent();
+    return parent ? parent->convertToNodeSpace(world) : world;
+}
+
+// ---- touches ---------------------------------------------------------------
+
+bool TouchMoveComponent::isCotain(eng::Touch* touch) {
+    return isPointInNode(getOwner(), touch->getLocation());
+}
+
+bool TouchMoveComponent::touchBeganLis(eng::Touch* touch, eng::Event*) {
+    if (!isCotain(touch)) return false;
+    _touching = true;
+    _backTime = 0;
+    _locationPoint = touch->getLocation();
+    dispatcherEvent(ComponentTouchBegan);
+    return true;
+}
+
+void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
+    eng::Node* owner = getOwner();
+    if (!owner) return;
+    if (_brintTop && !_oldZorder) {
+        _oldZorder = owner->getLocalZOrder();
+        raiseOwner();
+    }
+    if (!_origin) _origin = owner->getPosition();
+
+    const eng::Vec2 movement =
+        inParentSpace(touch->getLocation()) - inParentSpace(touch->getPreviousLocation());
+    const eng::Vec2 candidate = owner->getPosition() + movement;
+    _moved = movement.length() > kStandDistance;
+    if (!_moved)
+        scheduleOnce(zo_selector(TouchMoveComponent::checkTouchMove), kStandDelay);
+    else
+        unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    _locationPoint = touch->getLocation();
+
+    const eng::Vec2 delta = touch->getDelta();
+    switch (_moveType) {
+    case MOVE_TO_TARGET:
+    case MOVE_FREE:
+        if (_brintTop && owner->getLocalZOrder() != kDragZOrder) raiseOwner();
+        owner->setPosition(candidate);
+        dispatcherEventWithData(ComponentTouchMove, DynAny(delta));
+        break;
+    case MOVE_IN_TARGET:
+        moveRestricted(touch, delta);
+        break;
+    case MOVE_TRACK_TARGET: {
+        const eng::Vec2 to = inParentSpace(touch->getLocation());
+        owner->setPosition(to);
+        dispatcherEventWithData(ComponentTouchMoveInRect, DynAny(getTargetIndex(getCheckPointInPoints(to))));
+        break;
+    }
+    }
+}
+
+// The anchor jumps under the finger, but only while the check point (or every
+// point of the check polygon) stays inside a target.
+void TouchMoveComponent::moveRestricted(eng::Touch* touch, const eng::Vec2& delta) {
+    eng::Node* owner = getOwner();
+    const eng::Vec2 candidate = inParentSpace(touch->getLocation());
+    int target = -1;
+    if (!_checkPolygon) {
+        target = getTargetIndex(getCheckPointInPoints(candidate));
+    } else {
+        const eng::Vec2 shift = owner->convertToNodeSpace(touch->getLocation());
+        std::vector<eng::Vec2> moved;
+        for (const eng::Vec2& p : _checkPolygon->getPolygonPoits())
+            moved.push_back(owner->convertToWorldSpace(p + shift));
+        for (std::size_t i = 0; i < _targets.size() && target < 0; ++i)
+            if (PolygonHelp::isPolygonInPolygon(moved, _targets[i]->getPolygonPoits()))
+                target = static_cast<int>(i);
+    }
+    if (target >= 0) {
+        owner->setPosition(candidate);
+        dispatcherEventWithData(ComponentTouchMove, DynAny(delta));
+    }
+    dispatcherEventWithData(ComponentTouchMoveALL, DynAny(delta));
+}
+
+void TouchMoveComponent::checkTouchMove(float) {
+    if (!_moved) dispatcherEvent(ComponentTouchMoveStand);
+}
+
+void TouchMoveComponent::touchEndLis(eng::Touch*, eng::Event*) {
+    _touching = false;
+    unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    if (!getOwner()) return;
+    switch (_moveType) {
+    case MOVE_TO_TARGET: {
+        const int index = getTargetIndex(getCheckPointInPoints(getOwner()->getPosition()));
+        if (index < 0) {
+            backToStart();
+            return;
+        }
+        _oldZorder.reset(); // a successful drop stays raised
+        dispatcherEventWithData(ComponentTouchEnd, DynAny(index));
+        break;
+    }
+    case MOVE_TRACK_TARGET: {
+        const int index = getTargetIndex(getCheckPointInPoints(getOwner()->getPosition()));
+        if (index >= 0) _oldZorder.reset();
+        dispatcherEventWithData(ComponentTouchEnd, DynAny(index));
+        break;
+    }
+    case MOVE_IN_TARGET:
+    case MOVE_FREE:
+        _oldZorder.reset();
+        dispatcherEvent(ComponentTouchEnd);
+        break;
+    }
+}
+
+void TouchMoveComponent::touchCanceLis(eng::Touch*, eng::Event*) {
+    _touching = false;
+    unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    if (_moveType == MOVE_TO_TARGET) {
+        backToStart();
+        return;
+    }
+    restoreZOrder();
+    dispatcherEvent(ComponentTouchCancle);
+}
+
+// ---- the return to the origin
+// ------------------------------------------------
+
+void TouchMoveComponent::backToStart() {
+    eng::Node* owner = getOwner();
+    if (!_origin || !owner) return;
+    _backOffset = *_origin - owner->getPosition();
+    owner->stopActionByTag(kBackActionTag);
+    eng::Action* back = eng::Sequence::create(
+        {eng::EaseElasticOut::create(eng::MoveTo::create(kBackTime, *_origin), kBackElasticPeriod),
+         eng::CallFunc::create([] {})});
+    back->setTag(kBackActionTag);
+    owner->runAction(back);
+    unSchedule(zo_selector(TouchMoveComponent::bakeToStartEnd));
+    scheduleOnce(zo_selector(TouchMoveComponent::bakeToStartEnd), kBackTime);
+}
+
+void TouchMoveComponent::bakeToStartEnd(float) {
+    restoreZOrder();
+    if (getOwner() && _origin) getOwner()->setPosition(*_origin);
+    dispatcherEvent(ComponentTouchCancle);
+}
+
+void TouchMoveComponent::moveBackSchedle(float dt) {
+    eng::Node* owner = getOwner();
+    if (!owner || !_origin) return;
+    // Covers the back offset in the back time, then ends like the action's
+    // return.
+    _backTime += dt;
+    const float t = std::min(1.0f, _backTime / kBackTime);
+    owner->setPosition(*_origin - _backOffset * (1.0f - t));
+    if (t >= 1.0f) {
+        unSchedule(zo_selector(TouchMoveComponent::moveBackSchedle));
+        bakeToStartEnd(0);
+    }
+}

@@ -1,0 +1,67 @@
+#include "common/frame/AppSettings.h"
+
+#include <charconv>
+
+AppSettings& AppSettings::get() {
+    static AppSettings settings;
+    return settings;
+}
+
+namespace {
+bool parseBool(const std::string& text, bool& out) {
+    if (text == "true" || text == "1" || text == "yes" || text == "on") return out = true, true;
+    if (text == "false" || text == "0" || text == "no" || text == "off") return out = false, true;
+    return false;
+}
+
+// A folder setting is used as a path prefix: it must be absolute and plain text.
+bool isPlainAbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+} // namespace
+
+bool AppSettings::isOpenableAddress(const std::string& url) {
+    if (url.empty() || url[0] == '-') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("file:///", 0) == 0;
+}
+
+bool AppSettings::set(const std::string& key, const std::string& value, std::string& error, bool* known) {
+    if (known) *known = true;
+    if (key == "next-layer") {
+        if (value.empty()) return error = "next-layer needs a class name", false;
+        nextLayer = value;
+    } else if (key == "more-games-url" || key == "privacy-url") {
+        if (!value.empty() && !isOpenableAddress(value))
+            return error = key + " must be an http, https or file:/// address, not \"" + value + "\"", false;
+        (key == "more-games-url" ? moreGamesUrl : privacyUrl) = value;
+    } else if (key == "ads") {
+        if (value == "none")
+            ads = AdsSimulation::None;
+        else if (value == "open")
+            ads = AdsSimulation::Open;
+        else if (value == "fail")
+            ads = AdsSimulation::Fail;
+        else
+            return error = "ads must be none, open or fail, not \"" + value + "\"", false;
+    } else if (key == "ads-load-seconds") {
+        float v = -1;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || end != value.data() + value.size() || v < 0 || v > 60)
+            return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
+        adsLoadSeconds = v;
+    } else if (key == "refuse-permissions") {
+        if (!parseBool(value, refusePermissions))
+            return error = "refuse-permissions must be true or false, not \"" + value + "\"", false;
+    } else if (key == "pictures-dir" || key == "shared-dir") {
+        if (!isPlainAbsolutePath(value)) return error = key + " must be an absolute folder path", false;
+        (key == "pictures-dir" ? picturesDir : sharedDir) = value;
+    } else {
+        if (known) *known = false;
+    }
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "common/frame/BaseStepLayer.h"
+
+#include "common/motion/ActionHelper.h"
+#include "common/frame/KeyBackEvent.h"
+#include "common/motion/SoundPlayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+using namespace eng;
+
+std::map<std::string, BaseStepLayer::BtnHandler>* BaseStepLayer::clickBtns = nullptr;
+std::function<bool()> BaseStepLayer::keyBack;
+
+void BaseStepLayer::insertBtnClick(const std::string& name, BtnHandler handler) {
+    if (!handler) return;
+    if (!clickBtns) clickBtns = new std::map<std::string, BtnHandler>();
+    (*clickBtns)[name] = std::move(handler);
+}
+
+void BaseStepLayer::fitBackground(Node* bg) {
+    if (!bg) return;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Size size = bg->getContentSize();
+    if (size.height > 0 && size.height < visible.height) bg->setScale(visible.height / size.height);
+    if (size.width > 0 && size.width < visible.width) bg->setScale(visible.width / size.width);
+}
+
+BaseStepLayer::~BaseStepLayer() {
+    if (_loopSoundId != -1) SoundPlayer::getInstance()->stopEffectLoop(_loopSoundId);
+}
+
+bool BaseStepLayer::init() {
+    if (!Layer::init()) return false;
+    if (Node* finger = _studioLayer ? _studioLayer->getNodeByName("finger") : nullptr) {
+        _prompt = finger;
+    } else if (Sprite* hand = Sprite::create("hand.png")) {
+        hand->setVisible(false);
+        addChild(hand, 300);
+        _prompt = hand;
+    }
+    return true;
+}
+
+bool BaseStepLayer::onBack() {
+    return keyBack ? keyBack() : false;
+}
+
+void BaseStepLayer::stopPrompt() {
+    if (!_prompt) return;
+    _prompt->stopAllActions();
+    _prompt->setVisible(false);
+    _prompt->setOpacity(255);
+    _prompt->setRotation(0);
+}
+
+void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
+    const Size frame = Director::getInstance()->getOpenGLView().getFrameSize();
+    if (std::max(frame.width, frame.height) < 2048 || !_studioLayer) return;
+    auto* node = dynamic_cast<Sprite*>(_studioLayer->getNodeByName(name));
+    if (!node || !node->getTexture()) return;
+    const std::string& path = node->getTexture()->getPath();
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos) return;
+    const std::string hd = path.substr(0, dot) + suffix + path.substr(dot);
+    if (!FileUtils::getInstance().isFileExist(hd)) return;
+    if (Sprite* overlay = Sprite::create(hd)) {
+        overlay->setScale(0.5f);
+        const Size size = node->getContentSize();
+        overlay->setPosition({size.width / 2, size.height / 2});
+        node->addChild(overlay);
+    }
+}
+
+void BaseStepLayer::onEnter() {
+    Layer::onEnter();
+    changeHDPic("bg", "_h");
+    if (!_studioLayer) return;
+    fitBackground(_studioLayer->getNodeByName("bg"));
+    for (const std::string& name : _btnNames)
+        if (Node* button = _studioLayer->getNodeByName(name)) button->setVisible(false);
+}
+
+void BaseStepLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    TextureCache::getInstance()->removeUnusedTextures();
+    KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+    if (_studioLayer && !_studioLayer->hasClickCallback()) {
+        _studioLayer->setClickCallback([this](ui::Widget* widget) {
+            if (clickBtns) {
+                auto it = clickBtns->find(widget->getName());
+                if (it != clickBtns->end()) {
+                    BtnHandler handler = it->second; // the handler may replace the map entry
+                    handler(widget);
+                    return;
+                }
+            }
+            touchEnd(widget);
+        });
+    }
+    showButtons();
+    animateNextButton();
+}
+
+void BaseStepLayer::showButtons() {
+    if (!_studioLayer) return;
+    const float halfWidth = Director::getInstance()->getVisibleSize().width / 2;
+    int k = 0;
+    for (const std::string& name : _btnNames) {
+        Node* button = _studioLayer->getNodeByName(name);
+        if (!button) continue; // a missing button takes no delay slot
+        const int direction = button->convertToWorldSpaceAR({0, 0}).x <= halfWidth ? ActionHelper::SHOW_LEFT
+                                                                                   : ActionHelper::SHOW_RIGHT;
+        auto slide = [button, direction] {
+            ActionHelper::showBackInOut(button, button->getPosition(), direction, nullptr, 1.1f);
+            button->setVisible(true);
+        };
+        if (k == 0)
+            slide();
+        else
+            ActionHelper::delayFunc(0.15f * k, button, slide);
+        ++k;
+    }
+}
+
+void BaseStepLayer::animateNextButton() {
+    if (!_studioLayer) return;
+    if (Node* light = _studioLayer->getNodeByName("btn_next_light")) {
+        light->stopAllActions();
+        light->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    }
+    if (Node* next = _studioLayer->getNodeByName("btn_next")) {
+        const float s = next->getScale();
+        next->stopAllActions();
+        next->setRotation(0);
+        next->setScale(s);
+        next->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(2), EaseExponentialOut::create(Sequence::create(ScaleTo::create(0.65, s + 0.1f),
+                                                                              ScaleTo::create(0.5, s))))));
+    }
+}
+
+void BaseStepLayer::onExit() {
+    Layer::onExit();
+}

@@ -1,0 +1,56 @@
+// The base of every screen: holds the screen's StudioLayer, fits its background,
+// slides the standard buttons in after the entry transition, pulses the next
+// button, answers the back key, and dispatches every button tap first to a
+// shared handler for that button name, else to the screen's own touchEnd.
+#pragma once
+
+#include "common/registry/DynObject.h"
+#include "common/frame/StudioLayer.h"
+#include "common/systemfunction/WuSystemFunction.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class BaseStepLayer : public eng::Layer, public DynObject {
+public:
+    using BtnHandler = std::function<void(eng::ui::Widget*)>;
+    // Shared handlers by button name, consulted before touchEnd; made on the first insertion.
+    static std::map<std::string, BtnHandler>* clickBtns;
+    // The shared back-key handler.
+    static std::function<bool()> keyBack;
+    static void insertBtnClick(const std::string& name, BtnHandler handler);
+
+    // Scales a background up to the visible area: height first, then width (the width rule wins).
+    static void fitBackground(eng::Node* bg);
+
+    virtual void touchEnd(eng::ui::Widget* widget) {}
+    virtual bool onBack();
+    virtual void stopPrompt();
+    // On frames whose larger side is at least 2048 pixels, overlays the node with its
+    // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
+    void changeHDPic(const std::string& name, const std::string& suffix);
+
+    StudioLayer* getStudioLayer() const { return _studioLayer.get(); }
+    eng::Node* getPrompt() const { return _prompt.get(); }
+    const std::vector<std::string>& getBtnNames() const { return _btnNames; }
+
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+protected:
+    BaseStepLayer() = default;
+    ~BaseStepLayer() override;
+    // Slides the listed buttons in, one after the other.
+    void showButtons();
+    void animateNextButton();
+
+    eng::RefPtr<StudioLayer> _studioLayer;
+    eng::RefPtr<eng::Node> _prompt;
+    WuSystemFunction _systemFunction;
+    int _loopSoundId = -1;
+    std::vector<std::string> _btnNames{"btn_home", "btn_more"};
+};

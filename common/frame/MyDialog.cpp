@@ -1,0 +1,86 @@
+#include "common/frame/MyDialog.h"
+
+#include "common/frame/KeyBackEvent.h"
+
+#include "engine/documents/Timeline.h"
+#include "engine/ui/TextWidget.h"
+
+using namespace eng;
+
+const std::string MyDialog::oneBtnPath = "popLayer/pop_ok.csb";
+const std::string MyDialog::twoBtnPath = "popLayer/pop_yesno.csb";
+const std::string MyDialog::yesName = "btn_yes";
+const std::string MyDialog::noName = "btn_no";
+const std::string MyDialog::okName = "btn_ok";
+const std::string MyDialog::closeName = "btn_close";
+const std::string MyDialog::lableName = "pop_Text";
+const std::string MyDialog::bgName = "popup_bg";
+
+MyDialog::MyDialog() {
+    setLocalZOrder(kZOrder);
+}
+
+MyDialog* MyDialog::create(const std::string& message, const std::string& path) {
+    auto* dialog = new (std::nothrow) MyDialog();
+    if (dialog) dialog->_message = message;
+    return studioFinishCreate(dialog, path);
+}
+
+bool MyDialog::init() {
+    if (!StudioLayer::init()) return false;
+    Node* label = getNodeByName(lableName);
+    if (auto* bm = dynamic_cast<ui::TextBMFont*>(label)) {
+        bm->setString(_message);
+        bm->setTextHorizontalAlignment(TextHAlignment::CENTER);
+        bm->setTextVerticalAlignment(TextVAlignment::CENTER);
+        bm->setTextAreaSize({380, 130});
+    } else if (auto* text = dynamic_cast<ui::Text*>(label)) {
+        text->setString(_message);
+    }
+    _bg = dynamic_cast<ui::Widget*>(getNodeByName(bgName));
+    if (_timeline) _timeline->gotoFrameAndPause(0);
+    return true;
+}
+
+void MyDialog::onEnterTransitionDidFinish() {
+    StudioLayer::onEnterTransitionDidFinish();
+    _isChange = true;
+    KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+    show();
+}
+
+void MyDialog::show() {
+    playNodeSound("showAudio");
+    playAction("in", [this] { _isChange = false; });
+}
+
+void MyDialog::dismiss() {
+    playAction("out", [this] {
+        _isChange = false;
+        RefPtr<MyDialog> keep(this);
+        removeFromParent();
+        if (_callback) _callback(this, _result);
+    });
+}
+
+bool MyDialog::onBack() {
+    if (!_isChange) {
+        _result = 1;
+        _isChange = true; // a second press during "out" is taken here and goes no further
+        dismiss();
+    }
+    return true;
+}
+
+void MyDialog::clickBtn(ui::Widget* widget) {
+    const std::string& name = widget->getName();
+    if (name == okName || name == yesName) {
+        _result = 0;
+    } else if (name == noName || name == closeName) {
+        _result = 1;
+    } else if (_result == -1) {
+        return;
+    }
+    _isChange = true;
+    dismiss();
+}

@@ -1,0 +1,216 @@
+// The desktop platform services: browser pages only from fixed addresses, the
+// photo album as JPEG files, the mail composer's argument vector, the permission
+// bridge's later answer and the advertisement simulation.
+#include "game/frame/FrameFixture.h"
+
+#include "engine/render/Image.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using Argv = std::vector<std::string>;
+
+class PlatformServicesTest : public FrameFixture {};
+
+TEST_F(PlatformServicesTest, OpensOnlyPlainWebAndFileAddresses) {
+    const struct {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org/", true},
+        {"file:///usr/share/doc/index.html", true},
+        {"--help", false},
+        {"-https://x", false},
+        {"javascript:alert(1)", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--x", false},
+        {"", false},
+        {"ftp://example.org", false},
+    };
+    WuSystemFunction service;
+    for (const auto& c : cases) {
+        launched.clear();
+        EXPECT_EQ(service.openUrl(c.url), c.opened) << c.url;
+        if (c.opened) {
+            ASSERT_EQ(launched.size(), 1u) << c.url;
+            EXPECT_EQ(launched[0], (Argv{"xdg-open", c.url}));
+        } else {
+            EXPECT_TRUE(launched.empty()) << c.url;
+        }
+    }
+}
+
+TEST_F(PlatformServicesTest, PagesComeFromTheSettings) {
+    std::string error;
+    ASSERT_TRUE(AppSettings::get().set("more-games-url", "https://example.org/more", error));
+    ASSERT_TRUE(AppSettings::get().set("privacy-url", "https://example.org/privacy", error));
+    EXPECT_FALSE(AppSettings::get().set("privacy-url", "$(reboot)", error));
+    WuSystemFunction service;
+    service.showMoreGame();
+    service.go2PrivacyPage();
+    EXPECT_EQ(launched, (std::vector<Argv>{{"xdg-open", "https://example.org/more"},
+                                           {"xdg-open", "https://example.org/privacy"}}));
+}
+
+TEST_F(PlatformServicesTest, SavesTheAlbumPhotoAsJpegWithNormalPermissions) {
+    AppSettings::get().picturesDir = temp.string();
+    eng::Director::getInstance()->getClock().setEpochMilliseconds(1700000000123);
+    eng::RefPtr<eng::Image> image = eng::Image::create(8, 6, {200, 100, 50, 128});
+    std::vector<bool> answers;
+    WuSystemFunction service;
+    service.saveToAlbum(
+        image.get(), [&](bool ok) { answers.push_back(ok); }, "Mellowmug");
+    service.saveToAlbum(
+        image.get(), [&](bool ok) { answers.push_back(ok); }, "Mellowmug");
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+
+    const auto folder = temp / "Mellowmug";
+    const auto first = folder / "1700000000123.jpg";
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(folder / "1700000000124.jpg")) << "a second photo never overwrites";
+    eng::RefPtr<eng::Image> back = eng::Image::createWithImageFile(first.string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getWidth(), 8);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IWOTH, 0u);
+    ASSERT_EQ(stat(first.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IWOTH, 0u);
+}
+
+TEST_F(PlatformServicesTest, AlbumSaveFailsForBadFolderNamesAndMissingImages) {
+    AppSettings::get().picturesDir = temp.string();
+    eng::RefPtr<eng::Image> image = eng::Image::create(4, 4);
+    WuSystemFunction service;
+    for (const std::string name : {"../escape", "a/b", "", ".."}) {
+        int answer = -1;
+        service.saveToAlbum(
+            image.get(), [&](bool ok) { answer = ok; }, name);
+        EXPECT_EQ(answer, 0) << name;
+    }
+    int answer = -1;
+    service.saveToAlbum(
+        nullptr, [&](bool ok) { answer = ok; }, "Mellowmug");
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(std::filesystem::exists(temp.parent_path() / "escape"));
+}
+
+TEST_F(PlatformServicesTest, MailComposerGetsSubjectBodyAndPictureAsSeparateArguments) {
+    const auto picture = temp / "share.png";
+    eng::RefPtr<eng::Image> image = eng::Image::create(4, 4);
+    ASSERT_TRUE(image->saveToFile(picture.string(), false));
+    WuSystemFunction service;
+    service.sendEmailAndFilePic("Mellowmug", "body; rm -rf ~", picture.string());
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], (Argv{"xdg-email", "--subject", "Mellowmug", "--body", "body; rm -rf ~",
+                                 "--attach", picture.string()}));
+    launcherAnswer = false; // no mail client: the picture stays
+    service.sendEmailAndFilePic("Mellowmug", "b", picture.string());
+    EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
+TEST_F(PlatformServicesTest, SharedFolderIsMadeOnDemand) {
+    AppSettings::get().sharedDir = (temp / "shared/").string();
+    WuSystemFunction service;
+    EXPECT_EQ(service.getSDCardPath(), (temp / "shared").string());
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "shared"));
+}
+
+TEST_F(PlatformServicesTest, SpawnDetachedReportsWhetherTheProgramStarted) {
+    EXPECT_TRUE(WuSystemFunction::spawnDetached({"true"}));
+    EXPECT_FALSE(WuSystemFunction::spawnDetached({"/nonexistent/mellowmug-no-such-program"}));
+    EXPECT_FALSE(WuSystemFunction::spawnDetached({}));
+}
+
+TEST_F(PlatformServicesTest, PermissionAnswersOnALaterFrame) {
+    driver.start(eng::Scene::create());
+    for (bool refuse : {false, true}) {
+        AppSettings::get().refusePermissions = refuse;
+        std::vector<std::pair<int, bool>> answers;
+        RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
+        permissions->onPermissionGrantedResult = [&](int code, bool granted) {
+            answers.push_back({code, granted});
+        };
+        permissions->requestRuntimePermissions(2, RuntimePermissionManager::PERMISSION_STORAGE);
+        EXPECT_TRUE(answers.empty());
+        driver.step();
+        EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{2, !refuse}}));
+        driver.step(3);
+        EXPECT_EQ(answers.size(), 1u);
+    }
+}
+
+TEST_F(PlatformServicesTest, ClearedPermissionCallbackHearsNothing) {
+    driver.start(eng::Scene::create());
+    int calls = 0;
+    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
+    permissions->onPermissionGrantedResult = [&](int, bool) { ++calls; };
+    permissions->requestRuntimePermissions(1, RuntimePermissionManager::PERMISSION_STORAGE);
+    permissions->onPermissionGrantedResult = nullptr;
+    driver.step(2);
+    EXPECT_EQ(calls, 0);
+}
+
+struct DelegateLog : AdsManagerDelegate {
+    std::vector<std::string> events;
+    void onAdsLoaded(ADS_TYPE) override { events.push_back("loaded"); }
+    void onAdsLoadFailed(std::string, ADS_TYPE) override { events.push_back("failed"); }
+    void onAdsExpanded(ADS_TYPE) override { events.push_back("opened"); }
+    void onAdsCollapsed(ADS_TYPE) override { events.push_back("closed"); }
+};
+
+TEST_F(PlatformServicesTest, NoAdvertisementIsEverAvailableByDefault) {
+    driver.start(eng::Scene::create());
+    DelegateLog log;
+    AdsManager* ads = AdsManager::getInstance();
+    ads->setAdsDelegate(&log);
+    ads->preloadAll();
+    EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeInterstitialAds));
+    EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeBannerAds));
+    driver.advance(30);
+    EXPECT_FALSE(ads->isPreloaded(ADS_TYPE::kTypeInterstitialAds));
+    EXPECT_FALSE(ads->isFullScreenShowing());
+    EXPECT_TRUE(log.events.empty());
+}
+
+TEST_F(PlatformServicesTest, SimulatedInterstitialLoadsOpensAndIsClosedByATap) {
+    AppSettings::get().ads = AdsSimulation::Open;
+    driver.start(eng::Scene::create());
+    DelegateLog log;
+    AdsManager* ads = AdsManager::getInstance();
+    ads->setAdsDelegate(&log);
+    EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeInterstitialAds)) << "not loaded yet";
+    driver.advance(1.1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"loaded"}));
+    EXPECT_TRUE(ads->isPreloaded(ADS_TYPE::kTypeInterstitialAds));
+    EXPECT_TRUE(ads->showAds(ADS_TYPE::kTypeInterstitialAds));
+    EXPECT_TRUE(ads->isFullScreenShowing());
+    driver.step();
+    EXPECT_EQ(log.events.back(), "opened");
+    eng::Node* card = driver.find(AdsManager::kCardName);
+    ASSERT_TRUE(card);
+    driver.tap(card);
+    driver.step();
+    EXPECT_EQ(log.events.back(), "closed");
+    EXPECT_FALSE(ads->isFullScreenShowing());
+    EXPECT_FALSE(driver.find(AdsManager::kCardName));
+}
+
+TEST_F(PlatformServicesTest, SimulatedFailureReportsLoadFailed) {
+    AppSettings::get().ads = AdsSimulation::Fail;
+    driver.start(eng::Scene::create());
+    DelegateLog log;
+    AdsManager* ads = AdsManager::getInstance();
+    ads->setAdsDelegate(&log);
+    EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeCrosspromoAds));
+    driver.advance(1.1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"failed"}));
+    ads->shutdown();
+    EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeCrosspromoAds));
+    driver.advance(2);
+    EXPECT_EQ(log.events.size(), 1u);
+}
+
+} // namespace
