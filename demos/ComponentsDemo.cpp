@@ -1,9 +1,9 @@
 #include "demos/ComponentsDemo.h"
 
-#include "demos/DemoScenes.h"
 #include "common/components/DragFall.h"
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
+#include "demos/DemoScenes.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/documents/SceneReader.h"

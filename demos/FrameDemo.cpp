@@ -1,9 +1,9 @@
 #include "demos/FrameDemo.h"
 
 #include "common/frame/BaseStepLayer.h"
-#include "demos/DemoScenes.h"
 #include "common/frame/MyDialog.h"
 #include "common/frame/particleLayer.h"
+#include "demos/DemoScenes.h"
 
 #include "engine/scene/Scene.h"
 

@@ -1,9 +1,9 @@
 #include "screens/BaseHomeLayer.h"
 
+#include "common/ads/AdsManager.h"
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/MyDialog.h"
 #include "common/motion/SoundPlayer.h"
-#include "common/ads/AdsManager.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,9 +1,9 @@
 #include "screens/HomeLayer.h"
 
-#include "common/motion/ActionHelper.h"
-#include "common/frame/AppSettings.h"
-#include "common/motion/SoundPlayer.h"
 #include "common/ads/AdsManager.h"
+#include "common/frame/AppSettings.h"
+#include "common/motion/ActionHelper.h"
+#include "common/motion/SoundPlayer.h"
 #include "screens/Zo_adLoadingLayer.h"
 
 #include "engine/actions/Actions.h"

@@ -1,8 +1,8 @@
 #include "screens/LoadingAnimation.h"
 
+#include "common/frame/StudioLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "common/frame/StudioLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/Animation.h"

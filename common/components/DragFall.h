@@ -5,10 +5,10 @@
 // pouring animation is over.
 #pragma once
 
-#include "common/motion/FrameStatus.h"
 #include "common/components/MoveHideShade.h"
 #include "common/components/TouchAccleRoteComponent.h"
 #include "common/components/ZoComponent.h"
+#include "common/motion/FrameStatus.h"
 
 class DragFall : public ZoComponent {
     DYN_DECLARE_CLASS(DragFall)

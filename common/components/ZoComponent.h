@@ -6,9 +6,9 @@
 #pragma once
 
 #include "common/components/ComponentEvents.h"
+#include "common/components/OperateListner.h"
 #include "common/registry/DynAny.h"
 #include "common/registry/DynObject.h"
-#include "common/components/OperateListner.h"
 
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"

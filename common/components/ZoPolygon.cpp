@@ -1,7 +1,7 @@
 #include "common/components/ZoPolygon.h"
 
-#include "common/registry/DynObject.h"
 #include "common/components/PolygonHelp.h"
+#include "common/registry/DynObject.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #include "common/frame/BaseStepLayer.h"
 
-#include "common/motion/ActionHelper.h"
 #include "common/frame/KeyBackEvent.h"
+#include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"

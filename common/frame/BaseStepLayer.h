@@ -4,8 +4,8 @@
 // shared handler for that button name, else to the screen's own touchEnd.
 #pragma once
 
-#include "common/registry/DynObject.h"
 #include "common/frame/StudioLayer.h"
+#include "common/registry/DynObject.h"
 #include "common/systemfunction/WuSystemFunction.h"
 
 #include <functional>

@@ -5,8 +5,8 @@
 #include "engine/documents/DocumentFixture.h"
 
 #include "common/components/DragFall.h"
-#include "common/registry/DynObject.h"
 #include "common/motion/FrameStatus.h"
+#include "common/registry/DynObject.h"
 
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"

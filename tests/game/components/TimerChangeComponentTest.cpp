@@ -2,8 +2,8 @@
 // resuming, and the owner taking the last picture.
 #include "ComponentFixture.h"
 
-#include "common/registry/DynObject.h"
 #include "common/components/TimerChangeComponent.h"
+#include "common/registry/DynObject.h"
 
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"

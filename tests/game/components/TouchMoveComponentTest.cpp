@@ -2,9 +2,9 @@
 // the restricted and tracking move types, and MoveHideShade's picture swap.
 #include "ComponentFixture.h"
 
-#include "common/registry/DynObject.h"
 #include "common/components/MoveHideShade.h"
 #include "common/components/TouchMoveComponent.h"
+#include "common/registry/DynObject.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // through. No warning and no missing resource is allowed. With MM_DEMO_SHOTS set
 // to a folder, a picture of each stage is written there.
 #include "demos/ComponentsDemo.h"
-#include "demos/DemoScenes.h"
 #include "common/components/DragFall.h"
 #include "common/components/TimerChangeComponent.h"
+#include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"

@@ -3,11 +3,11 @@
 // browser and mail client, and a temporary folder for files the case writes.
 #pragma once
 
+#include "common/RuntimePermission/RuntimePermissionManager.h"
+#include "common/ads/AdsManager.h"
 #include "common/frame/AppSettings.h"
 #include "common/frame/KeyBackEvent.h"
-#include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "common/motion/SoundPlayer.h"
-#include "common/ads/AdsManager.h"
 #include "common/systemfunction/WuSystemFunction.h"
 
 #include "engine/audio/AudioEngine.h"
