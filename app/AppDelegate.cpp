@@ -2,9 +2,9 @@
 
 #include "app/JyVisibleRect.h"
 #include "common/ads/AdsManager.h"
+#include "common/frame/Navigation.h"
 #include "common/systemfunction/WuSystemFunction.h"
 #include "screens/LoadingLayer.h"
-#include "screens/Zo_adLoadingLayer.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +37,6 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    Zo_adLoadingLayer::show(); // nothing while a full-screen advertisement is on screen
+    Navigation::openOverlay(); // nothing while a full-screen advertisement is on screen
     eng::AudioEngine::getInstance()->resumeBackgroundMusic();
 }

@@ -16,10 +16,8 @@ public:
 
     bool init() override {
         if (!BaseStepLayer::init()) return false;
-        _studioLayer = StudioLayer::create(kDocument);
-        if (!_studioLayer || !_studioLayer->getRoot()) return false;
-        addChild(_studioLayer.get());
-        return true;
+        StudioLayer* studio = loadStudio(kDocument);
+        return studio && studio->getRoot();
     }
 
     void touchEnd(eng::ui::Widget* widget) override {
@@ -33,14 +31,6 @@ public:
     }
 };
 
-eng::Scene* create() {
-    FrameDemoLayer* layer = FrameDemoLayer::create();
-    if (!layer) return nullptr;
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
-
-const bool registered = (DemoScenes::add("frame-demo", create), true);
+const bool registered = (DemoScenes::add("frame-demo", createStepScene<FrameDemoLayer>), true);
 } // namespace
 } // namespace FrameDemo

@@ -3,6 +3,7 @@
 #include "common/ads/AdsManager.h"
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/MyDialog.h"
+#include "common/frame/Navigation.h"
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"
@@ -30,16 +31,9 @@ void BaseHomeLayer::playClick() {
 
 void BaseHomeLayer::playAction() {
     AdLoadingLayerBase::loadingDoneCallback = nullptr;
-    DynObject* object = DynObject::createDynObject(_nextLayer);
-    auto* step = dynamic_cast<BaseStepLayer*>(object);
+    Scene* next = Navigation::sceneOfClass(_nextLayer);
     SoundPlayer::getInstance()->playEffect(_startSound);
-    if (step) {
-        Scene* scene = Scene::create();
-        scene->addChild(step);
-        Director::getInstance()->replaceScene(TransitionFade::create(0.8f, scene, Color3B::WHITE));
-    } else if (object && !dynamic_cast<Ref*>(object)) {
-        delete object; // a bare registry object that is no screen
-    }
+    Navigation::perform(SceneChange::fade(0.8f), next); // nothing when the class cannot be made
     AdsManager::getInstance()->showAds(ADS_TYPE::kTypeBannerAds);
 }
 

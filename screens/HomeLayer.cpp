@@ -2,9 +2,9 @@
 
 #include "common/ads/AdsManager.h"
 #include "common/frame/AppSettings.h"
+#include "common/frame/Navigation.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "screens/Zo_adLoadingLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -18,9 +18,7 @@ HomeLayer* HomeLayer::create() {
 bool HomeLayer::init() {
     if (!BaseStepLayer::init()) return false;
     _nextLayer = AppSettings::get().nextLayer; // "HotchocolateAddIngredients" unless set otherwise
-    _studioLayer = StudioLayer::create(kFile);
-    if (!_studioLayer) return false;
-    addChild(_studioLayer.get());
+    if (!loadStudio(kFile, {"btn_privacy"})) return false;
     for (const char* name : {"logo", "btn_play", "btn_more", "food0", "food1", "light"})
         if (Node* node = _studioLayer->getNodeByName(name)) node->setVisible(false);
     if (auto* particle = dynamic_cast<ParticleSystem*>(_studioLayer->getNodeByName("particle")))
@@ -106,11 +104,6 @@ void HomeLayer::playClick() {
 }
 
 void HomeLayer::showAdsCallBack() {
-    if (!AdsManager::getInstance()->isFullScreenShowing()) {
-        AdLoadingLayerBase::s_adShowAction = AdLoadingLayerBase::showLoading<Zo_adLoadingLayer>(
-            false, nullptr, AdLoadingLayerBase::kDefaultZOrder);
-        if (Scene* scene = Director::getInstance()->getRunningScene())
-            scene->runAction(AdLoadingLayerBase::s_adShowAction.get());
-    }
+    Navigation::openOverlay(); // nothing while a full-screen advertisement is on screen
     AdsManager::getInstance()->showAds(ADS_TYPE::kTypeBannerAds);
 }

@@ -13,6 +13,7 @@ public:
     static constexpr const char* kLogoSound = "sound/general/award stick_in.mp3";
 
     static HomeLayer* create();
+    static eng::Scene* createScene() { return createStepScene<HomeLayer>(); }
     bool init() override;
     void playClick() override;
     void showAdsCallBack() override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/frame/BaseStepLayer.h"
+#include "common/frame/Navigation.h"
 
 class MyDialog;
 
@@ -19,7 +20,8 @@ public:
 
     // The start-over dialog on the running scene; yes goes home through the overlay.
     static void showStartOverDialog();
-    // Drops the scene stack to its root and turns the page to a new home screen.
+    // The way home: the scene stack dropped to its root and a page turn of 1.2 s to a new home screen.
+    static SceneChange homeChange() { return SceneChange::pageTurn(1.2f).fromRoot(); }
     static void goHome();
 
 protected:

@@ -5,6 +5,12 @@
 #include "common/frame/StudioLayer.h"
 #include "screens/LoadingAnimation.h"
 
+namespace {
+// The overlay every scene change of the game opens.
+const bool registeredAsGameOverlay =
+    AdLoadingLayerBase::setGameOverlay([]() -> AdLoadingLayerBase* { return Zo_adLoadingLayer::create(); });
+} // namespace
+
 Zo_adLoadingLayer* Zo_adLoadingLayer::create() {
     return dynFinishCreate(new (std::nothrow) Zo_adLoadingLayer());
 }
@@ -16,6 +22,7 @@ bool Zo_adLoadingLayer::init() {
     _minTime = 0.0f;
     _studioLayer = StudioLayer::create(LoadingAnimation::kFile);
     if (!_studioLayer) return false;
+    _studioLayer->setOwner("Zo_adLoadingLayer");
     addChild(_studioLayer.get());
     BaseStepLayer::fitBackground(_studioLayer->getNodeByName("bg"));
     LoadingAnimation::start(this, _studioLayer.get());

@@ -14,8 +14,6 @@ public:
     void onEnterTransitionDidFinish() override;
 
     StudioLayer* getStudioLayer() const { return _studioLayer.get(); }
-    // The standard request: AdLoadingLayerBase::requestOverlay with this class.
-    static void show() { requestOverlay<Zo_adLoadingLayer>(); }
 
 protected:
     Zo_adLoadingLayer() = default;

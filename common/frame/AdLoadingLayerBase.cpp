@@ -4,6 +4,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/scene/Transition.h"
 
 using namespace eng;
 
@@ -21,7 +22,52 @@ const std::string kFinishKey = "adloading.finish";
 std::int64_t wallSeconds() {
     return Director::getInstance()->getClock().wallSeconds();
 }
+
+AdLoadingLayerBase::OverlayMaker s_gameOverlay = nullptr;
+
+// The scene an overlay belongs on: the running one, or, while a transition runs, the scene it
+// leads to (an overlay on the transition itself would go with it when the transition ends).
+Scene* sceneForOverlay() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) return transition->getInScene();
+    return running;
+}
+
+// The incoming scene of a running transition, which is on its way to becoming the running scene.
+bool isArriving(Scene* scene) {
+    auto* transition = dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene());
+    return scene && transition && transition->getInScene() == scene;
+}
 } // namespace
+
+Action* AdLoadingLayerBase::showLoading(OverlayMaker make, bool crossPromo, Node* parent, int zOrder) {
+    RefPtr<Node> keepParent(parent);
+    return CallFunc::create([make, crossPromo, keepParent, zOrder] {
+        if (!s_currentInstance) {
+            Node* target = keepParent ? keepParent.get() : sceneForOverlay();
+            if (AdLoadingLayerBase* overlay = make(); overlay && target) target->addChild(overlay, zOrder);
+        }
+        s_adShowAction = nullptr;
+        if (s_currentInstance) s_currentInstance->loadAd(crossPromo);
+    });
+}
+
+void AdLoadingLayerBase::requestOverlay(OverlayMaker make) {
+    if (!make || AdsManager::getInstance()->isFullScreenShowing()) return;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    s_adShowAction = showLoading(make, false, nullptr, kDefaultZOrder);
+    scene->runAction(s_adShowAction.get());
+}
+
+bool AdLoadingLayerBase::setGameOverlay(OverlayMaker make) {
+    s_gameOverlay = make;
+    return true;
+}
+
+void AdLoadingLayerBase::requestGameOverlay() {
+    requestOverlay(s_gameOverlay);
+}
 
 bool AdLoadingLayerBase::init() {
     if (!Layer::init()) return false;
@@ -55,6 +101,11 @@ void AdLoadingLayerBase::loadAd(bool crossPromo) {
     unschedule(kFinishKey);
     _startTime = wallSeconds();
     AdsManager::getInstance()->setAdsDelegate(this);
+    if (isRunning() && isArriving(getScene())) {
+        // Put up during a transition: the wait starts once the scene it is on is running.
+        scheduleOnce([this, crossPromo](float) { loadAd(crossPromo); }, 0.0f, kShowKey);
+        return;
+    }
     if (!isRunning() || getScene() != Director::getInstance()->getRunningScene()) return;
     _adType = crossPromo ? ADS_TYPE::kTypeCrosspromoAds : ADS_TYPE::kTypeInterstitialAds;
     scheduleOnce(

@@ -29,11 +29,23 @@ public:
     static const std::string ADS_CLOSE;
     static constexpr int kDefaultZOrder = 9999;
 
+    using OverlayMaker = AdLoadingLayerBase* (*)();
+
     // The action that opens an overlay of class T (or reuses the one on screen) and (re)starts its wait.
-    template <class T> static eng::Action* showLoading(bool crossPromo, eng::Node* parent, int zOrder);
+    template <class T> static eng::Action* showLoading(bool crossPromo, eng::Node* parent, int zOrder) {
+        return showLoading([]() -> AdLoadingLayerBase* { return T::create(); }, crossPromo, parent, zOrder);
+    }
+    static eng::Action* showLoading(OverlayMaker make, bool crossPromo, eng::Node* parent, int zOrder);
     // The form every caller uses: unless a full-screen advertisement is on screen, store the opening
     // action (interstitial, running scene, z-order 9999) in s_adShowAction and let the running scene run it.
-    template <class T> static void requestOverlay();
+    template <class T> static void requestOverlay() {
+        requestOverlay([]() -> AdLoadingLayerBase* { return T::create(); });
+    }
+    static void requestOverlay(OverlayMaker make);
+    // The game's own overlay class, which the framework's scene changes open. The game registers
+    // it from a static initialiser of that class's file.
+    static bool setGameOverlay(OverlayMaker make);
+    static void requestGameOverlay();
 
     void loadAd(bool crossPromo);
 
@@ -75,25 +87,3 @@ protected:
     bool _finishing = false;
     eng::RefPtr<eng::EventListenerTouchOneByOne> _touchListener;
 };
-
-template <class T>
-eng::Action* AdLoadingLayerBase::showLoading(bool crossPromo, eng::Node* parent, int zOrder) {
-    eng::RefPtr<eng::Node> keepParent(parent);
-    return eng::CallFunc::create([crossPromo, keepParent, zOrder] {
-        if (!s_currentInstance) {
-            eng::Node* target =
-                keepParent ? keepParent.get() : eng::Director::getInstance()->getRunningScene();
-            if (T* overlay = T::create(); overlay && target) target->addChild(overlay, zOrder);
-        }
-        s_adShowAction = nullptr;
-        if (s_currentInstance) s_currentInstance->loadAd(crossPromo);
-    });
-}
-
-template <class T> void AdLoadingLayerBase::requestOverlay() {
-    if (AdsManager::getInstance()->isFullScreenShowing()) return;
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    s_adShowAction = showLoading<T>(false, nullptr, kDefaultZOrder);
-    scene->runAction(s_adShowAction.get());
-}

@@ -5,6 +5,7 @@
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/TypeName.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -38,7 +39,7 @@ BaseStepLayer::~BaseStepLayer() {
 
 bool BaseStepLayer::init() {
     if (!Layer::init()) return false;
-    if (Node* finger = _studioLayer ? _studioLayer->getNodeByName("finger") : nullptr) {
+    if (Node* finger = _studioLayer ? _studioLayer->findNode("finger") : nullptr) {
         _prompt = finger;
     } else if (Sprite* hand = Sprite::create("hand.png")) {
         hand->setVisible(false);
@@ -46,6 +47,23 @@ bool BaseStepLayer::init() {
         _prompt = hand;
     }
     return true;
+}
+
+std::string BaseStepLayer::className() const {
+    return typeName(*this);
+}
+
+StudioLayer* BaseStepLayer::loadStudio(const std::string& file,
+                                       std::initializer_list<std::string> optionalNodes) {
+    StudioLayer* layer = StudioLayer::create(file);
+    if (!layer) return nullptr;
+    if (_studioLayer) _studioLayer->removeFromParent();
+    _studioLayer = layer;
+    layer->setOwner(className());
+    layer->addOptionalNodes(optionalNodes);
+    addChild(layer);
+    if (Node* finger = layer->findNode("finger")) _prompt = finger;
+    return layer;
 }
 
 bool BaseStepLayer::onBack() {
@@ -63,7 +81,7 @@ void BaseStepLayer::stopPrompt() {
 void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
     const Size frame = Director::getInstance()->getOpenGLView().getFrameSize();
     if (std::max(frame.width, frame.height) < 2048 || !_studioLayer) return;
-    auto* node = dynamic_cast<Sprite*>(_studioLayer->getNodeByName(name));
+    auto* node = dynamic_cast<Sprite*>(_studioLayer->findNode(name));
     if (!node || !node->getTexture()) return;
     const std::string& path = node->getTexture()->getPath();
     const auto dot = path.rfind('.');
@@ -82,9 +100,9 @@ void BaseStepLayer::onEnter() {
     Layer::onEnter();
     changeHDPic("bg", "_h");
     if (!_studioLayer) return;
-    fitBackground(_studioLayer->getNodeByName("bg"));
+    fitBackground(_studioLayer->findNode("bg"));
     for (const std::string& name : _btnNames)
-        if (Node* button = _studioLayer->getNodeByName(name)) button->setVisible(false);
+        if (Node* button = _studioLayer->findNode(name)) button->setVisible(false);
 }
 
 void BaseStepLayer::onEnterTransitionDidFinish() {
@@ -113,7 +131,7 @@ void BaseStepLayer::showButtons() {
     const float halfWidth = Director::getInstance()->getVisibleSize().width / 2;
     int k = 0;
     for (const std::string& name : _btnNames) {
-        Node* button = _studioLayer->getNodeByName(name);
+        Node* button = _studioLayer->findNode(name);
         if (!button) continue; // a missing button takes no delay slot
         const int direction = button->convertToWorldSpaceAR({0, 0}).x <= halfWidth ? ActionHelper::SHOW_LEFT
                                                                                    : ActionHelper::SHOW_RIGHT;
@@ -131,11 +149,11 @@ void BaseStepLayer::showButtons() {
 
 void BaseStepLayer::animateNextButton() {
     if (!_studioLayer) return;
-    if (Node* light = _studioLayer->getNodeByName("btn_next_light")) {
+    if (Node* light = _studioLayer->findNode("btn_next_light")) {
         light->stopAllActions();
         light->runAction(RepeatForever::create(RotateBy::create(1, 90)));
     }
-    if (Node* next = _studioLayer->getNodeByName("btn_next")) {
+    if (Node* next = _studioLayer->findNode("btn_next")) {
         const float s = next->getScale();
         next->stopAllActions();
         next->setRotation(0);

@@ -32,6 +32,9 @@ public:
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
 
+    // The class name of this screen, as messages and the lookup record name it.
+    std::string className() const;
+
     StudioLayer* getStudioLayer() const { return _studioLayer.get(); }
     eng::Node* getPrompt() const { return _prompt.get(); }
     const std::vector<std::string>& getBtnNames() const { return _btnNames; }
@@ -44,6 +47,11 @@ public:
 protected:
     BaseStepLayer() = default;
     ~BaseStepLayer() override;
+    // The step's scene document: a StudioLayer made from it (laid out to the visible size),
+    // stored as the scene layer and added as a child; its "finger" becomes the prompt. Lookups
+    // in it by names other than `optionalNodes` must find their node. Nothing only when the
+    // layer cannot be made (a document that cannot be read still gives an empty layer).
+    StudioLayer* loadStudio(const std::string& file, std::initializer_list<std::string> optionalNodes = {});
     // Slides the listed buttons in, one after the other.
     void showButtons();
     void animateNextButton();
@@ -54,3 +62,11 @@ protected:
     int _loopSoundId = -1;
     std::vector<std::string> _btnNames{"btn_home", "btn_more"};
 };
+
+// A new scene holding a new screen of class Step (Step::create()); an empty scene when the
+// screen's set-up fails. A step's `createScene` is this.
+template <class Step> eng::Scene* createStepScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (Step* step = Step::create()) scene->addChild(step);
+    return scene;
+}

@@ -28,6 +28,7 @@ MyDialog* MyDialog::create(const std::string& message, const std::string& path) 
 
 bool MyDialog::init() {
     if (!StudioLayer::init()) return false;
+    setOwner("MyDialog");
     Node* label = getNodeByName(lableName);
     if (auto* bm = dynamic_cast<ui::TextBMFont*>(label)) {
         bm->setString(_message);

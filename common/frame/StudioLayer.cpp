@@ -15,6 +15,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 
+#include "common/frame/NodeLookups.h"
 #include "common/motion/NodeHelper.h"
 
 DYN_IMPLEMENT_CLASS(StudioLayer)
@@ -70,6 +71,12 @@ bool StudioLayer::load(const std::string& path, bool layout) {
 }
 
 Node* StudioLayer::getNodeByName(const std::string& name) const {
+    Node* node = findChildByNameRecursive(name);
+    if (!node && !_owner.empty() && !isOptionalNode(name)) NodeLookups::record(name, _owner, _file);
+    return node;
+}
+
+Node* StudioLayer::findNode(const std::string& name) const {
     return findChildByNameRecursive(name);
 }
 

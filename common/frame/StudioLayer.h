@@ -10,6 +10,8 @@
 #include "engine/ui/Widget.h"
 
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -45,8 +47,17 @@ public:
     // Hook for subclasses: a completed tap on a widget of the tree.
     virtual void clickBtn(eng::ui::Widget* widget) {}
 
-    // First node of that name, depth first through the whole layer.
+    // First node of that name, depth first through the whole layer. A miss is recorded as
+    // unexpected (NodeLookups) when the layer has an owner and the name is not optional for it.
     eng::Node* getNodeByName(const std::string& name) const;
+    // The same lookup for names that may be absent: never recorded.
+    eng::Node* findNode(const std::string& name) const;
+    // The screen class that looks nodes up in this layer; misses are recorded only with an owner.
+    void setOwner(std::string owner) { _owner = std::move(owner); }
+    const std::string& getOwner() const { return _owner; }
+    // Names that may be missing from the document.
+    void addOptionalNodes(std::initializer_list<std::string> names) { _optional.insert(names); }
+    bool isOptionalNode(const std::string& name) const { return _optional.count(name) != 0; }
     template <class T> T* getNodeByName(const std::string& name) const {
         return dynamic_cast<T*>(getNodeByName(name));
     }
@@ -92,6 +103,8 @@ protected:
     eng::RefPtr<eng::doc::Timeline> _timeline;
     std::string _file;
     std::function<void(eng::ui::Widget*)> _clickCallback;
+    std::string _owner;
+    std::set<std::string> _optional;
 };
 
 // Runs a freshly allocated layer's set-up with its document path stored first.

@@ -6,9 +6,8 @@ particleLayer* particleLayer::create() {
 
 bool particleLayer::init() {
     if (!BaseStepLayer::init()) return false;
-    _studioLayer = StudioLayer::create(kFile);
-    if (!_studioLayer) return false;
-    addChild(_studioLayer.get());
-    _studioLayer->playNodeSound("particle");
+    StudioLayer* studio = loadStudio(kFile);
+    if (!studio) return false;
+    studio->playNodeSound("particle");
     return true;
 }

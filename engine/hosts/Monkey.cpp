@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/TypeName.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/hosts/Application.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -9,9 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
-#include <cxxabi.h>
 #include <sstream>
-#include <typeinfo>
 
 namespace eng {
 
@@ -22,11 +21,9 @@ constexpr double kGoneWithin = 5.0;
 // Objects a screen may hold beyond its baseline on a later arrival (caches, running effects).
 constexpr std::size_t kLiveSlack = 200;
 
-std::string demangle(const char* name) {
-    int status = 0;
-    char* s = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string out = status == 0 && s ? s : name;
-    std::free(s);
+// The class name without its namespace.
+std::string shortTypeName(const Node& node) {
+    std::string out = typeName(node);
     if (auto pos = out.rfind("::"); pos != std::string::npos) out = out.substr(pos + 2);
     return out;
 }
@@ -116,7 +113,7 @@ std::string Monkey::screenName(Scene* scene) {
     if (auto* t = dynamic_cast<TransitionScene*>(scene)) scene = t->getInScene();
     const auto& children = scene->getChildren();
     const Node* layer = children.empty() ? static_cast<const Node*>(scene) : children.front();
-    return demangle(typeid(*layer).name());
+    return shortTypeName(*layer);
 }
 
 MonkeyMix::Kind Monkey::pickKind() {
