@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/JyVisibleRect.h"
+#include "app/StartScreens.h"
 #include "common/ads/AdsManager.h"
 #include "common/frame/Navigation.h"
 #include "common/systemfunction/WuSystemFunction.h"
@@ -24,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
     AdsManager::getInstance()->preloadAll();
     WuSystemFunction().preloadMoreGame();
+    if (!_startScreen.empty()) return StartScreens::run(_startScreen);
     eng::Scene* scene = eng::Scene::create();
     if (LoadingLayer* loading = LoadingLayer::create()) scene->addChild(loading);
     director->runWithScene(scene);

@@ -1,6 +1,7 @@
 // The game's application object: the launch sequence (view, fit, search paths,
 // platform services, the loading screen) and the background and foreground
-// callbacks (the return opens the advertisement loading overlay).
+// callbacks (the return opens the advertisement loading overlay). The launch can open another
+// screen than the loading screen (StartScreens).
 #pragma once
 
 #include "engine/hosts/Application.h"
@@ -14,4 +15,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The screen the launch opens instead of the loading screen (a name StartScreens knows);
+    // empty: the loading screen.
+    void setStartScreen(std::string className) { _startScreen = std::move(className); }
+
+private:
+    std::string _startScreen;
 };

@@ -20,6 +20,7 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         {"play", true, "autoplay script to run headless"},
         {"shots", true, "folder for the autoplay screenshots"},
         {"scene", true, "open a named demo scene instead of the game"},
+        {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
         {"monkey", true, "play N seeded random events headless and check the game stays sound"},
         {"mix", true, "the monkey's event mix in percent, e.g. tap=40,drag=20,back=5 (the rest scaled)"},
     };
@@ -32,7 +33,8 @@ bool apply(const eng::HostOptions& options, std::string& error) {
     for (const auto& [key, value] : options.settings) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
-        if (!known && key != "play" && key != "shots" && key != "scene" && key != "monkey" && key != "mix") {
+        if (!known && key != "play" && key != "shots" && key != "scene" && key != "start" &&
+            key != "monkey" && key != "mix") {
             error = "unknown setting \"" + key + "\"";
             return false;
         }

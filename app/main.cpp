@@ -5,6 +5,7 @@
 #include "app/GameOptions.h"
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
+#include "app/StartScreens.h"
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -82,7 +83,17 @@ int main(int argc, char** argv) {
     }
     eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
 
+    const std::string start = options.setting("start");
+    if (!start.empty() && !StartScreens::isKnown(start)) {
+        std::string known;
+        for (const std::string& name : StartScreens::names())
+            known += "\n  " + name;
+        std::fprintf(stderr, "mellowmug: --start: no screen \"%s\"; the screens are:%s\n", start.c_str(),
+                     known.c_str());
+        return 2;
+    }
     AppDelegate game;
+    game.setStartScreen(start);
     DemoApplication demo(options.setting("scene"));
     AppDelegate& app = options.setting("scene").empty() ? game : demo;
     int code = 0;

@@ -22,6 +22,10 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::enCallBack() {
     Navigation::go<HomeLayer>(SceneChange::pageTurn(1.2f));
+    installSharedHandlers();
+}
+
+void LoadingLayer::installSharedHandlers() {
     insertBtnClick("btn_more", [](ui::Widget*) { WuSystemFunction().showMoreGame(); });
     insertBtnClick("btn_home", [](ui::Widget*) { showStartOverDialog(); });
     keyBack = [] {

@@ -17,6 +17,8 @@ public:
     static LoadingLayer* create();
     bool init() override;
     void enCallBack();
+    // The shared handlers every later screen uses: "btn_more", "btn_home" and the back key.
+    static void installSharedHandlers();
 
     // The start-over dialog on the running scene; yes goes home through the overlay.
     static void showStartOverDialog();

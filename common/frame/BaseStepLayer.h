@@ -32,6 +32,10 @@ public:
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
 
+    // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
+    static const std::vector<std::string>& registeredSteps();
+    static bool listRegisteredStep(const char* className);
+
     // The class name of this screen, as messages and the lookup record name it.
     std::string className() const;
 
@@ -62,6 +66,14 @@ protected:
     int _loopSoundId = -1;
     std::vector<std::string> _btnNames{"btn_home", "btn_more"};
 };
+
+// Registers a screen class X in the class registry under "X" (DYN_IMPLEMENT_CLASS) and lists it
+// among the screens the game can be started at. X declares DYN_DECLARE_CLASS(X).
+#define DYN_IMPLEMENT_STEP(X)                                                                                \
+    DYN_IMPLEMENT_CLASS(X)                                                                                   \
+    namespace {                                                                                              \
+    const bool stepListed_##X = BaseStepLayer::listRegisteredStep(#X);                                       \
+    }
 
 // A new scene holding a new screen of class Step (Step::create()); an empty scene when the
 // screen's set-up fails. A step's `createScene` is this.

@@ -2,6 +2,7 @@
 // every picture, sound, particle description and page the application frame names is there,
 // pictures have the size they are drawn at, and particle descriptions follow docs/particles.md.
 #include "engine/platform/FileUtils.h"
+#include "support/BuiltResources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ namespace {
 struct ResourceTree : ::testing::Test {
     std::vector<std::string> savedPaths;
     std::string savedRoot;
-    fs::path res = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "res";
+    fs::path res = builtResources();
 
     void SetUp() override {
         ASSERT_TRUE(fs::is_directory(res)) << res << " is missing: build the \"resources\" target";

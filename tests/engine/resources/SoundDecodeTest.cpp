@@ -1,6 +1,8 @@
 // The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
 // device, and the title music decodes to exactly its loop length: the encoder's delay and
 // padding are removed, so the loop point has no gap and no click.
+#include "support/BuiltResources.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SoundDecode : ::testing::Test {
-    fs::path android = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "res" / "android";
+    fs::path android = builtResources() / "android";
     bool opened = false;
     int rate = 0, channels = 0;
     Uint16 format = 0;

@@ -2,9 +2,11 @@
 // is dragged over the pot, tilted and pours; the spoon stirs the pot's pictures
 // through. No warning and no missing resource is allowed. With MM_DEMO_SHOTS set
 // to a folder, a picture of each stage is written there.
-#include "demos/ComponentsDemo.h"
+#include "game/support/GameFixture.h"
+
 #include "common/components/DragFall.h"
 #include "common/components/TimerChangeComponent.h"
+#include "demos/ComponentsDemo.h"
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -26,31 +28,19 @@
 
 namespace {
 
-class ComponentsDemoTest : public ::testing::Test {
+class ComponentsDemoTest : public GameFixture {
 protected:
     void SetUp() override {
-        const char* res = std::getenv("MM_RES_DIR");
-        ASSERT_NE(res, nullptr) << "MM_RES_DIR names the built resource folder";
-        eng::FileUtils& fu = eng::FileUtils::getInstance();
-        savedRoot = fu.getResourceRoot();
-        savedPaths = fu.getSearchPaths();
-        fu.setResourceRoot(res);
-        fu.setSearchPaths({"studio", "android"});
-        fu.clearMissingFiles();
+        GameFixture::SetUp();
+        useBuiltResources();
         eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
             if (level != eng::LogLevel::Info) problems.push_back(line);
         });
-        eng::AudioEngine::useSilentBackend();
         if (const char* dir = std::getenv("MM_DEMO_SHOTS")) shots = dir;
     }
     void TearDown() override {
         eng::setLogSink({});
-        eng::Director::destroyInstance();
-        eng::AudioEngine::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::FileUtils& fu = eng::FileUtils::getInstance();
-        fu.setResourceRoot(savedRoot);
-        fu.setSearchPaths(savedPaths);
+        GameFixture::TearDown();
     }
     void shot(const std::string& name) {
         if (shots.empty()) return;
@@ -66,9 +56,6 @@ protected:
         }
     }
 
-    eng::HeadlessDriver driver;
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
     std::vector<std::string> problems;
     std::string shots;
 };

@@ -1,60 +1,7 @@
-// A fresh engine and fresh platform services for every case of the application
-// frame: silent recording audio, default settings, a recorder in place of the
-// browser and mail client, and a temporary folder for files the case writes.
+// The application frame's cases stand on the game fixture: a fresh game, silent recording
+// audio, a recorder in place of the browser and mail client, and a temporary folder.
 #pragma once
 
-#include "common/RuntimePermission/RuntimePermissionManager.h"
-#include "common/ads/AdsManager.h"
-#include "common/frame/AppSettings.h"
-#include "common/frame/KeyBackEvent.h"
-#include "common/motion/SoundPlayer.h"
-#include "common/systemfunction/WuSystemFunction.h"
+#include "game/support/GameFixture.h"
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/hosts/HeadlessDriver.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-class FrameFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AppSettings::reset();
-        eng::AudioEngine::useSilentBackend(true);
-        launched.clear();
-        WuSystemFunction::setLauncher([this](const std::vector<std::string>& argv) {
-            launched.push_back(argv);
-            return launcherAnswer;
-        });
-        temp = std::filesystem::temp_directory_path() /
-               ("mm-frame-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(temp);
-        std::filesystem::create_directories(temp);
-    }
-    void TearDown() override {
-        WuSystemFunction::setLauncher(nullptr);
-        AdsManager::destroyInstance();
-        RuntimePermissionManager::destroyInstance();
-        KeyBackEvent::destroyInstance();
-        eng::Director::destroyInstance();
-        eng::AudioEngine::destroyInstance();
-        SoundPlayer::getInstance()->forgetMusic();
-        AppSettings::reset();
-        std::filesystem::remove_all(temp);
-    }
-
-    eng::RecordingAudioBackend& audio() { return *eng::AudioEngine::getInstance()->getRecorder(); }
-
-    eng::HeadlessDriver driver;
-    std::vector<std::vector<std::string>> launched;
-    bool launcherAnswer = true;
-    std::filesystem::path temp;
-};
+using FrameFixture = GameFixture;

@@ -2,6 +2,9 @@
 // the node helpers.
 #include "FrameFixture.h"
 
+#include "common/frame/KeyBackEvent.h"
+#include "common/motion/SoundPlayer.h"
+
 #include "app/JyVisibleRect.h"
 #include "common/motion/NodeHelper.h"
 
@@ -86,6 +89,7 @@ TEST_F(BackStack, OtherKeysAndDetachedNodesAreNotAsked) {
 }
 
 TEST_F(HelpersTest, MusicThatIsPlayingIsNotRestarted) {
+    checkLookups = false; // the sounds are names only: no resources are loaded
     SoundPlayer* player = SoundPlayer::getInstance();
     player->playBackGroundMusic("sound/start page.mp3");
     player->playBackGroundMusic("sound/start page.mp3");

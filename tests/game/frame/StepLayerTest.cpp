@@ -2,6 +2,9 @@
 // slide-in order and sides, the shared handlers before touchEnd, taps during
 // the exit transition, the background fit and the high-resolution overlay.
 #include "FrameFixture.h"
+#include "support/BuiltResources.h"
+
+#include "common/frame/KeyBackEvent.h"
 
 #include "app/JyVisibleRect.h"
 #include "common/frame/BaseStepLayer.h"
@@ -46,7 +49,7 @@ protected:
         eng::FileUtils& files = eng::FileUtils::getInstance();
         savedRoot = files.getResourceRoot();
         files.setResourceRoot("/");
-        const auto res = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res";
+        const auto res = builtResources();
         files.setSearchPaths(
             {temp.string() + "/", (res / "studio").string() + "/", (res / "android").string() + "/"});
         eng::RefPtr<eng::Image> bg = eng::Image::create(600, 900, {250, 240, 220, 255});

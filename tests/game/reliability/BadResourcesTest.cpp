@@ -36,10 +36,9 @@ class BadResourcesTest : public FrameFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        const char* res = std::getenv("MM_RES_DIR");
-        ASSERT_NE(res, nullptr) << "MM_RES_DIR names the built resource folder";
+        checkLookups = false; // the cases break resources on purpose
         root = temp / "res";
-        fs::copy(res, root, fs::copy_options::recursive);
+        fs::copy(builtResources(), root, fs::copy_options::recursive);
         eng::FileUtils::getInstance().setResourceRoot(root.string());
         eng::FileUtils::getInstance().setWritablePath((temp / "data").string());
         eng::setLogSink([this](eng::LogLevel level, const std::string& line) {

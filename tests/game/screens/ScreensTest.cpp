@@ -23,35 +23,9 @@ class ScreensTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        savedRoot = files.getResourceRoot();
-        files.setResourceRoot(
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res").string());
-        files.setSearchPaths({"studio/", "android/"});
-        eng::Director::getInstance()->getClock().setEpochMilliseconds(
-            1000000000000); // whole seconds at start
-        JyVisibleRect::setupVisibleRect(640, 960);
-        BaseStepLayer::keyBack = nullptr;
-        AdLoadingLayerBase::loadingDoneCallback = nullptr;
+        useBuiltResources();
     }
-    void TearDown() override {
-        BaseStepLayer::keyBack = nullptr;
-        if (BaseStepLayer::clickBtns) BaseStepLayer::clickBtns->clear();
-        AdLoadingLayerBase::loadingDoneCallback = nullptr;
-        FrameFixture::TearDown();
-        eng::FileUtils::getInstance().setResourceRoot(savedRoot);
-    }
-    template <class T> T* top() const {
-        eng::Scene* scene = driver.runningScene();
-        if (auto* t = dynamic_cast<eng::TransitionScene*>(scene)) scene = t->getInScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<T*>(scene->getChildren().front());
-    }
-    void startLoading() {
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(LoadingLayer::create());
-        driver.start(scene);
-    }
+    void startLoading() { start("LoadingLayer"); }
     // Loading screen, then 6 s, then the page turn to home and its intro.
     void reachHome() {
         startLoading();
@@ -65,7 +39,6 @@ protected:
             if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
         return nullptr;
     }
-    std::string savedRoot;
 };
 
 TEST_F(ScreensTest, BackKeyOnTheLoadingScreenDoesNothingBeforeSixSeconds) {
@@ -307,8 +280,7 @@ TEST_F(ScreensTest, BannerStaysOnTopOfEveryScene) {
     } cases[] = {{AdsSimulation::None, false}, {AdsSimulation::Open, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.banner ? "open" : "none");
-        eng::Director::destroyInstance();
-        AdsManager::destroyInstance();
+        resetGameState();
         AppSettings::get().ads = c.ads;
         reachHome();
         EXPECT_EQ(driver.runningScene()->getChildByName(AdsManager::kBannerName) != nullptr, c.banner);

@@ -3,6 +3,9 @@
 // bridge's later answer and the advertisement simulation.
 #include "game/frame/FrameFixture.h"
 
+#include "common/RuntimePermission/RuntimePermissionManager.h"
+#include "common/ads/AdsManager.h"
+
 #include "engine/render/Image.h"
 
 #include <sys/stat.h>

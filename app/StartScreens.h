@@ -1,0 +1,19 @@
+// The screens the game can be opened at instead of the loading screen (--start CLASS): every
+// screen registered by name, and the screens made only through their own `create`, listed here.
+// What the screens before it would have handed over is set to plausible values first: the shared
+// home, more-games and back-key handlers, the records' defaults, a sample hand-over picture, and
+// for a screen opened over another one, that scene below it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace StartScreens {
+
+// Every name that can be started, in name order.
+std::vector<std::string> names();
+bool isKnown(const std::string& className);
+// Prepares the hand-over and runs the screen's scene as the first scene; false for an unknown name.
+bool run(const std::string& className);
+
+} // namespace StartScreens
