@@ -21,6 +21,14 @@ DynClassInfo* DynObject::findClassInfo(const std::string& name) {
     return it == s_registry->end() ? nullptr : it->second;
 }
 
+std::vector<std::string> DynObject::registeredNames() {
+    std::vector<std::string> names;
+    if (s_registry)
+        for (const auto& entry : *s_registry)
+            names.push_back(entry.first);
+    return names;
+}
+
 DynObject* DynObject::createDynObject(const std::string& name) {
     DynClassInfo* info = findClassInfo(name);
     if (!info || !info->create) return nullptr;

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 class DynObject;
 
@@ -35,6 +36,8 @@ public:
     static DynObject* createDynObject(const std::string& name);
     // The record registered under `name`, or nullptr.
     static DynClassInfo* findClassInfo(const std::string& name);
+    // Every registered name, in the registry's order.
+    static std::vector<std::string> registeredNames();
     // A bare DynObject. It is not reference counted: the caller deletes it.
     static DynObject* createObject();
 
