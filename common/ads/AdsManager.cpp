@@ -14,6 +14,9 @@ AdsManager* s_instance = nullptr;
 
 // Above everything the game puts on a scene (the loading overlay uses 9999).
 constexpr int kCardZOrder = 100000;
+// The common banner size, at the bottom centre of the visible area: between the corner buttons,
+// below everything a screen asks the player to touch.
+constexpr float kBannerWidth = 320;
 constexpr float kBannerHeight = 50;
 const std::string kBannerKey = "ads.banner";
 
@@ -179,10 +182,10 @@ void AdsManager::showBanner() {
     if (!_banner) {
         eng::Director* director = eng::Director::getInstance();
         const eng::Size size = director->getVisibleSize();
-        eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, size.width, kBannerHeight);
-        strip->setPosition(director->getVisibleOrigin());
+        eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, kBannerWidth, kBannerHeight);
+        strip->setPosition(director->getVisibleOrigin() + eng::Vec2{(size.width - kBannerWidth) / 2, 0});
         strip->setName(kBannerName);
-        if (auto* text = makeLabel("Banner", 22, {size.width / 2, kBannerHeight / 2})) strip->addChild(text);
+        if (auto* text = makeLabel("Banner", 22, {kBannerWidth / 2, kBannerHeight / 2})) strip->addChild(text);
         _banner = strip;
     }
     // A device's banner floats above whatever the game shows: follow the running scene,

@@ -6,6 +6,7 @@
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/KeyBackEvent.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/systemfunction/WuSystemFunction.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
@@ -42,6 +43,7 @@ void resetGameState() {
     AdsManager::destroyInstance();
     RuntimePermissionManager::destroyInstance();
     SoundPlayer::getInstance()->forgetMusic();
+    WuSystemFunction::forgetOpenedPage();
     for (void (*reset)() : moduleResets())
         reset();
 }

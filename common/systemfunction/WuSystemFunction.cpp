@@ -52,6 +52,14 @@ bool isPlainFolderName(const std::string& name) {
 }
 } // namespace
 
+std::string WuSystemFunction::s_lastUrl;
+double WuSystemFunction::s_lastOpened = 0;
+
+void WuSystemFunction::forgetOpenedPage() {
+    s_lastUrl.clear();
+    s_lastOpened = 0;
+}
+
 void WuSystemFunction::setLauncher(Launcher launcher) {
     launcherHook() = std::move(launcher);
 }
@@ -128,6 +136,11 @@ bool WuSystemFunction::openUrl(const std::string& url) {
         eng::logWarning("platform: refused to open \"" + url + "\"");
         return false;
     }
+    // A second tap while the browser is still coming up opens the page only once.
+    const double now = eng::Director::getInstance()->getClock().wallMilliseconds() / 1000.0;
+    if (url == s_lastUrl && now >= s_lastOpened && now - s_lastOpened < kReopenSeconds) return true;
+    s_lastUrl = url;
+    s_lastOpened = now;
     return launch({"xdg-open", url});
 }
 

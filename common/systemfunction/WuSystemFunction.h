@@ -25,7 +25,11 @@ public:
     // The privacy page of the settings (or the bundled one) in the browser.
     void go2PrivacyPage();
     // Opens an address in the browser if it is an http, https or file:/// address; false otherwise.
+    // The same address asked for again within kReopenSeconds is opened once.
     bool openUrl(const std::string& url);
+    static constexpr double kReopenSeconds = 2.0;
+    // Forgets the last page opened, so the next request opens at once.
+    static void forgetOpenedPage();
 
     // File names (not paths) directly inside a resource folder, over every search path, sorted.
     std::vector<std::string> listAssetFiles(const std::string& folder);
@@ -48,6 +52,8 @@ public:
     static bool spawnDetached(const std::vector<std::string>& argv);
 
 private:
+    static std::string s_lastUrl;
+    static double s_lastOpened; // wall-clock seconds
     static bool launch(const std::vector<std::string>& argv);
     // An address to open: the setting, else the bundled page as a file:/// address ("" if missing).
     static std::string pageAddress(const std::string& setting, const char* bundled);

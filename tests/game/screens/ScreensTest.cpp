@@ -7,6 +7,7 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/MyDialog.h"
+#include "common/motion/NodeHelper.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 #include "screens/Zo_adLoadingLayer.h"
@@ -288,6 +289,28 @@ TEST_F(ScreensTest, BannerStaysOnTopOfEveryScene) {
         driver.advance(2);
         ASSERT_TRUE(top<HomeLayer>());
         EXPECT_EQ(driver.runningScene()->getChildByName(AdsManager::kBannerName) != nullptr, c.banner);
+    }
+}
+
+TEST_F(ScreensTest, TheBannerCoversNoButtonOfTheHomeScreen) {
+    for (eng::Size frame : {eng::Size{640, 960}, eng::Size{1080, 2340}, eng::Size{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        resetGameState();
+        AppSettings::get().ads = AdsSimulation::Open;
+        start("HomeLayer", frame);
+        driver.advance(3.5); // the intro has brought every button in
+        eng::Node* banner = driver.runningScene()->getChildByName(AdsManager::kBannerName);
+        ASSERT_TRUE(banner);
+        const eng::Rect strip = NodeHelper::getNodeRectInWorld(banner);
+        for (const char* name : {"btn_play", "btn_more", "btn_privacy"}) {
+            eng::Node* button = driver.find(name);
+            ASSERT_TRUE(button) << name;
+            const eng::Rect box = button->getBoundingBox();
+            const eng::Vec2 low = button->getParent()->convertToWorldSpace(box.origin);
+            const eng::Vec2 high = button->getParent()->convertToWorldSpace(
+                box.origin + eng::Vec2{box.size.width, box.size.height});
+            EXPECT_FALSE(strip.intersectsRect({low.x, low.y, high.x - low.x, high.y - low.y})) << name;
+        }
     }
 }
 

@@ -35,6 +35,7 @@ TEST_F(PlatformServicesTest, OpensOnlyPlainWebAndFileAddresses) {
     WuSystemFunction service;
     for (const auto& c : cases) {
         launched.clear();
+        WuSystemFunction::forgetOpenedPage();
         EXPECT_EQ(service.openUrl(c.url), c.opened) << c.url;
         if (c.opened) {
             ASSERT_EQ(launched.size(), 1u) << c.url;
@@ -42,6 +43,25 @@ TEST_F(PlatformServicesTest, OpensOnlyPlainWebAndFileAddresses) {
         } else {
             EXPECT_TRUE(launched.empty()) << c.url;
         }
+    }
+}
+
+TEST_F(PlatformServicesTest, APageAskedForTwiceQuicklyOpensOnce) {
+    WuSystemFunction service;
+    const struct {
+        double after; // seconds since the previous request
+        const char* url;
+        bool opens;
+    } requests[] = {
+        {0.0, "https://example.org/more", true},    {0.3, "https://example.org/more", false},
+        {1.0, "https://example.org/more", false},   {0.8, "https://example.org/more", true},
+        {0.1, "https://example.org/privacy", true},
+    };
+    for (const auto& r : requests) {
+        driver.advance(r.after);
+        launched.clear();
+        EXPECT_TRUE(service.openUrl(r.url));
+        EXPECT_EQ(launched.size(), r.opens ? 1u : 0u) << r.url << " after " << r.after;
     }
 }
 
