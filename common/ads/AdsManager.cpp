@@ -185,7 +185,8 @@ void AdsManager::showBanner() {
         eng::LayerColor* strip = eng::LayerColor::create({250, 250, 250, 220}, kBannerWidth, kBannerHeight);
         strip->setPosition(director->getVisibleOrigin() + eng::Vec2{(size.width - kBannerWidth) / 2, 0});
         strip->setName(kBannerName);
-        if (auto* text = makeLabel("Banner", 22, {kBannerWidth / 2, kBannerHeight / 2})) strip->addChild(text);
+        if (auto* text = makeLabel("Banner", 22, {kBannerWidth / 2, kBannerHeight / 2}))
+            strip->addChild(text);
         _banner = strip;
     }
     // A device's banner floats above whatever the game shows: follow the running scene,
