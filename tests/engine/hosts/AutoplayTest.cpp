@@ -187,7 +187,10 @@ struct AutoplayGestureTest : AutoplayTest {
     Autoplay::Result play(const std::string& script) {
         Autoplay autoplay(driver, dir);
         std::string err;
-        if (!autoplay.load(script, "t.play", err)) return {false, 0, err, {}};
+        if (!autoplay.load(script, "t.play", err)) {
+            ADD_FAILURE() << err;
+            return {false, 0, err, {}};
+        }
         return autoplay.run();
     }
     std::vector<Heard> of(int finger, Code code) const {
