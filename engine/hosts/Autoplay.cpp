@@ -1,5 +1,8 @@
+// Runs a parsed autoplay script against the headless driver: finds the nodes a line names,
+// delivers its fingers, keys and tilts tick by tick, and reports the first failure.
 #include "engine/hosts/Autoplay.h"
 
+#include "engine/hosts/AutoplayGestures.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/Monkey.h"
 #include "engine/hosts/Screenshot.h"
@@ -17,38 +20,7 @@ namespace eng {
 
 namespace {
 
-bool toNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end != s.c_str() && *end == '\0' && std::isfinite(out);
-}
-
-// Names of screenshots become file names: keep them to a safe alphabet.
-bool isSafeName(const std::string& s) {
-    if (s.empty() || s.size() > 64) return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
-    return true;
-}
-
-struct Shape {
-    const char* verb;
-    std::size_t minWords, maxWords;
-    const char* usage;
-};
-
-const Shape kShapes[] = {
-    {"wait", 2, 2, "wait SECONDS"},
-    {"tap", 2, 3, "tap NODE | tap X Y"},
-    {"drag", 4, 7, "drag NODE|X Y to NODE|X Y [over SECONDS]"},
-    {"hold", 4, 4, "hold NODE for SECONDS"},
-    {"tilt", 2, 3, "tilt X [SECONDS]"},
-    {"back", 1, 1, "back"},
-    {"shot", 2, 2, "shot NAME"},
-    {"expect", 3, 5, "expect scene CLASS [within SECONDS] | expect visible NODE | expect gone NODE"},
-    {"background", 1, 1, "background"},
-    {"foreground", 1, 1, "foreground"},
-};
+using Verb = AutoplayCommand::Verb;
 
 bool isVisibleOnScreen(const Node* n) {
     for (; n; n = n->getParent())
@@ -60,6 +32,14 @@ bool sceneHasClass(Scene* scene, const std::string& cls) {
     if (!scene) return false;
     if (dynamic_cast<TransitionScene*>(scene)) return false; // still changing
     return Monkey::screenName(scene) == cls;
+}
+
+double tickSeconds() {
+    return Director::getInstance()->getAnimationInterval();
+}
+
+int ticksOf(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds / tickSeconds())));
 }
 
 } // namespace
@@ -75,34 +55,7 @@ Autoplay::~Autoplay() {
 
 bool Autoplay::load(const std::string& text, const std::string& name, std::string& error) {
     _name = name;
-    _commands.clear();
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        Command c{number, {}};
-        for (std::string w; words >> w;)
-            c.words.push_back(w);
-        if (c.words.empty()) continue;
-        const Shape* shape = nullptr;
-        for (const Shape& s : kShapes)
-            if (c.words[0] == s.verb) shape = &s;
-        if (!shape) {
-            error = name + ":" + std::to_string(number) + ": unknown command \"" + c.words[0] + "\"";
-            return false;
-        }
-        if (c.words.size() < shape->minWords || c.words.size() > shape->maxWords) {
-            error = name + ":" + std::to_string(number) + ": expected " + shape->usage;
-            return false;
-        }
-        if (c.words[0] == "shot" && !isSafeName(c.words[1])) {
-            error = name + ":" + std::to_string(number) + ": a shot name is letters, digits, '-' and '_'";
-            return false;
-        }
-        _commands.push_back(std::move(c));
-    }
-    return true;
+    return parseAutoplayScript(text, name, _commands, error);
 }
 
 bool Autoplay::loadFile(const std::string& path, std::string& error) {
@@ -128,156 +81,190 @@ bool Autoplay::shot(const std::string& name, std::string& failure) {
     return true;
 }
 
-bool Autoplay::execute(const Command& c, std::string& failure) {
-    const auto& w = c.words;
-    // A place: a node's centre, or "X Y" in world points. Consumes words from `i`.
-    auto place = [&](std::size_t& i, Vec2& out) {
-        double x, y;
-        if (i + 1 < w.size() && toNumber(w[i], x) && toNumber(w[i + 1], y)) {
-            out = {static_cast<float>(x), static_cast<float>(y)};
-            i += 2;
-            return true;
-        }
-        if (i >= w.size()) {
-            failure = "a node name or X Y is missing";
-            return false;
-        }
-        Node* n = _driver.find(w[i]);
-        if (!n) {
-            failure = "no node named \"" + w[i] + "\" on screen";
-            return false;
-        }
-        out = HeadlessDriver::centreOf(n);
-        ++i;
-        return true;
-    };
-    auto seconds = [&](const std::string& s, double& out) {
-        if (!toNumber(s, out) || out < 0 || out > 3600) {
-            failure = "\"" + s + "\" is not a number of seconds";
-            return false;
-        }
-        return true;
-    };
+Node* Autoplay::nodeOnScreen(const std::string& name, std::string& failure) const {
+    Node* n = _driver.find(name);
+    if (!n) failure = "no node named \"" + name + "\" on screen";
+    return n;
+}
 
-    const std::string& verb = w[0];
-    if (verb == "wait") {
-        double t;
-        if (!seconds(w[1], t)) return false;
-        _driver.advance(t);
-    } else if (verb == "tap") {
-        std::size_t i = 1;
-        Vec2 p;
-        if (!place(i, p)) return false;
-        _driver.tap(p);
-    } else if (verb == "drag") {
-        std::size_t i = 1;
-        Vec2 from, to;
-        if (!place(i, from)) return false;
-        if (i >= w.size() || w[i] != "to") {
-            failure = "expected \"to\"";
-            return false;
-        }
-        ++i;
-        if (!place(i, to)) return false;
-        double t = 0.5;
-        if (i < w.size()) {
-            if (w[i] != "over" || i + 1 >= w.size() || !seconds(w[i + 1], t)) {
-                if (failure.empty()) failure = "expected \"over SECONDS\"";
-                return false;
-            }
-        }
-        _driver.drag(from, to, t);
-    } else if (verb == "hold") {
-        std::size_t i = 1;
-        Vec2 p;
-        double t;
-        if (!place(i, p)) return false;
-        if (w[2] != "for" || !seconds(w[3], t)) {
-            if (failure.empty()) failure = "expected \"for SECONDS\"";
-            return false;
-        }
-        _driver.touchDown(0, p);
-        _driver.advance(t);
-        _driver.touchUp(0, p);
+bool Autoplay::locate(const AutoplayPlace& place, Vec2& out, std::string& failure) const {
+    if (place.node.empty()) {
+        out = place.offset;
+        return true;
+    }
+    Node* n = nodeOnScreen(place.node, failure);
+    if (!n) return false;
+    out = HeadlessDriver::centreOf(n) + place.offset;
+    return true;
+}
+
+bool Autoplay::playTwoFingers(const FingerPaths& paths, const std::string& nodeName, std::string& failure) {
+    if (paths.first.empty()) {
+        failure = "\"" + nodeName + "\" has no size to put two fingers on";
+        return false;
+    }
+    _driver.touchDown(0, paths.first.front());
+    _driver.touchDown(1, paths.second.front());
+    if (!_driver.isTouching(1)) {
+        _driver.touchUp(0, paths.first.front());
         _driver.step();
-    } else if (verb == "tilt") {
-        double x, t = 0.5;
-        if (!toNumber(w[1], x) || x < -1 || x > 1) {
-            failure = "a tilt is a number from -1 to 1";
+        failure = "the second finger was not delivered (the view's multi-touch is off)";
+        return false;
+    }
+    _driver.step();
+    for (std::size_t k = 1; k < paths.first.size(); ++k) {
+        _driver.touchMove(0, paths.first[k]);
+        _driver.touchMove(1, paths.second[k]);
+        _driver.step();
+    }
+    _driver.touchUp(0, paths.first.back());
+    _driver.touchUp(1, paths.second.back());
+    _driver.step();
+    return true;
+}
+
+bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
+    // Every place of the command, where it is as the command starts.
+    std::vector<Vec2> at;
+    for (const AutoplayPlace& p : c.places)
+        if (!locate(p, at.emplace_back(), failure)) return false;
+
+    switch (c.verb) {
+    case Verb::Wait:
+        _driver.advance(c.seconds);
+        break;
+    case Verb::Tap:
+        _driver.tap(at[0]);
+        break;
+    case Verb::Drag:
+        _driver.dragAlong(gesture::polyline(at, ticksOf(c.seconds)));
+        break;
+    case Verb::Hold:
+        _driver.touchDown(0, at[0]);
+        _driver.advance(c.seconds);
+        _driver.touchUp(0, at[0]);
+        _driver.step();
+        break;
+    case Verb::Press:
+        _driver.touchDown(0, at[0]);
+        _driver.step();
+        _pressed = true;
+        _fingerAt = at[0];
+        break;
+    case Verb::Move: {
+        at.insert(at.begin(), _fingerAt);
+        const std::vector<Vec2> path = gesture::polyline(at, ticksOf(c.seconds));
+        _driver.touchMove(0, std::vector<Vec2>(path.begin() + 1, path.end()));
+        _fingerAt = path.back();
+        break;
+    }
+    case Verb::Release:
+        _driver.touchUp(0, _fingerAt);
+        _driver.step();
+        _pressed = false;
+        break;
+    case Verb::Stir: {
+        const Node* pot = nodeOnScreen(c.name, failure);
+        if (!pot) return false;
+        const std::vector<Vec2> path = gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds());
+        if (path.empty()) {
+            failure = "\"" + c.name + "\" has no size to stir in";
             return false;
         }
-        if (w.size() == 3 && !seconds(w[2], t)) return false;
-        const int ticks = std::max(1, static_cast<int>(std::lround(t * 60)));
+        _driver.dragAlong(path);
+        break;
+    }
+    case Verb::Pinch:
+    case Verb::Turn: {
+        const Node* n = nodeOnScreen(c.name, failure);
+        if (!n) return false;
+        const int ticks = ticksOf(c.seconds);
+        return playTwoFingers(c.verb == Verb::Pinch ? gesture::pinch(*n, c.amount, ticks)
+                                                    : gesture::turn(*n, c.amount, ticks),
+                              c.name, failure);
+    }
+    case Verb::Tilt: {
+        const int ticks = ticksOf(c.seconds);
         for (int k = 0; k < ticks; ++k) {
             // A real accelerometer's z wobbles a little; components ignore repeated samples.
-            _driver.accelerate(x, 0, -0.98 + 0.005 * (k % 3));
+            _driver.accelerate(c.amount, 0, -0.98 + 0.005 * (k % 3));
             _driver.step();
         }
-    } else if (verb == "back") {
+        break;
+    }
+    case Verb::Back:
         _driver.backKey();
         _driver.step();
-    } else if (verb == "shot") {
-        return shot(w[1], failure);
-    } else if (verb == "expect") {
-        if (w[1] == "scene") {
-            double within = 0;
-            if (w.size() == 5) {
-                if (w[3] != "within" || !seconds(w[4], within)) {
-                    if (failure.empty()) failure = "expected \"within SECONDS\"";
-                    return false;
-                }
-            } else if (w.size() != 3) {
-                failure = "expected expect scene CLASS [within SECONDS]";
-                return false;
-            }
-            const int ticks = static_cast<int>(std::lround(within * 60));
-            for (int k = 0; k <= ticks; ++k) {
-                if (sceneHasClass(_driver.runningScene(), w[2])) return true;
-                if (k < ticks) _driver.step();
-            }
-            failure =
-                "expected scene " + w[2] + ", the screen is " + Monkey::screenName(_driver.runningScene());
-            return false;
+        break;
+    case Verb::Shot:
+        return shot(c.name, failure);
+    case Verb::ExpectScene: {
+        const int ticks = static_cast<int>(std::lround(c.seconds / tickSeconds()));
+        for (int k = 0; k <= ticks; ++k) {
+            if (sceneHasClass(_driver.runningScene(), c.name)) return true;
+            if (k < ticks) _driver.step();
         }
-        if ((w[1] == "visible" || w[1] == "gone") && w.size() == 3) {
-            Node* n = _driver.find(w[2]);
-            const bool visible = n && isVisibleOnScreen(n);
-            if (w[1] == "visible" && !visible) {
-                failure = n ? "\"" + w[2] + "\" is not visible" : "no node named \"" + w[2] + "\" on screen";
-                return false;
-            }
-            if (w[1] == "gone" && visible) {
-                failure = "\"" + w[2] + "\" is still visible";
-                return false;
-            }
-            return true;
-        }
-        failure = "expected expect scene CLASS | expect visible NODE | expect gone NODE";
+        failure =
+            "expected scene " + c.name + ", the screen is " + Monkey::screenName(_driver.runningScene());
         return false;
-    } else if (verb == "background") {
+    }
+    case Verb::ExpectVisible: {
+        const Node* n = nodeOnScreen(c.name, failure);
+        if (!n) return false;
+        if (isVisibleOnScreen(n)) return true;
+        failure = "\"" + c.name + "\" is not visible";
+        return false;
+    }
+    case Verb::ExpectGone: {
+        const Node* n = _driver.find(c.name);
+        if (!n || !isVisibleOnScreen(n)) return true;
+        failure = "\"" + c.name + "\" is still visible";
+        return false;
+    }
+    case Verb::Background:
         if (_toBackground) _toBackground();
         _driver.step();
-    } else if (verb == "foreground") {
+        break;
+    case Verb::Foreground:
         if (_toForeground) _toForeground();
         _driver.step();
+        break;
     }
     return true;
 }
 
+bool Autoplay::passesChecks(std::string& failure) {
+    for (const auto& check : _checks) {
+        failure = check();
+        if (!failure.empty()) return false;
+    }
+    return true;
+}
+
+void Autoplay::fail(Result& r, int line, const std::string& failure) {
+    r.ok = false;
+    r.line = line;
+    r.message = _name + (line ? ":" + std::to_string(line) : std::string()) + ": " + failure;
+    std::string ignored;
+    shot(line ? "fail-" + std::to_string(line) : std::string("fail-end"), ignored);
+}
+
 Autoplay::Result Autoplay::run() {
     Result r;
-    for (const Command& c : _commands) {
+    // A host puts its first scene on screen at its first tick: the script starts from there.
+    if (!_driver.runningScene()) _driver.step();
+    for (const AutoplayCommand& c : _commands) {
         if (Director::getInstance()->isEndRequested()) break;
         std::string failure;
-        if (!execute(c, failure)) {
-            r.ok = false;
-            r.line = c.line;
-            r.message = _name + ":" + std::to_string(c.line) + ": " + failure;
-            std::string ignored;
-            shot("fail-" + std::to_string(c.line), ignored);
+        if (!execute(c, failure) || !passesChecks(failure)) {
+            fail(r, c.line, failure);
             break;
         }
     }
+    // A run that stopped early may leave the pressed finger down: the game hears it cancelled.
+    if (_pressed) _driver.touchCancel(0);
+    _pressed = false;
+    if (std::string failure; r.ok && !passesChecks(failure)) fail(r, 0, failure);
     // A resource the game asked for that does not exist fails the run too, unless the
     // game declared it may be missing (FileUtils::allowMissing).
     if (r.ok) {

@@ -4,6 +4,8 @@
 // line number and a screenshot.
 #pragma once
 
+#include "engine/hosts/AutoplayScript.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,21 +14,20 @@ namespace eng {
 
 class CairoRenderer;
 class HeadlessDriver;
+class Node;
+struct FingerPaths;
 
 class Autoplay {
 public:
-    struct Command {
-        int line = 0;
-        std::vector<std::string> words;
-    };
     struct Result {
         bool ok = true;
-        int line = 0;        // the failing line, 0 when ok
-        std::string message; // "script:LINE: reason" when failed
+        int line = 0;        // the failing line; 0 when ok or when the failure came after the last line
+        std::string message; // "script:LINE: reason" when failed (or "script: reason")
         std::vector<std::string> shots;
     };
 
-    // `shotsDir` receives NAME.png for every `shot NAME`, and fail-LINE.png on failure.
+    // `shotsDir` receives NAME.png for every `shot NAME`, and fail-LINE.png on failure
+    // (fail-end.png when a check fails once the script has run).
     Autoplay(HeadlessDriver& driver, std::string shotsDir);
     ~Autoplay();
 
@@ -41,16 +42,30 @@ public:
         _toForeground = std::move(toForeground);
     }
 
+    // The game's own checks: after every command, and once more when the script has run, each
+    // is asked; an answer that is not empty fails the run there with that answer as the reason.
+    void addCheck(std::function<std::string()> check) { _checks.push_back(std::move(check)); }
+
 private:
-    bool execute(const Command& c, std::string& failure);
+    bool execute(const AutoplayCommand& c, std::string& failure);
+    bool passesChecks(std::string& failure);
+    void fail(Result& r, int line, const std::string& failure);
     bool shot(const std::string& name, std::string& failure);
+    // Where a place is now; false (and why) when its node is not on screen.
+    bool locate(const AutoplayPlace& place, Vec2& out, std::string& failure) const;
+    Node* nodeOnScreen(const std::string& name, std::string& failure) const;
+    // Down, a move each tick, up, for two fingers at once; false when the second is not let through.
+    bool playTwoFingers(const FingerPaths& paths, const std::string& nodeName, std::string& failure);
 
     HeadlessDriver& _driver;
     std::string _shotsDir;
     std::string _name;
-    std::vector<Command> _commands;
+    std::vector<AutoplayCommand> _commands;
     std::vector<std::string> _shots;
     std::function<void()> _toBackground, _toForeground;
+    std::vector<std::function<std::string()>> _checks;
+    bool _pressed = false; // the finger of press ... release is down at _fingerAt
+    Vec2 _fingerAt;
     CairoRenderer* _renderer = nullptr;
 };
 

@@ -1,0 +1,54 @@
+// The autoplay language: reads a script into commands and refuses a malformed line
+// before anything runs. What the commands do is the runner's (Autoplay.h); the
+// language itself is described in docs/autoplay.md.
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A place on screen: the centre of the node named `node` moved by `offset` (design points),
+// or, when no node is named, the point `offset` itself.
+struct AutoplayPlace {
+    std::string node;
+    Vec2 offset;
+};
+
+struct AutoplayCommand {
+    enum class Verb {
+        Wait,
+        Tap,
+        Drag,
+        Hold,
+        Press,
+        Move,
+        Release,
+        Stir,
+        Pinch,
+        Turn,
+        Tilt,
+        Back,
+        Shot,
+        ExpectScene,
+        ExpectVisible,
+        ExpectGone,
+        Background,
+        Foreground,
+    };
+    int line = 0;
+    Verb verb = Verb::Wait;
+    std::vector<AutoplayPlace> places; // in the order written
+    std::string name;                  // the node stirred in, pinched, turned or expected; a class; a shot
+    double seconds = 0;                // of wait, over, for and within
+    double amount = 0;                 // the tilt, the pinch's factor, the turn's degrees
+};
+
+// Parses a whole script into `out`; false with "NAME:LINE: reason" in `error` at the first
+// malformed line. Also refuses fingers pressed twice, moved or released unpressed, or left down.
+bool parseAutoplayScript(const std::string& text, const std::string& name, std::vector<AutoplayCommand>& out,
+                         std::string& error);
+
+} // namespace eng
