@@ -6,6 +6,7 @@
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
 #include "app/StartScreens.h"
+#include "common/frame/NodeLookups.h"
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -50,6 +51,8 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
     if (!app.applicationDidFinishLaunching()) return 1;
     eng::HeadlessDriver driver;
     eng::Autoplay autoplay(driver, shots);
+    // A screen that looked up a node its document does not have fails the run, naming them.
+    autoplay.addCheck(&NodeLookups::check);
     autoplay.setBackgroundHandlers([&] { app.applicationDidEnterBackground(); },
                                    [&] { app.applicationWillEnterForeground(); });
     std::string error;

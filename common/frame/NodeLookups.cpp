@@ -27,6 +27,11 @@ std::string NodeLookups::report() {
     return text;
 }
 
+std::string NodeLookups::check() {
+    const std::string missing = report();
+    return missing.empty() ? missing : "missing nodes: " + missing;
+}
+
 void NodeLookups::clear() {
     records().clear();
 }

@@ -20,5 +20,7 @@ public:
     static const std::vector<MissingNode>& missing();
     // "node \"x\" in HotchocolateX (Hotchocolate/X.csb), ..."; empty when nothing is missing.
     static std::string report();
+    // As a failed check reads it: "missing nodes: ..."; empty when nothing is missing.
+    static std::string check();
     static void clear();
 };

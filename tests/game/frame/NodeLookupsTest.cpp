@@ -43,6 +43,8 @@ TEST_F(NodeLookupsTest, AnUnexpectedMissIsRecordedOnceWithClassAndDocument) {
     EXPECT_EQ(NodeLookups::missing()[0].owner, "(anonymous namespace)::LookingStep");
     EXPECT_EQ(NodeLookups::missing()[0].document, FrameDemo::kDocument);
     EXPECT_NE(NodeLookups::report().find("node \"no_such_picture_node\""), std::string::npos);
+    EXPECT_EQ(NodeLookups::check().rfind("missing nodes: node \"btn_nexxt\" in", 0), 0u)
+        << NodeLookups::check();
 }
 
 TEST_F(NodeLookupsTest, OptionalNamesProbesAndOwnerlessLayersAreNotRecorded) {
@@ -53,6 +55,7 @@ TEST_F(NodeLookupsTest, OptionalNamesProbesAndOwnerlessLayersAreNotRecorded) {
     ASSERT_TRUE(loose);
     EXPECT_EQ(loose->getNodeByName("not_there"), nullptr);
     EXPECT_TRUE(NodeLookups::missing().empty());
+    EXPECT_EQ(NodeLookups::check(), "");
 }
 
 } // namespace
