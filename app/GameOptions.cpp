@@ -2,6 +2,7 @@
 
 #include "common/frame/AppSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +22,7 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         {"shots", true, "folder for the autoplay screenshots"},
         {"scene", true, "open a named demo scene instead of the game"},
         {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
+        {"list-screens", false, "print the names --start takes, one a line, and exit"},
         {"monkey", true, "play N seeded random events headless and check the game stays sound"},
         {"mix", true, "the monkey's event mix in percent, e.g. tap=40,drag=20,back=5 (the rest scaled)"},
     };
@@ -33,8 +35,10 @@ bool apply(const eng::HostOptions& options, std::string& error) {
     for (const auto& [key, value] : options.settings) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
-        if (!known && key != "play" && key != "shots" && key != "scene" && key != "start" &&
-            key != "monkey" && key != "mix") {
+        // The executable's own flags, which are no game settings.
+        static const char* const kHostKeys[] = {"play",         "shots",  "scene", "start",
+                                                "list-screens", "monkey", "mix"};
+        if (!known && std::find(std::begin(kHostKeys), std::end(kHostKeys), key) == std::end(kHostKeys)) {
             error = "unknown setting \"" + key + "\"";
             return false;
         }

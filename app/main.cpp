@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
     }
     eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
 
+    if (!options.setting("list-screens").empty()) {
+        for (const std::string& name : StartScreens::names())
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
     const std::string start = options.setting("start");
     if (!start.empty() && !StartScreens::isKnown(start)) {
         std::string known;
