@@ -51,7 +51,11 @@ std::string resourceRoot(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "res").string();
+    const std::filesystem::path prefix = exe.parent_path().parent_path();
+    // The build tree keeps build/res beside build/bin; an installed game keeps PREFIX/share/mellowmug/res.
+    const std::filesystem::path built = prefix / "res";
+    if (std::filesystem::is_directory(built / "studio", ec)) return built.string();
+    return (prefix / "share" / "mellowmug" / "res").string();
 }
 
 } // namespace GameOptions
