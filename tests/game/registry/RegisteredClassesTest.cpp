@@ -28,7 +28,7 @@ const Registered kRegistry[] = {
     {"HotchocolatePourInBowl", false, true},
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", false, true},
-    {"ToastBakeLayer", false, true},
+    {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", false, true},
     {"ToastPourInBowl", false, true},
     {"ToastPutCream", false, true},
