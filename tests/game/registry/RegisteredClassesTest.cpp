@@ -22,7 +22,7 @@ struct Registered {
 
 const Registered kRegistry[] = {
     // Screens of the foods and the food choice, opened by name.
-    {"ChooseLayer", false, true},
+    {"ChooseLayer", true, true},
     {"HotchocolateAddIngredients", false, true},
     {"HotchocolateMakeCream", false, true},
     {"HotchocolatePourInBowl", false, true},
