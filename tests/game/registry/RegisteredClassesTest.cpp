@@ -30,7 +30,7 @@ const Registered kRegistry[] = {
     {"HotchocolatePutCream", false, true},
     {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", false, true},
-    {"ToastPourInBowl", false, true},
+    {"ToastPourInBowl", true, true},
     {"ToastPutCream", false, true},
     {"ToastAddSpinkleLayer", false, true},
     // The framework's classes.
