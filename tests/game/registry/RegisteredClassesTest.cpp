@@ -31,7 +31,7 @@ const Registered kRegistry[] = {
     {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", false, true},
     {"ToastPourInBowl", true, true},
-    {"ToastPutCream", false, true},
+    {"ToastPutCream", true, true},
     {"ToastAddSpinkleLayer", false, true},
     // The framework's classes.
     {"DynObject", true, false},
