@@ -50,10 +50,13 @@ private:
     void dispatchTouchEvent(EventTouch* event);
     void forgetEndedTouches(EventTouch* event);
     bool isDeliverable(const EventListener* l) const;
+    void enlist(EventListener* l);
     void unregister(EventListener* l);
     template <class Pred> void removeListenersIf(Pred pred);
 
     std::vector<RefPtr<EventListener>> _listeners;
+    // Listeners taken out while they held touches, kept until those touches end (see unregister).
+    std::vector<RefPtr<EventListenerTouchOneByOne>> _parked;
     std::uint64_t _arrival = 0;
     bool _enabled = true;
 };

@@ -253,17 +253,54 @@ TEST_F(EventDispatcherTest, ListenerMayRemoveItselfItsNodeOrALaterListenerWhileC
     EXPECT_EQ(log, (Log{"last:began1"}));
 }
 
-TEST_F(EventDispatcherTest, ReRegisteredListenerStartsWithoutOldClaims) {
-    auto* l = touchListener("a", always(true));
-    Node* n = child(scene, "a");
-    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+// A listener taken out and added again while its finger is down carries on with that touch,
+// whichever way it comes back (a component moving to a fixed priority does so).
+TEST_F(EventDispatcherTest, ReAddedListenerKeepsItsTouches) {
+    const std::function<void(EventDispatcher*, EventListener*, Node*)> readds[] = {
+        [](EventDispatcher* d, EventListener* l, Node* n) {
+            d->addEventListenerWithSceneGraphPriority(l, n);
+        },
+        [](EventDispatcher* d, EventListener* l, Node*) { d->addEventListenerWithFixedPriority(l, 5); },
+    };
+    for (const auto& readd : readds) {
+        log.clear();
+        RefPtr<EventListener> l = touchListener("a", always(true));
+        Node* n = child(scene, "a");
+        dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+        driver.touchDown(0, {1, 1});
+        dispatcher->removeEventListener(l);
+        readd(dispatcher, l, n);
+        driver.touchMove(0, {2, 2});
+        driver.touchUp(0, {2, 2});
+        EXPECT_EQ(log, (Log{"a:began0", "a:moved0", "a:ended0"}));
+        dispatcher->removeEventListener(l);
+    }
+}
+
+// An item dragged out of a strip: its first move puts it on the drag layer, and its exit and
+// entry hooks take its listener out and add it again. Every move and the end still reach it.
+TEST_F(EventDispatcherTest, ItemMovedToAnotherParentMidDragKeepsItsTouch) {
+    Node* strip = child(scene, "strip");
+    Node* dragLayer = child(scene, "drag", 1);
+    RefPtr<Node> item = child(strip, "item");
+    RefPtr<EventListenerTouchOneByOne> l = touchListener("item", always(true));
+    dispatcher->addEventListenerWithSceneGraphPriority(l, item);
+    item->setOnExitTransitionDidStartCallback([&] { dispatcher->removeEventListener(l); });
+    item->setOnEnterTransitionDidFinishCallback(
+        [&] { dispatcher->addEventListenerWithSceneGraphPriority(l, item); });
+    l->onTouchMoved = [&, note = l->onTouchMoved](Touch* t, Event* e) {
+        note(t, e);
+        if (item->getParent() != strip) return;
+        item->removeFromParent();
+        dragLayer->addChild(item);
+    };
     driver.touchDown(0, {1, 1});
-    RefPtr<EventListener> keep = l;
-    dispatcher->removeEventListener(l);
-    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
-    driver.touchMove(0, {2, 2});
-    driver.touchUp(0, {2, 2});
-    EXPECT_EQ(log, (Log{"a:began0"}));
+    for (int i = 1; i <= 5; ++i)
+        driver.touchMove(0, {1.0f + i, 1});
+    driver.touchUp(0, {6, 1});
+    EXPECT_EQ(item->getParent(), dragLayer);
+    EXPECT_EQ(log, (Log{"item:began0", "item:moved0", "item:moved0", "item:moved0", "item:moved0",
+                        "item:moved0", "item:ended0"}));
 }
 
 struct LostEndCase {
@@ -317,6 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                       bool off) { d->setEnabled(!off); }},
                       LostEndCase{"ListenerDisabled", [](EventDispatcher*, EventListener* l, Node*,
                                                          bool off) { l->setEnabled(!off); }},
+                      LostEndCase{"ListenerRemoved",
+                                  [](EventDispatcher* d, EventListener* l, Node* n, bool off) {
+                                      if (off)
+                                          d->removeEventListener(l);
+                                      else
+                                          d->addEventListenerWithSceneGraphPriority(l, n);
+                                  }},
                       LostEndCase{"NodePaused",
                                   [](EventDispatcher*, EventListener*, Node* n, bool off) {
                                       if (off)
