@@ -52,7 +52,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener || priority == 0 || listener->_registered || !listener->checkAvailable()) return;
+    if (!listener || listener->_registered || !listener->checkAvailable()) return;
     listener->_node = nullptr;
     listener->_fixedPriority = priority;
     listener->_paused = false;
@@ -132,7 +132,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
-    if (!listener || !listener->_registered || listener->_node || fixedPriority == 0) return;
+    if (!listener || !listener->_registered || listener->_node) return;
     listener->_fixedPriority = fixedPriority;
 }
 

@@ -144,7 +144,7 @@ TEST_F(EventDispatcherTest, FingersAreTrackedByIdAndClaimedSeparately) {
     EXPECT_FALSE(driver.isTouching(2));
 }
 
-TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZero) {
+TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedFromZeroUp) {
     Node* p = child(scene, "p", 0);
     Node* c1 = child(p, "c1", 0);
     Node* c2 = child(p, "c2", -1);  // drawn before its parent
@@ -155,12 +155,13 @@ TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZ
         onNode(name, node, always(false));
     fixed("+10", 10, always(false));
     fixed("+1", 1, always(false));
+    fixed("0", 0, always(false)); // at the boundary, after the scene graph
     fixed("-1", -1, always(false));
     fixed("-5", -5, always(false));
     fixed("-5b", -5, always(false)); // equal priorities keep the order they were added in
     driver.touchDown(0, {1, 1});
     EXPECT_EQ(log, (Log{"-5:began0", "-5b:began0", "-1:began0", "q:began0", "r:began0", "c1:began0",
-                        "p:began0", "c2:began0", "scene:began0", "+1:began0", "+10:began0"}));
+                        "p:began0", "c2:began0", "scene:began0", "0:began0", "+1:began0", "+10:began0"}));
     driver.touchUp(0, {1, 1});
 
     // Re-ordering the tree re-orders delivery.
@@ -168,7 +169,20 @@ TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZ
     p->setLocalZOrder(2);
     driver.touchDown(0, {1, 1});
     EXPECT_EQ(log, (Log{"-5:began0", "-5b:began0", "-1:began0", "c1:began0", "p:began0", "c2:began0",
-                        "q:began0", "r:began0", "scene:began0", "+1:began0", "+10:began0"}));
+                        "q:began0", "r:began0", "scene:began0", "0:began0", "+1:began0", "+10:began0"}));
+}
+
+// A fixed priority changed to 0 stays registered and moves to the boundary.
+TEST_F(EventDispatcherTest, PriorityChangedToZeroComesRightAfterTheSceneGraph) {
+    onNode("node", child(scene, "n"), always(false));
+    fixed("+1", 1, always(false));
+    auto* l = touchListener("was+2", always(false));
+    dispatcher->addEventListenerWithFixedPriority(l, 2);
+    dispatcher->setPriority(l, 0);
+    EXPECT_TRUE(l->isRegistered());
+    EXPECT_EQ(l->getFixedPriority(), 0);
+    driver.touchDown(0, {1, 1});
+    EXPECT_EQ(log, (Log{"node:began0", "was+2:began0", "+1:began0"}));
 }
 
 TEST_F(EventDispatcherTest, DispatcherSwitchAndListenerFlag) {
