@@ -137,6 +137,46 @@ TEST_F(DrawingTest, ClippingThresholdJustAboveAndBelow) {
     }
 }
 
+// Under a fading parent the threshold still judges the stencil's own alpha: the content fades
+// with the parent but keeps the stencil's outline. The stencil's own opacity does count.
+TEST_F(DrawingTest, ClippingUnderAFadingParentKeepsItsOutline) {
+    struct Case {
+        std::uint8_t parentOpacity, stencilOpacity;
+        float threshold;
+        bool inverted, shows;
+    } cases[] = {{255, 255, 0.5f, false, true},  {200, 255, 0.5f, false, true},
+                 {100, 255, 0.5f, false, true},  {30, 255, 0.5f, false, true},
+                 {100, 255, 0.01f, false, true}, {100, 100, 0.5f, false, false},
+                 {100, 100, 0.01f, false, true}, {100, 255, 0.5f, true, false}};
+    for (const Case& c : cases) {
+        // Stencil: the left half at alpha 0.6, the right half empty.
+        Image* st = Image::create(20, 10, {255, 255, 255, 0});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                st->setPixel(x, y, {255, 255, 255, 153});
+        Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(st));
+        stencil->setAnchorPoint({0, 0});
+        stencil->setOpacity(c.stencilOpacity);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        clip->setCascadeOpacityEnabled(true);
+        clip->addChild(block(20, 10, kRed, {0, 0}));
+        RefPtr<Node> parent = Node::create();
+        parent->setCascadeOpacityEnabled(true);
+        parent->setOpacity(c.parentOpacity);
+        parent->addChild(clip);
+        PixelCanvas canvas(20, 10);
+        canvas.draw(*parent);
+        const Color4B faded{255, 0, 0, c.parentOpacity};
+        const char* what = c.inverted ? " inverted" : "";
+        EXPECT_TRUE(near(canvas.at(5, 5), c.shows ? faded : kNone))
+            << int(c.parentOpacity) << " " << int(c.stencilOpacity) << " " << c.threshold << what;
+        EXPECT_TRUE(near(canvas.at(15, 5), c.inverted ? faded : kNone))
+            << int(c.parentOpacity) << " " << c.threshold << what;
+    }
+}
+
 TEST_F(DrawingTest, InvertedClippingShowsOutsideTheStencil) {
     Sprite* stencil = block(10, 10, Color4B::WHITE, {10, 10});
     ClippingNode* clip = ClippingNode::create(stencil);
