@@ -4,6 +4,7 @@
 // custom events, and listeners that follow their node's state.
 #include "engine/events/EventDispatcher.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -25,7 +26,10 @@ struct EventDispatcherTest : ::testing::Test {
         driver.start(scene);
         dispatcher = Director::getInstance()->getEventDispatcher();
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override {
+        Device::setAccelerometerEnabled(false);
+        Director::destroyInstance();
+    }
 
     HeadlessDriver driver;
     Scene* scene = nullptr;
@@ -435,13 +439,19 @@ TEST_F(EventDispatcherTest, BackKeyIsEscape) {
     EXPECT_EQ(keys, expected);
 }
 
-TEST_F(EventDispatcherTest, AccelerationSamplesReachListeners) {
+// Samples come only while the game has the accelerometer on, as from a device.
+TEST_F(EventDispatcherTest, AccelerationSamplesReachListenersWhileTheAccelerometerIsOn) {
     std::vector<Acceleration> samples;
     dispatcher->addEventListenerWithSceneGraphPriority(
         EventListenerAcceleration::create([&](Acceleration* a, Event*) { samples.push_back(*a); }),
         child(scene, "tilt"));
+    driver.accelerate(0.5, 0, -0.9);
+    EXPECT_TRUE(samples.empty());
+    Device::setAccelerometerEnabled(true);
     driver.advance(1.0);
     driver.accelerate(0.9, -0.2, -0.4);
+    Device::setAccelerometerEnabled(false);
+    driver.accelerate(0.1, 0, -1);
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_DOUBLE_EQ(samples[0].x, 0.9);
     EXPECT_DOUBLE_EQ(samples[0].y, -0.2);
