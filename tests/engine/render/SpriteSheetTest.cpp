@@ -44,13 +44,17 @@ struct SpriteSheetTest : ::testing::Test {
     void write(const std::string& n, const std::string& text) const {
         FileUtils::getInstance().writeStringToFile(text, path(n));
     }
+    // "sheet.plist": the frames "red.png" (20 x 20) and "blue_top.png" (20 x 8) of sheet.png.
+    void writeTwoFrameSheet() const {
+        write("sheet.plist", R"({"texture": "sheet.png", "frames": {
+            "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
+            "blue_top.png": {"x": 20, "y": 0, "w": 20, "h": 8}}})");
+    }
 };
 } // namespace
 
 TEST_F(SpriteSheetTest, FramesComeFromTheSheetAndGiveTheSpriteItsSize) {
-    write("sheet.plist", R"({"texture": "sheet.png", "frames": {
-        "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
-        "blue_top.png": {"x": 20, "y": 0, "w": 20, "h": 8}}})");
+    writeTwoFrameSheet();
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path("sheet.plist")));
@@ -113,9 +117,7 @@ TEST_F(SpriteSheetTest, TextureCacheSharesAndForgets) {
 
 // Frames nothing else holds go; a sheet that lost some is loaded in full again on request.
 TEST_F(SpriteSheetTest, UnusedFramesAreDroppedAndTheirSheetCanBeLoadedAgain) {
-    write("sheet.plist", R"({"texture": "sheet.png", "frames": {
-        "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
-        "blue_top.png": {"x": 20, "y": 0, "w": 20, "h": 8}}})");
+    writeTwoFrameSheet();
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
     RefPtr<Animation> held =
