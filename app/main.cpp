@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         code = runAutoplay(app, options);
     } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
         eng::DesktopHost host(app, options);
+        host.setTitle(AppDelegate::kGameName); // the view keeps its own name
         code = host.run();
     } else {
         if (!options.headless) std::fprintf(stderr, "mellowmug: %s; running headless\n", reason.c_str());
