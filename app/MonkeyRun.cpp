@@ -7,21 +7,31 @@
 #include "engine/hosts/Monkey.h"
 #include "engine/scene/Director.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 namespace MonkeyRun {
 
+bool parseEventCount(const std::string& text, std::uint64_t& events, std::string& error) {
+    // from_chars reads no sign into an unsigned number, so "-5" cannot wrap to a huge count.
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n == 0) {
+        error = "monkey takes a number of events (a whole number from 1), not \"" + text + "\"";
+        return false;
+    }
+    events = n;
+    return true;
+}
+
 int run(AppDelegate& app, const eng::HostOptions& options) {
-    char* end = nullptr;
-    const std::string countText = options.setting("monkey");
-    const unsigned long long events = std::strtoull(countText.c_str(), &end, 10);
-    if (countText.empty() || *end != '\0' || events == 0) {
-        std::fprintf(stderr, "mellowmug: --monkey takes a number of events\n");
+    std::uint64_t events = 0;
+    std::string error;
+    if (!parseEventCount(options.setting("monkey"), events, error)) {
+        std::fprintf(stderr, "mellowmug: --%s\n", error.c_str());
         return 2;
     }
     eng::MonkeyMix mix;
-    std::string error;
     if (!eng::MonkeyMix::parse(options.setting("mix"), mix, error)) {
         std::fprintf(stderr, "mellowmug: --mix: %s\n", error.c_str());
         return 2;

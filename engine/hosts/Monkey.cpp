@@ -69,7 +69,7 @@ bool MonkeyMix::parse(const std::string& text, MonkeyMix& out, std::string& erro
         }
         char* end = nullptr;
         const double v = std::strtod(item.c_str() + eq + 1, &end);
-        if (end == item.c_str() + eq + 1 || *end != '\0' || v < 0 || v > 100) {
+        if (end == item.c_str() + eq + 1 || *end != '\0' || !(v >= 0 && v <= 100)) { // NaN fails too
             error = "\"" + item + "\": the percent must be a number from 0 to 100";
             return false;
         }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -91,23 +90,46 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !findInSearchPaths(path, true).empty();
 }
 
+std::optional<std::string> FileUtils::readFile(const std::string& path, std::size_t maxBytes,
+                                               std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + " is a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (text.size() + got > maxBytes) {
+            error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
+        text.append(buffer, got);
+    }
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
-    const std::string full = fullPathForFilename(filename);
-    if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return data;
+    auto text = getStringFromFile(filename);
+    if (!text) return std::nullopt;
+    return std::vector<unsigned char>(text->begin(), text->end());
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& filename) const {
     const std::string full = fullPathForFilename(filename);
     if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    return readFile(full, kMaxResourceBytes, error);
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {

@@ -31,9 +31,16 @@ public:
     }
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
-    // Reads a whole resource or absolute file; nullopt when it cannot be read.
+    // Reads a whole resource or absolute file; nullopt when it cannot be read or is larger
+    // than kMaxResourceBytes.
     std::optional<std::string> getStringFromFile(const std::string& filename) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
+    static constexpr std::size_t kMaxResourceBytes = 128u << 20;
+    // Reads the file at `path` as it is (no search paths), stopping after `maxBytes`: nullopt
+    // with a one-line reason in `error` when it is missing, a folder, unreadable or larger.
+    // Streams without a size (a pipe, a device) are read the same way.
+    static std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                               std::string& error);
     // Names of the plain files in a resource folder, merged over all search paths, sorted.
     std::vector<std::string> listFiles(const std::string& folder) const;
 
