@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourcePath.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -53,8 +54,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         // The picture named inside, relative to the sheet's folder, else the sheet's name with ".png".
         try {
             const auto doc = nlohmann::json::parse(*content);
-            if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string())
-                picture = folderOf(plist) + doc["texture"].get<std::string>();
+            if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string()) {
+                // A path read from a resource stays inside the resource folders.
+                const std::string texture = doc["texture"].get<std::string>();
+                if (const std::string problem = resourcePathProblem(texture); !problem.empty()) {
+                    logError("sprite sheet \"" + plist + "\": texture \"" + texture + "\": " + problem);
+                    return false;
+                }
+                picture = folderOf(plist) + texture;
+            }
         } catch (const nlohmann::json::exception&) {
             // reported by parse() below
         }
