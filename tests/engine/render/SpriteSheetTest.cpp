@@ -102,13 +102,14 @@ TEST_F(SpriteSheetTest, ATexturePathOutsideTheResourceFoldersIsRefused) {
         if (l == LogLevel::Error) lines.push_back(line);
     });
     const std::string frames = R"(, "frames": {"red.png": {"x": 0, "y": 0, "w": 20, "h": 20}}})";
+    int n = 0;
     for (const std::string& texture :
          {std::string("../sheet.png"), std::string("../../../../../../..") + path("sheet.png"),
           path("sheet.png"), std::string(R"(..\\sheet.png)")}) {
-        write("sub/sheet.plist", R"({"texture": ")" + texture + "\"" + frames);
+        const std::string sheet = "sub/sheet" + std::to_string(n++) + ".plist";
+        write(sheet, R"({"texture": ")" + texture + "\"" + frames);
         lines.clear();
-        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path("sub/sheet.plist")))
-            << texture;
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path(sheet))) << texture;
         ASSERT_EQ(lines.size(), 1u) << texture;
         EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
         EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u) << texture; // nothing was read
