@@ -6,26 +6,19 @@
 #include "common/frame/NodeLookups.h"
 #include "game/frame/FrameFixture.h"
 
-#include "engine/platform/FileUtils.h"
-
 namespace {
 
 class MonkeyRunTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        savedRoot = files.getResourceRoot();
-        files.setResourceRoot(
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res").string());
+        useBuiltResources();
         NodeLookups::clear();
     }
     void TearDown() override {
         NodeLookups::clear();
         FrameFixture::TearDown();
-        eng::FileUtils::getInstance().setResourceRoot(savedRoot);
     }
-    std::string savedRoot;
 };
 
 TEST_F(MonkeyRunTest, ARestartAfterTheExitStartsTheGameAfresh) {

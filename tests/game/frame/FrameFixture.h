@@ -13,12 +13,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +42,7 @@ protected:
         std::filesystem::create_directories(temp);
     }
     void TearDown() override {
+        if (_savedRoot) eng::FileUtils::getInstance().setResourceRoot(*_savedRoot);
         WuSystemFunction::setLauncher(nullptr);
         AdsManager::destroyInstance();
         RuntimePermissionManager::destroyInstance();
@@ -52,9 +55,21 @@ protected:
     }
 
     eng::RecordingAudioBackend& audio() { return *eng::AudioEngine::getInstance()->getRecorder(); }
+    // The game's built resources (build/res), found as the game finds them; TearDown restores
+    // the resource root.
+    void useBuiltResources() {
+        eng::FileUtils& files = eng::FileUtils::getInstance();
+        if (!_savedRoot) _savedRoot = files.getResourceRoot();
+        files.setResourceRoot(
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res").string());
+        files.setSearchPaths({"studio/", "android/"});
+    }
 
     eng::HeadlessDriver driver;
     std::vector<std::vector<std::string>> launched;
     bool launcherAnswer = true;
     std::filesystem::path temp;
+
+private:
+    std::optional<std::string> _savedRoot;
 };

@@ -23,11 +23,7 @@ class ScreensTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        savedRoot = files.getResourceRoot();
-        files.setResourceRoot(
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "res").string());
-        files.setSearchPaths({"studio/", "android/"});
+        useBuiltResources();
         eng::Director::getInstance()->getClock().setEpochMilliseconds(
             1000000000000); // whole seconds at start
         JyVisibleRect::setupVisibleRect(640, 960);
@@ -39,7 +35,6 @@ protected:
         if (BaseStepLayer::clickBtns) BaseStepLayer::clickBtns->clear();
         AdLoadingLayerBase::loadingDoneCallback = nullptr;
         FrameFixture::TearDown();
-        eng::FileUtils::getInstance().setResourceRoot(savedRoot);
     }
     template <class T> T* top() const {
         eng::Scene* scene = driver.runningScene();
@@ -65,7 +60,6 @@ protected:
             if (auto* d = dynamic_cast<MyDialog*>(c)) return d;
         return nullptr;
     }
-    std::string savedRoot;
 };
 
 TEST_F(ScreensTest, BackKeyOnTheLoadingScreenDoesNothingBeforeSixSeconds) {
