@@ -159,8 +159,8 @@ TEST_F(ImageTest, DeclaredSizesOverThePictureLimitAreRefusedOnTheHeader) {
         bool overLimit;
     };
     const Case cases[] = {
-        {"wide.png", pngHeader(4097, 1), true},     {"square.png", pngHeader(4000, 4200), true},
-        {"limit.png", pngHeader(4096, 4096), false}, {"tall.jpg", jpegDeclaring(8, 4097), true},
+        {"wide.png", pngHeader(4097, 1), true},       {"square.png", pngHeader(4000, 4200), true},
+        {"limit.png", pngHeader(4096, 4096), false},  {"tall.jpg", jpegDeclaring(8, 4097), true},
         {"big.jpg", jpegDeclaring(4095, 4100), true},
     };
     for (const Case& c : cases) {
@@ -168,6 +168,7 @@ TEST_F(ImageTest, DeclaredSizesOverThePictureLimitAreRefusedOnTheHeader) {
         errors.clear();
         EXPECT_EQ(Image::createWithImageFile(path(c.name)), nullptr) << c.name;
         ASSERT_EQ(errors.size(), 1u) << c.name;
-        EXPECT_EQ(errors[0].find("declared size is too large") != std::string::npos, c.overLimit) << errors[0];
+        EXPECT_EQ(errors[0].find("declared size is too large") != std::string::npos, c.overLimit)
+            << errors[0];
     }
 }
