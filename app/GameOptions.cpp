@@ -1,6 +1,9 @@
 #include "app/GameOptions.h"
 
+#include "app/MonkeyRun.h"
 #include "common/frame/AppSettings.h"
+
+#include "engine/hosts/Monkey.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,30 +11,53 @@
 
 namespace GameOptions {
 
+namespace {
+// A check of one of AppSettings' values, on a copy so that checking sets nothing.
+eng::HostOptions::Flag setting(std::string name, bool takesValue, std::string help) {
+    auto check = [name](const std::string& value, std::string& error) {
+        AppSettings scratch;
+        return scratch.set(name, value, error);
+    };
+    return {std::move(name), takesValue, std::move(help), check};
+}
+} // namespace
+
 const std::vector<eng::HostOptions::Flag>& flags() {
     static const std::vector<eng::HostOptions::Flag> list = {
-        {"next-layer", true, "class the home screen's play button opens (HotchocolateAddIngredients)"},
-        {"ads", true, "advertisement simulation: none (default), open or fail"},
-        {"ads-load-seconds", true, "seconds a simulated advertisement takes to load (1)"},
-        {"more-games-url", true, "http(s) or file:/// address of the more-games page"},
-        {"privacy-url", true, "http(s) or file:/// address of the privacy page"},
-        {"refuse-permissions", false, "the permission bridge refuses every request"},
-        {"pictures-dir", true, "folder of the photo album (default: the user's pictures folder)"},
-        {"shared-dir", true, "shared-storage folder"},
+        setting("next-layer", true, "class the home screen's play button opens (HotchocolateAddIngredients)"),
+        setting("ads", true, "advertisement simulation: none (default), open or fail"),
+        setting("ads-load-seconds", true, "seconds a simulated advertisement takes to load (1)"),
+        setting("more-games-url", true, "http(s) or file:/// address of the more-games page"),
+        setting("privacy-url", true, "http(s) or file:/// address of the privacy page"),
+        setting("refuse-permissions", false, "the permission bridge refuses every request"),
+        setting("pictures-dir", true, "folder of the photo album (default: the user's pictures folder)"),
+        setting("shared-dir", true, "shared-storage folder"),
         {"play", true, "autoplay script to run headless"},
         {"shots", true, "folder for the autoplay screenshots"},
         {"scene", true, "open a named demo scene instead of the game"},
         {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
         {"list-screens", false, "print the names --start takes, one a line, and exit"},
-        {"monkey", true, "play N seeded random events headless and check the game stays sound"},
-        {"mix", true, "the monkey's event mix in percent, e.g. tap=40,drag=20,back=5 (the rest scaled)"},
+        {"monkey", true, "play N seeded random events headless and check the game stays sound",
+         [](const std::string& value, std::string& error) {
+             std::uint64_t events = 0;
+             return MonkeyRun::parseEventCount(value, events, error);
+         }},
+        {"mix", true, "the monkey's event mix in percent, e.g. tap=40,drag=20,back=5 (the rest scaled)",
+         [](const std::string& value, std::string& error) {
+             eng::MonkeyMix mix;
+             if (eng::MonkeyMix::parse(value, mix, error)) return true;
+             error = "mix: " + error;
+             return false;
+         }},
     };
     return list;
 }
 
 bool apply(const eng::HostOptions& options, std::string& error) {
     AppSettings& settings = AppSettings::get();
-    settings.launchExternal = !options.headless;
+    // Autoplay and the monkey never start a browser or mail client, with or without --headless.
+    settings.launchExternal =
+        !options.headless && options.setting("monkey").empty() && options.setting("play").empty();
     for (const auto& [key, value] : options.settings) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
