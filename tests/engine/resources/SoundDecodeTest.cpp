@@ -1,8 +1,8 @@
 // The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
 // device, and the title music decodes to exactly its loop length: the encoder's delay and
 // padding are removed, so the loop point has no gap and no click.
-#include "support/BuiltResources.h"
 #include "engine/audio/SoundFile.h"
+#include "support/BuiltResources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
