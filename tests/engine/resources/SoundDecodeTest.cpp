@@ -1,6 +1,7 @@
 // The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
 // device, and each music decodes to exactly its loop length: the encoder's delay and padding
 // are removed, so the loop point has no gap and no click.
+#include "engine/audio/SoundFile.h"
 #include "support/BuiltResources.h"
 
 #include <SDL.h>
@@ -80,6 +81,20 @@ TEST_F(SoundDecode, EachMusicDecodesToExactlyItsLoop) {
         ASSERT_TRUE(c) << m.path << ": " << Mix_GetError();
         EXPECT_NEAR(seconds(c), m.beats * 60 / m.tempo, 2.0 / 1000)
             << m.path << ": encoder delay or padding left in the loop";
+        Mix_FreeChunk(c);
+    }
+}
+
+// The length the silent backend gives a recorded effect, read from the file's frames, is the
+// length the sound device plays (the encoder's delay and padding aside).
+TEST_F(SoundDecode, EverySoundsLengthIsReadFromItsHeaders) {
+    for (auto& entry : fs::recursive_directory_iterator(android)) {
+        if (entry.path().extension() != ".mp3") continue;
+        Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
+        const auto read = eng::soundFileSeconds(entry.path().string());
+        ASSERT_TRUE(read) << entry.path();
+        EXPECT_NEAR(*read, seconds(c), 0.06) << entry.path();
         Mix_FreeChunk(c);
     }
 }
