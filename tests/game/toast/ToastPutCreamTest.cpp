@@ -60,7 +60,10 @@ TEST_F(ToastPutCreamTest, BowlsAreTriedInOrderAndABowlOfOneRunsEmptyAfterTwoScoo
     scoop("blue");
     EXPECT_FALSE(spread("blue")->isVisible());
     EXPECT_TRUE(step->isBowlEmpty(0));
+    eng::RefPtr<eng::Node> blue(driver.find("blue"));
+    const float home = blue->getPositionX();
     drop({160, 160});
+    EXPECT_LT(blue->getPositionX(), home) << "to the left, the toast's side it is on";
     driver.advance(0.9);
     EXPECT_EQ(driver.find("blue"), nullptr) << "the empty bowl left at the drop";
     driver.advance(0.1);
