@@ -1,8 +1,8 @@
 // Spreading onto the toast: bowls are scooped in their order and run empty below their threshold,
-// leaving at the next drop; a patch lands where the spoon lets go, kept clear of the spread's
-// edges; the next button shows at the fifth spoonful; leaving saves the spread as the hand-over
-// picture (afresh, not from the texture cache), also when next is tapped while the next scoop is
-// still being set up; with every bowl empty the step leaves by itself.
+// leaving at the next drop on their side; the hand shows the way to the toast at every spoonful; a patch
+// lands where the spoon lets go, kept clear of the spread's edges; the next button shows at the fifth
+// spoonful; leaving saves the spread as the hand-over picture (afresh, not from the texture cache), also when
+// next is tapped while the next scoop is still being set up; with every bowl empty the step leaves by itself.
 #include "game/toast/SpoonFixture.h"
 
 #include "toast/ToastPutCream.h"
@@ -55,8 +55,10 @@ TEST_F(ToastPutCreamTest, BowlsAreTriedInOrderAndABowlOfOneRunsEmptyAfterTwoScoo
     scoop("blue");
     EXPECT_EQ(step->getCurrentBowl(), 0);
     EXPECT_FLOAT_EQ(spread("blue")->getScale(), 0.6f);
+    EXPECT_TRUE(driver.find("finger")->isVisible()) << "the hand shows the way to the toast";
     drop({160, 160});
     driver.advance(1.0);
+    EXPECT_FALSE(driver.find("finger")->isVisible()) << "no hand at the spoon after the first scoop";
     scoop("blue");
     EXPECT_FALSE(spread("blue")->isVisible());
     EXPECT_TRUE(step->isBowlEmpty(0));
