@@ -40,12 +40,26 @@ Vec2 Scroller::clamp(const Vec2& offset) const {
     return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
+void Scroller::setListener(Node* owner, ScrollListener listener) {
+    _owner = owner;
+    _listener = std::move(listener);
+}
+
+void Scroller::report(ScrollEvent e) const {
+    if (!_listener) return;
+    RefPtr<Node> keep(_owner);
+    ScrollListener listener = _listener; // the call may replace it
+    listener(e);
+}
+
 Vec2 Scroller::getOffset() const {
     return _container ? _container->getPosition() : Vec2{};
 }
 
 void Scroller::setOffset(const Vec2& offset) {
-    if (_container) _container->setPosition(offset);
+    if (!_container || _container->getPosition() == offset) return;
+    _container->setPosition(offset);
+    report(ScrollEvent::SCROLLING);
 }
 
 void Scroller::beginDrag() {
@@ -78,12 +92,14 @@ void Scroller::endDrag() {
     _velocity = {std::clamp(_velocity.x, -kMaxSpeed, kMaxSpeed),
                  std::clamp(_velocity.y, -kMaxSpeed, kMaxSpeed)};
     _mode = std::hypot(_velocity.x, _velocity.y) > kStopSpeed ? Mode::Throw : Mode::Idle;
+    if (_mode == Mode::Idle) report(ScrollEvent::STOPPED);
 }
 
 void Scroller::scrollTo(const Vec2& offset, float seconds, bool attenuated) {
     if (seconds <= 0) {
         _mode = Mode::Idle;
         setOffset(offset);
+        report(ScrollEvent::STOPPED);
         return;
     }
     _mode = Mode::Timed;
@@ -96,10 +112,12 @@ void Scroller::scrollTo(const Vec2& offset, float seconds, bool attenuated) {
 
 void Scroller::settle() {
     const Vec2 now = getOffset(), inside = clamp(now);
-    if (inside == now)
+    if (inside == now) {
         _mode = Mode::Idle;
-    else
+        report(ScrollEvent::STOPPED);
+    } else {
         scrollTo(inside, kBounceSeconds, true);
+    }
 }
 
 bool Scroller::step(float dt) {
@@ -111,7 +129,10 @@ bool Scroller::step(float dt) {
         float t = std::min(1.0f, _elapsed / _duration);
         if (_attenuated) t = 1 - (1 - t) * (1 - t) * (1 - t);
         setOffset(_elapsed >= _duration ? _to : Vec2::lerp(_from, _to, t));
-        if (_elapsed >= _duration) _mode = Mode::Idle;
+        if (_elapsed >= _duration) {
+            _mode = Mode::Idle;
+            report(ScrollEvent::STOPPED);
+        }
         break;
     }
     case Mode::Throw: {
