@@ -1,7 +1,6 @@
 #include "engine/hosts/DesktopInput.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 
 #include <SDL_touch.h>
@@ -203,7 +202,6 @@ void DesktopInput::tilt(double delta) {
 }
 
 void DesktopInput::sendAcceleration() {
-    if (!Device::isAccelerometerEnabled()) return;
     // A device turned about its long axis: gravity moves from z into x.
     _inject.accelerate(_tiltX, 0.0, -std::sqrt(std::max(0.0, 1.0 - _tiltX * _tiltX)));
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -129,7 +130,10 @@ bool SpriteFrameCache::parse(const std::string& content, Texture* texture, const
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return _framesOfSheet.count(plist) != 0;
+    // A sheet some of whose frames were dropped since is loaded again in full.
+    auto it = _framesOfSheet.find(plist);
+    return it != _framesOfSheet.end() && std::all_of(it->second.begin(), it->second.end(),
+                                                     [&](const std::string& n) { return _frames.count(n); });
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -143,6 +147,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     _frames.erase(name);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    std::erase_if(_frames, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
