@@ -40,6 +40,11 @@ Vec2 Scroller::clamp(const Vec2& offset) const {
     return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
+Vec2 Scroller::clampAlong(const Vec2& offset) const {
+    const Vec2 c = clamp(offset);
+    return {moves(0) ? c.x : offset.x, moves(1) ? c.y : offset.y};
+}
+
 void Scroller::setListener(Node* owner, ScrollListener listener) {
     _owner = owner;
     _listener = std::move(listener);
@@ -71,7 +76,7 @@ void Scroller::dragBy(const Vec2& delta) {
     Vec2 d{moves(0) ? delta.x : 0, moves(1) ? delta.y : 0};
     const Vec2 now = getOffset();
     Vec2 next = now + d;
-    const Vec2 inside = clamp(next);
+    const Vec2 inside = clampAlong(next);
     if (!_bounce)
         next = inside;
     else {
@@ -85,7 +90,7 @@ void Scroller::dragBy(const Vec2& delta) {
 
 void Scroller::endDrag() {
     const Vec2 now = getOffset();
-    if (!(clamp(now) == now)) {
+    if (!(clampAlong(now) == now)) {
         settle();
         return;
     }
@@ -111,7 +116,7 @@ void Scroller::scrollTo(const Vec2& offset, float seconds, bool attenuated) {
 }
 
 void Scroller::settle() {
-    const Vec2 now = getOffset(), inside = clamp(now);
+    const Vec2 now = getOffset(), inside = clampAlong(now);
     if (inside == now) {
         _mode = Mode::Idle;
         report(ScrollEvent::STOPPED);
@@ -137,7 +142,7 @@ bool Scroller::step(float dt) {
     }
     case Mode::Throw: {
         Vec2 next = getOffset() + _velocity * dt;
-        const Vec2 inside = clamp(next);
+        const Vec2 inside = clampAlong(next);
         if (!_bounce) {
             if (next.x != inside.x) _velocity.x = 0;
             if (next.y != inside.y) _velocity.y = 0;

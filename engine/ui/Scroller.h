@@ -41,6 +41,9 @@ public:
     Vec2 minOffset() const;
     Vec2 maxOffset() const;
     Vec2 clamp(const Vec2& offset) const;
+    // The same along the scrolling axes only: the finger, a throw or a bounce never moves the
+    // container across them (a horizontal strip lower than its view keeps its height).
+    Vec2 clampAlong(const Vec2& offset) const;
     Vec2 getOffset() const;
     void setOffset(const Vec2& offset);
 

@@ -213,6 +213,20 @@ TEST_F(ContainerScrollViewTest, AListenerMayRemoveTheViewItHears) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ContainerScrollViewTest, AScrollNeverMovesTheContainerAcrossItsDirection) {
+    // A horizontal strip lower than its view, put at the bottom of it.
+    view->setDirection(ContainerScrollView::Direction::HORIZONTAL);
+    view->setContentSize({600, 60});
+    view->setContentOffset({0, 0});
+    driver.drag({100, 50}, {160, 50}, 0.1, true); // past the left end: it bounces back
+    driver.advance(2);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    driver.drag({150, 50}, {40, 50}, 0.1, true); // a throw to the left
+    driver.advance(3);
+    EXPECT_LT(view->getContentOffset().x, -100);
+    EXPECT_EQ(view->getContentOffset().y, 0);
+}
+
 TEST_F(ContainerScrollViewTest, TheNodeIsTheViewAndTheContentSizeIsTheContainers) {
     EXPECT_EQ(view->getContentSize(), Size(200, 100));
     EXPECT_EQ(view->getContainerSize(), Size(200, 500));
