@@ -105,6 +105,44 @@ const Picture kPictures[] = {
     {"particles/star.png", 32, 32},
     {"particles/sparkle.png", 32, 32},
     {"particles/dot.png", 32, 32},
+    {"Hotchocolate/ChooseRainbowFlavors/bg.png", 640, 960},
+    {"Hotchocolate/ChooseRainbowFlavors/bg_h.png", 1280, 1920},
+    {"Hotchocolate/ChooseRainbowFlavors/bowl.png", 360, 250},
+    {"Hotchocolate/ChooseRainbowFlavors/bowlUp1.png", 360, 250},
+    {"Hotchocolate/ChooseRainbowFlavors/bowl2_2.png", 300, 80},
+    {"Hotchocolate/ChooseRainbowFlavors/icon_bg.png", 600, 180},
+    {"Hotchocolate/ChooseRainbowFlavors/spoon.png", 120, 230},
+    {"Hotchocolate/ChooseRainbowFlavors/spoon_opreating.png", 120, 230},
+    {"Toast/PNG/toast_4/foodcoloring_green.png", 92, 150},
+    {"Toast/PNG/toast_4/foodcoloring_green_fall.png", 92, 150},
+    {"Toast/PNG/toast_4/bowl_foodcoloring_green.png", 84, 46},
+    {"Toast/PNG/toast_4/bowl_mix_green0.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_green1.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_green2.png", 300, 80},
+    {"Toast/PNG/toast_4/foodcoloring_blue.png", 92, 150},
+    {"Toast/PNG/toast_4/foodcoloring_blue_fall.png", 92, 150},
+    {"Toast/PNG/toast_4/bowl_foodcoloring_blue.png", 84, 46},
+    {"Toast/PNG/toast_4/bowl_mix_blue0.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_blue1.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_blue2.png", 300, 80},
+    {"Toast/PNG/toast_4/foodcoloring_yellow.png", 92, 150},
+    {"Toast/PNG/toast_4/foodcoloring_yellow_fall.png", 92, 150},
+    {"Toast/PNG/toast_4/bowl_foodcoloring_yellow.png", 84, 46},
+    {"Toast/PNG/toast_4/bowl_mix_yellow0.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_yellow1.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_yellow2.png", 300, 80},
+    {"Toast/PNG/toast_4/foodcoloring_red.png", 92, 150},
+    {"Toast/PNG/toast_4/foodcoloring_red_fall.png", 92, 150},
+    {"Toast/PNG/toast_4/bowl_foodcoloring_red.png", 84, 46},
+    {"Toast/PNG/toast_4/bowl_mix_red0.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_red1.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_red2.png", 300, 80},
+    {"Toast/PNG/toast_4/foodcoloring_purple.png", 92, 150},
+    {"Toast/PNG/toast_4/foodcoloring_purple_fall.png", 92, 150},
+    {"Toast/PNG/toast_4/bowl_foodcoloring_purple.png", 84, 46},
+    {"Toast/PNG/toast_4/bowl_mix_purple0.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_purple1.png", 300, 80},
+    {"Toast/PNG/toast_4/bowl_mix_purple2.png", 300, 80},
 };
 
 const char* const kSounds[] = {
@@ -118,10 +156,14 @@ const char* const kSounds[] = {
     "sound/1.mp3",
     "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
+    "sound/other/category_selection_1.mp3",
+    "sound/general/draw_success.mp3",
+    "sound/other/food_coloring.mp3",
+    "sound/other/stir.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist"};
+                                  "particles/home_logo.plist", "particles/decorateParticle.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {
