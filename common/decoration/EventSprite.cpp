@@ -11,12 +11,6 @@
 namespace Mip {
 namespace {
 
-bool visibleInTree(const eng::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 eng::EventDispatcher* dispatcher() {
     return eng::Director::getInstance()->getEventDispatcher();
 }
@@ -24,23 +18,19 @@ eng::EventDispatcher* dispatcher() {
 } // namespace
 
 EventSprite* EventSprite::create(const std::string& path) {
-    auto* item = new EventSprite();
-    return finish(item, item->initWithFile(path));
+    return fromFile(new EventSprite(), path);
 }
 
 EventSprite* EventSprite::createWithSpriteFrame(eng::SpriteFrame* frame) {
-    auto* item = new EventSprite();
-    return finish(item, frame && item->initWithSpriteFrame(frame));
+    return fromFrame(new EventSprite(), frame);
 }
 
 EventSprite* EventSprite::createWithTex(eng::Texture* texture) {
-    auto* item = new EventSprite();
-    return finish(item, item->initWithWholeTexture(texture));
+    return fromTexture(new EventSprite(), texture);
 }
 
 EventSprite* EventSprite::createWithNoCache(const std::string& path) {
-    eng::Texture* texture = uncachedTexture(path);
-    return texture ? createWithTex(texture) : nullptr;
+    return fromTexture(new EventSprite(), uncachedTexture(path));
 }
 
 eng::Texture* EventSprite::uncachedTexture(const std::string& path) {
@@ -110,7 +100,7 @@ void EventSprite::onExitTransitionDidStart() {
 }
 
 bool EventSprite::touchBegan(eng::Touch* touch, eng::Event*) {
-    if (!isContain(touch) || !visibleInTree(this)) return false;
+    if (!isContain(touch) || !isVisibleInTree()) return false;
     return !_began || _began(this, getTag(), touch);
 }
 

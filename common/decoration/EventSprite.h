@@ -62,20 +62,27 @@ public:
 protected:
     EventSprite() = default;
     ~EventSprite() override;
-    // Sets an item made by one of the create functions up; the item is deleted on failure.
-    template <class T> static T* finish(T* item, bool loaded) {
-        if (!loaded) {
-            delete item;
+    // The create functions of the item classes, given a new item: it shows the picture and is
+    // under automatic release, or it is gone and nothing is returned when the picture cannot be had.
+    template <class T> static T* fromFile(T* item, const std::string& path) {
+        return finish(item, item->initWithFile(path));
+    }
+    template <class T> static T* fromFrame(T* item, eng::SpriteFrame* frame) {
+        return finish(item, frame && item->initWithSpriteFrame(frame));
+    }
+    template <class T> static T* fromTexture(T* item, eng::Texture* texture) {
+        return finish(item,
+                      texture && item->initWithTexture(texture, {eng::Vec2{}, texture->getContentSize()}));
+    }
+    template <class T> static T* finish(T* item, bool shown) {
+        if (!shown) {
+            item->release();
             return nullptr;
         }
         item->autorelease();
         return item;
     }
     static eng::Texture* uncachedTexture(const std::string& path);
-    // Shows all of the texture; false without one.
-    bool initWithWholeTexture(eng::Texture* texture) {
-        return texture && initWithTexture(texture, {eng::Vec2{}, texture->getContentSize()});
-    }
 
     virtual bool touchBegan(eng::Touch* touch, eng::Event* event);
     virtual void touchMoved(eng::Touch* touch, eng::Event* event);

@@ -15,23 +15,19 @@ eng::Vec2 inParentSpace(const eng::Node* node, const eng::Vec2& world) {
 } // namespace
 
 MoveSprite* MoveSprite::create(const std::string& path) {
-    auto* item = new MoveSprite();
-    return finish(item, item->initWithFile(path));
+    return fromFile(new MoveSprite(), path);
 }
 
 MoveSprite* MoveSprite::createWithSpriteFrame(eng::SpriteFrame* frame) {
-    auto* item = new MoveSprite();
-    return finish(item, frame && item->initWithSpriteFrame(frame));
+    return fromFrame(new MoveSprite(), frame);
 }
 
 MoveSprite* MoveSprite::createWithNoCache(const std::string& path) {
-    eng::Texture* texture = uncachedTexture(path);
-    return texture ? createWithTex(texture) : nullptr;
+    return fromTexture(new MoveSprite(), uncachedTexture(path));
 }
 
 MoveSprite* MoveSprite::createWithTex(eng::Texture* texture) {
-    auto* item = new MoveSprite();
-    return finish(item, item->initWithWholeTexture(texture));
+    return fromTexture(new MoveSprite(), texture);
 }
 
 eng::Vec2 MoveSprite::getCheckPointInPoints() const {

@@ -10,15 +10,6 @@
 #include <cmath>
 
 namespace Mip {
-namespace {
-
-bool visibleInTree(const eng::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-} // namespace
 
 MyScollView* MyScollView::create(float width, float height) {
     auto* strip = new MyScollView();
@@ -136,7 +127,7 @@ void MyScollView::updateButton() {
 
 bool MyScollView::touchDown(EventSprite* item, int, eng::Touch* touch) {
     if (!_dragLayer->getChildren().empty()) return item->getParent() == _dragLayer;
-    if (!visibleInTree(this)) return false;
+    if (!isVisibleInTree()) return false;
     if (isClippingToBounds() && !isInsideView(touch->getLocation())) return false;
     _touched = item;
     return true;
@@ -167,7 +158,7 @@ bool MyScollView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     const bool claimed = ContainerScrollView::onTouchBegan(touch, event);
     if (_touched) _touched->setLockMove(claimed); // locked while the strip may scroll
     alignDragLayer();
-    return claimed && visibleInTree(this);
+    return claimed && isVisibleInTree();
 }
 
 bool MyScollView::isScrollAngle(const eng::Vec2& travel) const {

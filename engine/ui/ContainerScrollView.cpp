@@ -12,12 +12,6 @@ namespace {
 constexpr float kMoveThreshold = 7;
 const char* const kScrollKey = "ui.ContainerScrollView.scroll";
 
-bool visibleInTree(const Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 } // namespace
 
 ContainerScrollView* ContainerScrollView::create(const Size& viewSize, Node* container) {
@@ -119,7 +113,7 @@ bool ContainerScrollView::isInsideClip(const Vec2& worldPoint) const {
 }
 
 bool ContainerScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (_touch || !visibleInTree(this) || !isInsideView(touch->getLocation())) return false;
+    if (_touch || !isVisibleInTree() || !isInsideView(touch->getLocation())) return false;
     _touch = touch;
     _touchStart = touch->getLocation();
     _dragging = true;

@@ -68,13 +68,17 @@ protected:
         driver.touchDown(0, spoonTip());
         driver.step();
     }
-    // Drops the bottle on the bowl and stirs until the colour is mixed in and the bowl is back.
-    void makeColour(int colour) {
+    // Drops the bottle on the bowl and stirs until the colour is mixed in.
+    void pourAndStir(int colour) {
         driver.drag(eng::HeadlessDriver::centreOf(bottle(colour)), centre("bowl"), 0.6);
         driver.advance(2.8);
         holdSpoon();
         circle(centre("limit"), 4.6);
         driver.touchUp(0, centre("limit"));
+    }
+    // The same, and on until the bowl is back.
+    void makeColour(int colour) {
+        pourAndStir(colour);
         driver.advance(3.0);
     }
 
@@ -177,11 +181,7 @@ TEST_F(ChooseRainbowFlavorsTest, TheBowlComesBackFreshAndTheThreeColoursAreKeptI
     EXPECT_EQ(find("spoon")->getComponent("TouchMoveComponent"), nullptr);
 
     // The third colour: saved at the end of the bowl's pulse, the bowl keeps its colour a second.
-    driver.drag(eng::HeadlessDriver::centreOf(bottle(GREEN)), centre("bowl"), 0.6);
-    driver.advance(2.8);
-    holdSpoon();
-    circle(centre("limit"), 4.6);
-    driver.touchUp(0, centre("limit"));
+    pourAndStir(GREEN);
     driver.advance(1.2);
     EXPECT_EQ(HotchocolateFoodData::getRainbowFlavorIndexs(), (std::vector<int>{BLUE, RED, GREEN}));
     EXPECT_EQ(step->getChosenColours(), (std::vector<int>{BLUE, RED, GREEN}));
