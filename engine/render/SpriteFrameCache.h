@@ -3,6 +3,7 @@
 // docs/sprite-sheets.md). A frame name missing from every loaded sheet gives nullptr.
 #pragma once
 
+#include "engine/base/FailedLoads.h"
 #include "engine/base/Ref.h"
 
 #include <map>
@@ -22,7 +23,7 @@ public:
     // Loads a sheet; its picture is the one the description names, or the file of the same
     // name ending in ".png". False (one error line) when either cannot be read. Loading a
     // sheet again does nothing while all its frames are still there, and otherwise adds them all
-    // again.
+    // again; a sheet that is there but bad fails at once after its first try, with no further line.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The same with the picture given.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
@@ -50,6 +51,7 @@ private:
 
     std::map<std::string, RefPtr<SpriteFrame>> _frames;
     std::map<std::string, std::set<std::string>> _framesOfSheet; // sheet path -> frame names
+    FailedLoads _failed;                                         // sheets that are there but bad
 };
 
 } // namespace eng

@@ -97,6 +97,34 @@ TEST_F(SpriteSheetTest, BadSheetsAddNothingAndSayWhy) {
     EXPECT_EQ(errors, 2);
 }
 
+// A sheet's texture path is read from a resource, so it may not climb out of the resource
+// folders, even to a picture that is there and fine.
+TEST_F(SpriteSheetTest, ATexturePathOutsideTheResourceFoldersIsRefused) {
+    std::filesystem::create_directories(dir / "sub");
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel l, const std::string& line) {
+        if (l == LogLevel::Error) lines.push_back(line);
+    });
+    const std::string frames = R"(, "frames": {"red.png": {"x": 0, "y": 0, "w": 20, "h": 20}}})";
+    int n = 0;
+    for (const std::string& texture :
+         {std::string("../sheet.png"), std::string("../../../../../../..") + path("sheet.png"),
+          path("sheet.png"), std::string(R"(..\\sheet.png)")}) {
+        const std::string sheet = "sub/sheet" + std::to_string(n++) + ".plist";
+        write(sheet, R"({"texture": ")" + texture + "\"" + frames);
+        lines.clear();
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path(sheet))) << texture;
+        ASSERT_EQ(lines.size(), 1u) << texture;
+        EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
+        EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u) << texture; // nothing was read
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+    // Inside the folders it loads.
+    std::filesystem::copy_file(path("sheet.png"), path("sub/sheet.png"));
+    write("sub/sheet.plist", R"({"texture": "sheet.png")" + frames);
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path("sub/sheet.plist")));
+}
+
 TEST_F(SpriteSheetTest, TextureCacheSharesAndForgets) {
     auto* tc = TextureCache::getInstance();
     Texture* t = tc->addImage(path("sheet.png"));
