@@ -91,12 +91,12 @@ class ItemStripTest : public ItemFixture {
 protected:
     // A touch-scrolling horizontal strip of 300 x 100 at (320, 100), three 80-wide items.
     Mip::MyScollView* strip = nullptr;
-    SizedAdapter* adapter = nullptr;
+    eng::RefPtr<SizedAdapter> adapter; // kept for its record after the strip lets it go
     void makeStrip(ZoPolygon* limit = nullptr) {
         strip = addStrip({300, 100}, {320, 100});
         strip->setSpace(10);
         adapter = SizedAdapter::create({{80, 80}, {80, 80}, {80, 80}}, limit);
-        strip->setAdapter(adapter);
+        strip->setAdapter(adapter.get());
         driver.step();
     }
     Mip::EventSprite* item(int i) const { return strip->getItems()[static_cast<std::size_t>(i)].get(); }
