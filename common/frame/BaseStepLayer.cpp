@@ -6,11 +6,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/TypeName.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 
@@ -113,6 +115,41 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
         overlay->setPosition({size.width / 2, size.height / 2});
         node->addChild(overlay);
     }
+}
+
+void BaseStepLayer::setCommonSizes(std::initializer_list<const char*> names) {
+    if (!_studioLayer) return;
+    const Rect insets{15, 15, 11, 11};
+    for (const std::string name : names) {
+        Node* node = _studioLayer->findNode(name);
+        if (!node) continue;
+        if (name == "title") {
+            node->setContentSize({235, 161});
+            continue;
+        }
+        const bool eatAgain = name == "eat_again";
+        if (!eatAgain && name != "btn_home" && name != "btn_more" && name != "btn_next" &&
+            name != "btn_pre" && name != "btn_camer")
+            continue;
+        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+            button->setScale9Enabled(true);
+            button->setCapInsets(insets);
+        }
+        node->setContentSize(eatAgain ? Size{235, 161} : Size{73, 73});
+    }
+}
+
+void BaseStepLayer::addParticleAt(const std::string& file, Vec2 world) {
+    ParticleSystem* burst = ParticleSystem::create(file);
+    if (!burst) return;
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(convertToNodeSpace(world));
+    addChild(burst);
+}
+
+Vec2 BaseStepLayer::promptPlace(Vec2 world) const {
+    Node* parent = _prompt ? _prompt->getParent() : nullptr;
+    return parent ? parent->convertToNodeSpace(world) : world;
 }
 
 void BaseStepLayer::onEnter() {

@@ -156,14 +156,15 @@ const char* const kSounds[] = {
     "sound/1.mp3",
     "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
-    "sound/other/category_selection_1.mp3",
     "sound/general/draw_success.mp3",
+    "sound/other/category_selection_1.mp3",
     "sound/other/food_coloring.mp3",
     "sound/other/stir.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist", "particles/decorateParticle.plist"};
+                                  "particles/home_logo.plist", "particles/decorateParticle.plist",
+                                  "particles/toastSmoke.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {

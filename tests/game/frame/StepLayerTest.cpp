@@ -37,6 +37,8 @@ public:
         return true;
     }
     void touchEnd(eng::ui::Widget* w) override { touched.push_back(w->getName()); }
+    using BaseStepLayer::addParticleAt;
+    using BaseStepLayer::setCommonSizes;
     std::vector<std::string> touched;
 };
 
@@ -388,6 +390,48 @@ TEST_F(StepLayerTest, OkDialogAnswersByItsButtonsAndTheBackKey) {
         EXPECT_EQ(results, (std::vector<int>{c.result}));
         EXPECT_EQ(driver.find("popup_bg"), nullptr);
     }
+}
+
+TEST_F(StepLayerTest, CommonNodesGetTheirFixedSizesAndOtherNamesAreLeftAlone) {
+    writeDoc(
+        {{"btn_home", 100}, {"btn_next", 200}, {"eat_again", 300}, {"btn_play", 400}},
+        R"({"type": "sprite", "name": "title", "picture": {"file": "common/btn_home.png"}, "position": [500, 600]})");
+    ProbeStep* step = start();
+    step->setCommonSizes({"btn_home", "btn_next", "eat_again", "btn_play", "title", "btn_camer"});
+    const struct {
+        const char* name;
+        eng::Size size;
+        bool nineSliced;
+    } cases[] = {
+        {"btn_home", {73, 73}, true}, {"btn_next", {73, 73}, true},  {"eat_again", {235, 161}, true},
+        {"title", {235, 161}, false}, {"btn_play", {73, 73}, false}, // no common node: left as its picture
+                                                                     // made it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Node* node = driver.find(c.name);
+        EXPECT_EQ(node->getContentSize(), c.size);
+        if (auto* button = dynamic_cast<eng::ui::Button*>(node)) {
+            EXPECT_EQ(button->isScale9Enabled(), c.nineSliced);
+            if (c.nineSliced) EXPECT_EQ(button->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
+        }
+    }
+}
+
+TEST_F(StepLayerTest, AParticleBurstLandsAtItsWorldPlaceAndGoesWhenItHasFinished) {
+    writeDoc({});
+    ProbeStep* step = start();
+    step->setPosition({40, 30});
+    const std::size_t before = step->getChildrenCount();
+    step->addParticleAt("particles/celebrate_stars.plist", {300, 400});
+    ASSERT_EQ(step->getChildrenCount(), before + 1);
+    eng::Node* burst = step->getChildren().back();
+    EXPECT_EQ(burst->convertToWorldSpaceAR({0, 0}), (eng::Vec2{300, 400}));
+    driver.advance(3);
+    EXPECT_EQ(step->getChildrenCount(), before);
+    step->addParticleAt("particles/none.plist", {300, 400});
+    EXPECT_EQ(step->getChildrenCount(), before) << "nothing for a description that is not there";
+    eng::FileUtils::getInstance().clearMissingFiles();
 }
 
 } // namespace
