@@ -7,7 +7,6 @@
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/decoration/MoveSprite.h"
-#include "common/frame/ButtonSizes.h"
 #include "common/frame/Navigation.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
@@ -20,7 +19,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
 #include "engine/effects/Liquid.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -67,7 +65,7 @@ bool HotchocolateChooseRainbowFlavors::init() {
     if (!BaseDecorationLayer::init()) return false;
     _categories = {kCategory};
     if (!loadStudio(kFile)) return false;
-    ButtonSizes::apply(_studioLayer.get());
+    setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer", "eat_again", "title"});
     // A document without the step's nodes leaves the screen inert (and the misses recorded).
     bool complete = true;
     for (const char* name : kNodes)
@@ -153,9 +151,7 @@ void HotchocolateChooseRainbowFlavors::showPrompt() {
     Node* bowl = node("bowl");
     const Vec2 from = _studioLayer->getPosinWord("icon_bg") + Vec2{100, 0};
     const Vec2 to = bowl->getParent()->convertToWorldSpace(_bowlHome);
-    Node* space = _prompt->getParent();
-    ActionHelper::runBezierMoveHideAction(_prompt.get(), space->convertToNodeSpace(from),
-                                          space->convertToNodeSpace(to), 1.3f);
+    ActionHelper::runBezierMoveHideAction(_prompt.get(), promptPlace(from), promptPlace(to), 1.3f);
 }
 
 // ---- a bottle dropped onto the bowl -------------------------------------------------------
@@ -305,11 +301,7 @@ void HotchocolateChooseRainbowFlavors::colourMixed(TimerChangeComponent* mix) {
         false, 0.8f);
 
     Node* bowl = node("bowl");
-    if (ParticleSystem* sparkle = ParticleSystem::create(kMixedParticles)) {
-        sparkle->setAutoRemoveOnFinish(true);
-        sparkle->setPosition(convertToNodeSpace(_studioLayer->getPosinWord("bowl")));
-        addChild(sparkle);
-    }
+    addParticleAt(kMixedParticles, _studioLayer->getPosinWord("bowl"));
     SoundPlayer::getInstance()->playEffect(kMixedSound);
     const float s = bowl->getScale();
     bowl->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.1f), ScaleTo::create(0.5, s),
