@@ -174,6 +174,9 @@ void BaseMakeLayer::mixEnd(ZoComponent*, OperateListner*) {
         _spoonDrag->stopSound(); // the stirring is over even while the finger still moves
     }
     if (_mixGrid) _mixGrid->stopAllActions();
+    // The overlays of a spoon in the contents go with the spoon (no pause follows a disabled drag).
+    for (const char* name : {"mixing", "mixing0"})
+        if (Node* overlay = _studioLayer->findNode(name)) overlay->setVisible(false);
     runPose("bowl", "addPos", 0.6f);
     runPose("bowlUp", "addPos", 0.6f);
     if (Node* end = _studioLayer->findNode("mixEndPraticle")) {
