@@ -105,7 +105,8 @@ void HotchocolateAddIngredients::lightFire() {
         if (SpriteFrame* frame = frames->getSpriteFrameByName(name)) pictures.push_back(frame);
     fire->setVisible(true);
     if (pictures.empty()) return;
-    fire->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(pictures, 0.2f))));
+    fire->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(pictures, 0.2f))));
 }
 
 void HotchocolateAddIngredients::showThing(const std::string& name, float delay, int direction) {
@@ -159,11 +160,13 @@ void HotchocolateAddIngredients::startFall(ZoComponent* component, OperateListne
                                            RotateTo::create(3, 20)));
         switchInput(false); // until the container has gone (hideThing)
     });
-    inPot->runAction(Sequence::create({pourStart, inPotAnimation(name, container, inPot),
-                                       CallFunc::create([keep] { keep->dispatcherEvent(FallThingfallEnd); })}));
+    inPot->runAction(
+        Sequence::create({pourStart, inPotAnimation(name, container, inPot),
+                          CallFunc::create([keep] { keep->dispatcherEvent(FallThingfallEnd); })}));
 }
 
-FiniteTimeAction* HotchocolateAddIngredients::inPotAnimation(const std::string& name, Node* container, Node* inPot) {
+FiniteTimeAction* HotchocolateAddIngredients::inPotAnimation(const std::string& name, Node* container,
+                                                             Node* inPot) {
     if (name == "milk") {
         Node* mixLayer = _studioLayer->getNodeByName("mixLayer");
         const float level = mixLayer ? mixLayer->getContentSize().height / 2 : inPot->getPositionY();
@@ -180,7 +183,8 @@ FiniteTimeAction* HotchocolateAddIngredients::inPotAnimation(const std::string& 
     }
     steps.push_back(DelayTime::create(0.7));
     steps.push_back(CallFunc::create([container] {
-        if (Node* fallEnd = container->getChildByName("fallEnd")) fallEnd->runAction(FadeTo::create(2.2, 255));
+        if (Node* fallEnd = container->getChildByName("fallEnd"))
+            fallEnd->runAction(FadeTo::create(2.2, 255));
     }));
     steps.push_back(Spawn::create(FadeTo::create(2.2, 255), ScaleTo::create(2.2, 1)));
     return Sequence::create(steps);
@@ -227,6 +231,8 @@ void HotchocolateAddIngredients::jumpAndMoveOn() {
         Sequence::create({ScaleTo::create(1, 1.25f), CallFunc::create([this] {
                               if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
                           }),
-                          DelayTime::create(1.8), CallFunc::create([] { Navigation::go<HotchocolateMakeCream>(SceneChange::pageTurn(1.8f)); })}),
+                          DelayTime::create(1.8), CallFunc::create([] {
+                              Navigation::go<HotchocolateMakeCream>(SceneChange::pageTurn(1.8f));
+                          })}),
         JumpTo::create(1, centre, 200, 1)));
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 
 #include <cstdio>
+#include <memory>
 
 DYN_IMPLEMENT_STEP(HotchocolateMakeCream)
 
@@ -63,15 +64,34 @@ void HotchocolateMakeCream::showThing(const std::string& name, float delay, int 
     Node* node = _studioLayer->getNodeByName(name);
     if (!node) return;
     DragFall* fall = createDraOperate(node);
-    fall->setNeedGravity(true); // it may be dragged while it still arrives
-    ActionHelper::delayFunc(delay, node, [this, node, fall, direction, name] {
-        ActionHelper::showRote(
-            node, node->getPosition(), direction,
-            [this, fall, name] {
-                fall->setEnabled(true);
-                if (name == _ingredients.back()) showAddPrompt();
-            },
-            1.0f);
+    fall->setNeedGravity(true);
+    // Off while it is not on screen yet (a hidden node still hears touches); from the start of
+    // its way in it can be taken.
+    fall->setEnabled(false);
+    const Vec2 place = node->getPosition();
+    const Vec2 anchor = node->getAnchorPoint();
+    auto hasLanded = std::make_shared<bool>(false);
+    auto landed = [this, fall, name, hasLanded] {
+        if (*hasLanded) return;
+        *hasLanded = true;
+        fall->setEnabled(true);
+        if (name == _ingredients.back()) showAddPrompt();
+    };
+    // Our moves go to fixed points: a finger that takes the container on its way in ends that way
+    // at once, so the container follows the finger from its place.
+    fall->getMoveComponent()->addListners(ComponentTouchBegan, [node, place, anchor, landed, hasLanded](
+                                                                   ZoComponent*, OperateListner* listener) {
+        listener->setEnable(false);
+        if (*hasLanded) return;
+        node->stopAllActions();
+        node->setAnchorPoint(anchor);
+        node->setPosition(place);
+        node->setRotation(0);
+        landed();
+    });
+    ActionHelper::delayFunc(delay, node, [node, fall, direction, place, landed] {
+        ActionHelper::showRote(node, place, direction, landed, 1.0f);
+        fall->setEnabled(true); // it may be dragged while it still arrives
         SoundPlayer::getInstance()->playEffect(kFlyInSound);
     });
 }
@@ -128,8 +148,9 @@ void HotchocolateMakeCream::pourSugar(DragFall* fall, Node* bag, Node* inBowl) {
     auto slideOut = CallFunc::create([bag] {
         if (Node* fallEnd = bag->getChildByName("fallEnd")) fallEnd->runAction(FadeTo::create(2, 255));
         if (Node* inner = findInTree(bag, "inner"))
-            inner->runAction(Spawn::create(Sequence::create(MoveBy::create(2.4, {-70, -51.8f}), Hide::create()),
-                                           RotateBy::create(2.4, 30)));
+            inner->runAction(
+                Spawn::create(Sequence::create(MoveBy::create(2.4, {-70, -51.8f}), Hide::create()),
+                              RotateBy::create(2.4, 30)));
     });
     FiniteTimeAction* fill = Sequence::create(
         {DelayTime::create(0.2), slideOut, Spawn::create(FadeTo::create(2.2, 255), ScaleTo::create(2.2, 1))});

@@ -107,10 +107,10 @@ void BaseMakeLayer::runAddPrompt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) {
     };
     Node* prompt = _prompt;
     _prompt->setVisible(true);
-    _prompt->runAction(RepeatForever::create(Sequence::create(
-        {showDown(true), CallFunc::create([prompt] { prompt->setOpacity(255); }), Place::create(p0),
-         BezierTo::create(1, BezierConfig{p1, p2, p3}), showDown(false),
-         CallFunc::create([prompt] { prompt->setOpacity(0); }), DelayTime::create(2.7)})));
+    _prompt->runAction(RepeatForever::create(
+        Sequence::create({showDown(true), CallFunc::create([prompt] { prompt->setOpacity(255); }),
+                          Place::create(p0), BezierTo::create(1, BezierConfig{p1, p2, p3}), showDown(false),
+                          CallFunc::create([prompt] { prompt->setOpacity(0); }), DelayTime::create(2.7)})));
     if (down) down->setVisible(true);
 }
 
@@ -186,7 +186,8 @@ void BaseMakeLayer::fallEnd(ZoComponent*, OperateListner*) {
     Node* bowl = _studioLayer->findNode("bowl");
     if (bowl) _studioLayer->playNodeSound("bowl");
     for (Node* node : {bowl, _studioLayer->findNode("bowlUp")})
-        if (node) node->runAction(Sequence::create(ScaleTo::create(0.17, 1.05f), ScaleTo::create(0.17, 1.0f)));
+        if (node)
+            node->runAction(Sequence::create(ScaleTo::create(0.17, 1.05f), ScaleTo::create(0.17, 1.0f)));
     if (_pouredCount != _containerCount) return;
     ActionHelper::delayFunc(0.4f, this, [this] {
         runPose("bowl", "mixPos", 0.8f);
@@ -200,7 +201,8 @@ void BaseMakeLayer::hideThing(Node* node, float delay) {
     ActionHelper::delayFunc(delay, this, [this, keep] {
         Director::getInstance()->getEventDispatcher()->setEnabled(true);
         Node* bowl = _studioLayer->findNode("bowl");
-        const bool left = bowl && keep->convertToWorldSpaceAR({0, 0}).x < bowl->convertToWorldSpaceAR({0, 0}).x;
+        const bool left =
+            bowl && keep->convertToWorldSpaceAR({0, 0}).x < bowl->convertToWorldSpaceAR({0, 0}).x;
         const int side = left ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT;
         auto away = [side](Node* n) {
             n->runAction(RotateTo::create(0.6, 0));

@@ -49,7 +49,8 @@ void BaseMakeLayer::showSpoon() {
 
     _spoonDrag = MoveHideShade::create();
     _spoonDrag->setMoveType(MOVE_TO_TARGET);
-    _spoonDrag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
+    _spoonDrag->setTarget(
+        ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
     _spoonDrag->setCheckPoint(_spoonCheckPoint);
     _spoonDrag->addListners(ComponentTouchMove, [this](ZoComponent*, OperateListner* l) { spoonIn(l); });
     spoon->addComponent(_spoonDrag);
@@ -92,7 +93,8 @@ void BaseMakeLayer::startStirring(OperateListner* spoonInListener) {
         if (rim->getParent()) rim->getParent()->reorderChild(rim, kRimStirZOrder);
     spoonInListener->setEnable(false);
     _spoonDrag->setBrintTop(false);
-    _spoonDrag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
+    _spoonDrag->setTarget(
+        ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
     _spoonDrag->setMoveType(MOVE_TO_TARGET);
     _spoonDrag->addListners(ComponentTouchMove, [this](ZoComponent*, OperateListner*) { stir(); });
     for (const std::string& key : {ComponentTouchEnd, ComponentTouchCancle, ComponentTouchMoveStand})
@@ -183,5 +185,6 @@ void BaseMakeLayer::mixEnd(ZoComponent*, OperateListner*) {
         if (auto* particles = dynamic_cast<ParticleSystem*>(end)) particles->resetSystem();
         _studioLayer->playNodeSound("mixEndPraticle");
     }
-    if (Node* spoon = _studioLayer->findNode("spoon")) ActionHelper::hide(spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
+    if (Node* spoon = _studioLayer->findNode("spoon"))
+        ActionHelper::hide(spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
 }

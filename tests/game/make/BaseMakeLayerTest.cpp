@@ -27,7 +27,8 @@ public:
         if (!BaseMakeLayer::init()) return false;
         if (!loadStudio("probe_make.csb")) return false;
         _studioLayer->getNodeByName("spoon")->setVisible(false);
-        _mixPictures = {"Hotchocolate/PNG/chocolate_2/bowl_mix0.png", "Hotchocolate/PNG/chocolate_2/bowl_mix1.png",
+        _mixPictures = {"Hotchocolate/PNG/chocolate_2/bowl_mix0.png",
+                        "Hotchocolate/PNG/chocolate_2/bowl_mix1.png",
                         "Hotchocolate/PNG/chocolate_2/bowl_mix2.png"};
         return true;
     }
@@ -83,7 +84,8 @@ protected:
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.setResourceRoot("/");
         const auto res = builtResources();
-        files.setSearchPaths({temp.string() + "/", (res / "studio").string() + "/", (res / "android").string() + "/"});
+        files.setSearchPaths(
+            {temp.string() + "/", (res / "studio").string() + "/", (res / "android").string() + "/"});
         std::ofstream(temp / "probe_make.csb") << kDoc;
         eng::Scene* scene = eng::Scene::create();
         step = ProbeMake::create();
@@ -188,7 +190,8 @@ TEST_F(BaseMakeLayerTest, TheTiltHintTipsTowardsThePour) {
         float reached = 0; // the largest turn in the direction of the pour
         for (int tick = 0; tick < 72; ++tick) {
             driver.step();
-            reached = c.angle < 0 ? std::min(reached, hint->getRotation()) : std::max(reached, hint->getRotation());
+            reached =
+                c.angle < 0 ? std::min(reached, hint->getRotation()) : std::max(reached, hint->getRotation());
         }
         EXPECT_NEAR(reached, c.angle, 0.5f);
         // The tilt waits now: tapping pours.
@@ -216,7 +219,8 @@ TEST_F(BaseMakeLayerTest, StirringAdvancesOnlyInsideTheBowlAndEndsAfterTheWholeS
     EXPECT_TRUE(step->getMixGrid()->getActionByTag(BaseMakeLayer::kRippleTag));
     EXPECT_TRUE(loopActive("stir.mp3"));
     // Out of the bowl for a while: the pictures wait.
-    for (int i = 0; i < 180; ++i) play.moveTo(play.centre() + eng::Vec2{i % 2 ? 0.0f : 8.0f, 200});
+    for (int i = 0; i < 180; ++i)
+        play.moveTo(play.centre() + eng::Vec2{i % 2 ? 0.0f : 8.0f, 200});
     EXPECT_EQ(timer->getCurrentIndex(), -1);
     EXPECT_EQ(spoon->getLocalZOrder(), BaseMakeLayer::kSpoonOutZOrder);
     EXPECT_FALSE(node("mixing")->isVisible());

@@ -38,13 +38,15 @@ public:
         _driver.advance(0.5);
         if (eng::Node* container = node(name)) _driver.tap(eng::HeadlessDriver::centreOf(container));
     }
-    // Starts the pour and waits until input is back (the emptied container is leaving).
+    // Starts the pour and waits until input, off while it pours, is back (the emptied container
+    // is leaving).
     void pour(const std::string& name) {
         startPour(name);
-        for (int tick = 0; tick < 60 * 10; ++tick) {
+        for (int tick = 0; tick < 60 * 3 && inputOn(); ++tick)
             _driver.step();
-            if (inputOn()) break;
-        }
+        EXPECT_FALSE(inputOn()) << name << ": the pour never started";
+        for (int tick = 0; tick < 60 * 10 && !inputOn(); ++tick)
+            _driver.step();
         EXPECT_TRUE(inputOn()) << name << ": input never came back";
     }
     // Finger down on the spoon's check point (fractions of its size), moved onto "spoonLImit".
@@ -56,7 +58,8 @@ public:
         _finger = spoon->convertToWorldSpace({checkPoint.x * size.width, checkPoint.y * size.height});
         _centre = eng::HeadlessDriver::centreOf(limit);
         _driver.touchDown(0, _finger);
-        for (int i = 1; i <= 15; ++i) moveTo(_finger + (_centre - _finger) * (1.0f / static_cast<float>(16 - i)));
+        for (int i = 1; i <= 15; ++i)
+            moveTo(_finger + (_centre - _finger) * (1.0f / static_cast<float>(16 - i)));
         _driver.advance(0.3); // the spoon settles into its stirring pose (moves are not taken meanwhile)
     }
     // Quick circles (longer than 4 points a move) around the middle of "spoonLImit".
