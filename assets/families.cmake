@@ -38,6 +38,14 @@ mm_button(studio/popLayer/btn_close red cross 64 3.4)
 mm_button(studio/HomeLayer/btn_play green play 168 1.6)
 mm_button(studio/HomeLayer/btn_privacy blue privacy)
 
+# The grown-up question's ten digit buttons, in the five colours in turn.
+set(i 0)
+foreach(colour blue green yellow red purple blue green yellow red purple)
+  mm_svg_family(button.svg.in studio/popLayer/gate_${i} SIZE 73 STROKE 3 FILL ${${colour}}
+    SHADE ${${colour}_rim} SYMBOL symbol:digit DIGIT ${i})
+  math(EXPR i "${i} + 1")
+endforeach()
+
 # Loading screen: four spinning dots, three marks, four balloons.
 set(i 1)
 foreach(colour red yellow green blue)
