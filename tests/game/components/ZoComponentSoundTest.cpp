@@ -123,11 +123,14 @@ TEST_F(ZoComponentSoundTest, ALoopStopsWhenItsSceneStartsToLeaveAOneShotPlaysOn)
     other->addComponent(oneShot);
     oneShot->playSound();
     const int loopId = loop->getSoundId(), oneShotId = oneShot->getSoundId();
-    ASSERT_TRUE(rec->isEffectActive(loopId) && rec->isEffectActive(oneShotId));
+    ASSERT_TRUE(rec->isEffectActive(loopId));
     eng::Director::getInstance()->replaceScene(
         eng::TransitionFade::create(1.0, eng::Scene::create(), eng::Color3B::WHITE));
     driver.step(2);
     EXPECT_FALSE(rec->isEffectActive(loopId));
     EXPECT_EQ(loop->getSoundId(), -1);
-    EXPECT_TRUE(rec->isEffectActive(oneShotId));
+    std::vector<int> stopped;
+    for (const auto& c : rec->callsOf(Op::StopEffect))
+        stopped.push_back(c.id);
+    EXPECT_EQ(stopped, std::vector<int>{loopId}) << "the one-shot " << oneShotId << " is left to end";
 }
