@@ -23,8 +23,8 @@ struct Registered {
 const Registered kRegistry[] = {
     // Screens of the foods and the food choice, opened by name.
     {"ChooseLayer", true, true},
-    {"HotchocolateAddIngredients", false, true},
-    {"HotchocolateMakeCream", false, true},
+    {"HotchocolateAddIngredients", true, true},
+    {"HotchocolateMakeCream", true, true},
     {"HotchocolatePourInBowl", false, true},
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", false, true},
