@@ -11,6 +11,11 @@
 class AppDelegate : public eng::Application {
 public:
     static constexpr const char* kViewName = "Bavo";
+    // The album's share mail (AblumLayer): its subject, which also names the photo folder, and body.
+    static constexpr const char* kMailTitle = "Mellowmug";
+    static constexpr const char* kMailContent =
+        "Let’s make the trendy wizzle food - mellowmug food in Winter.";
+    static void setShareMailTexts();
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
