@@ -72,6 +72,10 @@ const Picture kPictures[] = {
     {"popLayer/btn_close.png", 64, 64},
     {"popLayer/popup_bg.png", 520, 380},
     {"popLayer/popup_bg_ok.png", 520, 380},
+    {"popLayer/album_bg.png", 520, 780},
+    {"popLayer/btn_ablum.png", 110, 110},
+    {"popLayer/btn_share.png", 110, 110},
+    {"PNG/eat.png", 110, 100},
     {"loading_zub/bg.png", 640, 960},
     {"loading_zub/bg_h.png", 1280, 1920},
     {"loading_zub/fun0.png", 180, 250},
@@ -105,6 +109,7 @@ const Picture kPictures[] = {
     {"particles/star.png", 32, 32},
     {"particles/sparkle.png", 32, 32},
     {"particles/dot.png", 32, 32},
+    {"particles/crumb.png", 24, 24},
 };
 
 const char* const kSounds[] = {
@@ -118,10 +123,13 @@ const char* const kSounds[] = {
     "sound/1.mp3",
     "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
+    "sound/general/photo_show.mp3",
+    "sound/eat 2.mp3",
+    "sound/drink.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist"};
+                                  "particles/home_logo.plist", "biting.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {
