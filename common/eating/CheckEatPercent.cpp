@@ -1,6 +1,7 @@
 #include "common/eating/CheckEatPercent.h"
 
 #include "common/eating/EatMeasure.h"
+#include "common/registry/DynObject.h"
 
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -12,14 +13,7 @@ const std::string kCheckKey = "checkSchedle";
 }
 
 CheckEatPercent* CheckEatPercent::create() {
-    auto* check = new (std::nothrow) CheckEatPercent();
-    if (!check) return nullptr;
-    if (!check->init()) {
-        check->release();
-        return nullptr;
-    }
-    check->autorelease();
-    return check;
+    return dynFinishCreate(new (std::nothrow) CheckEatPercent());
 }
 
 CheckEatPercent::CheckEatPercent() : _scheduler(eng::Director::getInstance()->getScheduler()) {

@@ -1,6 +1,7 @@
 #include "common/eating/EatSprite.h"
 
 #include "common/eating/EatMeasure.h"
+#include "common/registry/DynObject.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/effects/ParticleSystem.h"
@@ -24,14 +25,7 @@ eng::ClippingNode* invertedClip(eng::Layer* stencil) {
 } // namespace
 
 EatSprite* EatSprite::create() {
-    auto* sprite = new (std::nothrow) EatSprite();
-    if (!sprite) return nullptr;
-    if (!sprite->init()) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return dynFinishCreate(new (std::nothrow) EatSprite());
 }
 
 EatSprite::~EatSprite() {

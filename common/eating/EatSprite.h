@@ -71,13 +71,14 @@ public:
     std::uint64_t getTotalCount() const { return _totalCount; }
     std::uint64_t getCurrentCount() const { return _currentCount; }
 
+    // The set-up (see create).
+    bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
 protected:
     EatSprite() = default;
     ~EatSprite() override;
-    bool init() override;
     void scheduleCheck();
 
 private:

@@ -3,37 +3,24 @@
 // food and the bread beneath, 30 bites), drawn off screen and counted, as it
 // happens twice a second while the toast is eaten.
 #include "Figures.h"
+#include "Pictures.h"
 
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <chrono>
-#include <cmath>
 
 using namespace eng;
 
 namespace {
 
-// A round picture with an outline and clear corners, like the game's food.
-Texture* disc(int size, Color4B fill) {
-    RefPtr<Image> img = Image::create(size, size);
-    const float r = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            Color4B c = d > r - 4 ? Color4B{90, 56, 37, 255} : fill;
-            c.a = static_cast<std::uint8_t>(std::clamp(r - d, 0.0f, 1.0f) * 255);
-            img->setPixel(x, y, c);
-        }
-    return Texture::createWithImage(img);
-}
+using mm::bench::blob;
 
 void BM_CheckEatPercentToast(benchmark::State& state) {
     Director* d = Director::getInstance();
@@ -45,10 +32,10 @@ void BM_CheckEatPercentToast(benchmark::State& state) {
         EatSprite* eat = EatSprite::create();
         eat->setCheckEnable(false);
         container->addChild(eat);
-        Sprite* food = Sprite::createWithTexture(disc(460, {255, 90, 95, 255}));
+        Sprite* food = Sprite::createWithTexture(blob(460, {255, 90, 95, 255}));
         food->setPosition(250, 250);
         eat->addSprite(food);
-        Sprite* bread = Sprite::createWithTexture(disc(460, {243, 201, 139, 255}));
+        Sprite* bread = Sprite::createWithTexture(blob(460, {243, 201, 139, 255}));
         bread->setPosition(250, 250);
         eat->addDownSprite(bread);
         d->runWithScene(scene.get());
@@ -59,7 +46,7 @@ void BM_CheckEatPercentToast(benchmark::State& state) {
         float eaten = 0;
         check->percentCallback = [&](float f) { eaten = f; };
         check->checkSchedle(0); // the whole, before the bites
-        Texture* bite = disc(110, {90, 56, 37, 255});
+        Texture* bite = blob(110, {90, 56, 37, 255});
         for (int i = 0; i < 30; ++i) {
             const Vec2 at{60 + float((i * 97) % 380), 60 + float((i * 173) % 380)};
             Sprite* hole = Sprite::createWithTexture(bite);
