@@ -97,7 +97,8 @@ void ShadeSprite::pasuAction() {
 
 void ShadeSprite::endAction() {
     _ended = true;
-    if (endCallback) endCallback(this);
+    // A copy: the owner may replace or clear the callback while it runs.
+    if (std::function<void(ShadeSprite*)> report = endCallback) report(this);
 }
 
 void ShadeSprite::resetScrSprite() {
