@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::setShareMailTexts() {
-    AblumLayer::mailTitle = kMailTitle;
+    AblumLayer::mailTitle = kGameName;
     AblumLayer::mailcontent = kMailContent;
 }
 

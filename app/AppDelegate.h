@@ -11,10 +11,12 @@
 class AppDelegate : public eng::Application {
 public:
     static constexpr const char* kViewName = "Bavo";
-    // The album's share mail (AblumLayer): its subject, which also names the photo folder, and body.
-    static constexpr const char* kMailTitle = "Mellowmug";
+    // What players see: the window's title, the mail's subject, the album's folder.
+    static constexpr const char* kGameName = "Mellowmug";
+    // The body of the album's share mail (AblumLayer).
     static constexpr const char* kMailContent =
         "Let’s make the trendy wizzle food - mellowmug food in Winter.";
+    // The album's share mail: its subject (kGameName, which also names the photo folder) and body.
     static void setShareMailTexts();
 
     bool applicationDidFinishLaunching() override;
