@@ -1,6 +1,7 @@
 #include "common/eating/EatSprite.h"
 
 #include "common/eating/EatMeasure.h"
+#include "common/eating/MergedPictures.h"
 #include "common/registry/DynObject.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -120,6 +121,9 @@ void EatSprite::onTouchEnded(eng::Touch* touch, eng::Event*) {
         ring->setScale(kDownBiteScale);
         _downMaskLayer->addChild(ring);
     }
+    // However long the food is bitten, the stencils stay a few pictures each.
+    MergedPictures::mergeWhenMany(_maskLayer, kMostBitePictures);
+    MergedPictures::mergeWhenMany(_downMaskLayer, kMostBitePictures);
 }
 
 void EatSprite::reset() {

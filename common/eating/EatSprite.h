@@ -32,6 +32,8 @@ public:
     static constexpr int kParticleZOrder = 15;
     static constexpr int kFoodZOrder = 3;
     static constexpr int kDownZOrder = 2;
+    // Past this many bite pictures, a mask layer's pictures are merged into one.
+    static constexpr std::size_t kMostBitePictures = 24;
 
     static EatSprite* create();
 

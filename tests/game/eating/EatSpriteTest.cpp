@@ -3,9 +3,11 @@
 // the crumbs, sound and callback, the self-measurement every 2 s and the reset.
 #include "EatingFixture.h"
 
+#include "app/JyVisibleRect.h"
 #include "common/eating/EatSprite.h"
 
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -162,6 +164,57 @@ TEST_F(EatSpriteTest, ResetTakesEveryBiteAwayAndStartsMeasuringAgain) {
     driver.advance(0.1);
     EXPECT_EQ(eat->getTotalCount(), 10000u);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(EatSpriteTest, ManyBitesLeaveTheSameHolesInAFewPictures) {
+    for (eng::Size frame : {eng::Size{640, 960}, eng::Size{1080, 2340}}) {
+        SCOPED_TRACE(frame.width);
+        eng::Director::getInstance()->getOpenGLView().setFrameSize(frame);
+        JyVisibleRect::setupVisibleRect(640, 960);
+        EatSprite* bitten = make(false);
+        eng::RefPtr<EatSprite> plain = make(false); // the same bites laid straight into its stencils
+        plain->setEnable(false);
+        bitten->bitePicture = pictureFile("small-bite.png", 9, 9, kRed); // small: some food is left
+        for (int i = 0; i < 60; ++i) {
+            const eng::Vec2 at{150.3f + float((i * 37) % 100), 250.6f + float((i * 53) % 100)};
+            driver.tap(at);
+            for (float scale : {1.0f, EatSprite::kDownBiteScale}) {
+                eng::Sprite* hole = eng::Sprite::create(bitten->bitePicture);
+                hole->setPosition(at);
+                hole->setScale(scale);
+                (scale == 1.0f ? plain->getMaksLayer() : plain->getDownMaskLayer())->addChild(hole);
+            }
+        }
+        EXPECT_LE(bitten->getMaksLayer()->getChildrenCount(), EatSprite::kMostBitePictures);
+        EXPECT_LE(bitten->getDownMaskLayer()->getChildrenCount(), EatSprite::kMostBitePictures);
+        plain->removeFromParent(); // drawn alone below
+        // Drawn as the screen shows them: the food's square at the screen's pixels per point, from a
+        // corner on the screen's pixel grid (128 and 240 points are whole pixels at 1.6875 too).
+        const float scale = eng::Director::getInstance()->getOpenGLView().getScaleX();
+        auto onScreen = [&](eng::Node* node) {
+            const int side = static_cast<int>(std::ceil(136 * scale));
+            eng::RenderTexture* target = eng::RenderTexture::create(side, side);
+            target->begin();
+            eng::DrawState state;
+            state.transform =
+                eng::AffineTransform::scale(scale, scale) * eng::AffineTransform::translation(-128, -240);
+            node->visit(target->getRenderer(), state);
+            target->end();
+            return eng::RefPtr<eng::Image>(target->newImage(true));
+        };
+        eng::RefPtr<eng::Image> merged = onScreen(bitten), straight = onScreen(plain.get());
+        int differ = 0, holes = 0;
+        const int pixels = merged->getWidth() * merged->getHeight();
+        for (int y = 0; y < merged->getHeight(); ++y)
+            for (int x = 0; x < merged->getWidth(); ++x) {
+                differ += !(merged->getPixel(x, y) == straight->getPixel(x, y));
+                holes += straight->getPixel(x, y).a == 0;
+            }
+        EXPECT_GT(holes, pixels * 3 / 10) << "bitten";
+        EXPECT_LT(holes, pixels * 8 / 10) << "food left between the bites";
+        EXPECT_EQ(differ, 0) << "the merged pictures cut the same holes, pixel for pixel";
+        bitten->removeFromParent();
+    }
 }
 
 TEST_F(EatSpriteTest, OffTheScreenItHearsNoTouch) {
