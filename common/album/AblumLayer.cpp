@@ -197,7 +197,8 @@ std::string AblumLayer::newSharePath() {
     FileUtils& files = FileUtils::getInstance();
     const std::string cache = WuSystemFunction().getSDCardPath() + "/" + "shareCache";
     const std::string folder = cache + "/" + "share";
-    // Made with the user's normal permissions (the file-creation mask applies): not open to everyone.
+    // Made with the user's normal permissions (0755, narrowed by the umask, never widened): not open to
+    // everyone, and the process's file-creation mask is left alone.
     files.createDirectories(cache);
     files.createDirectories(folder);
     long long ms = Director::getInstance()->getClock().wallMilliseconds();
