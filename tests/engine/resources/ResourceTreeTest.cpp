@@ -195,6 +195,9 @@ const char* const kSounds[] = {
     "sound/hotchocolate/plop.mp3",
     "sound/hotchocolate/stir.mp3",
     "sound/hotchocolate/sparkle.mp3",
+    "sound/general/photo_show.mp3",
+    "sound/eat 2.mp3",
+    "sound/drink.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist",
@@ -207,14 +210,8 @@ const char* const kParticles[] = {"particles/celebrate.plist",
                                   "particles/hotchocolate/pour_chips.plist",
                                   "particles/hotchocolate/pour_sprinkle.plist",
                                   "particles/hotchocolate/pour_sugar.plist",
-                                  "particles/hotchocolate/mix_end.plist"};
-    "sound/general/photo_show.mp3",
-    "sound/eat 2.mp3",
-    "sound/drink.mp3",
-};
-
-const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist", "biting.plist"};
+                                  "particles/hotchocolate/mix_end.plist",
+                                  "biting.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {
