@@ -2,6 +2,7 @@
 
 #include "common/frame/GameState.h"
 #include "common/frame/MyDialog.h"
+#include "common/frame/ParentalGate.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 
@@ -136,10 +137,13 @@ void AblumLayer::onEnterTransitionDidFinish() {
 
 void AblumLayer::touchEnd(ui::Widget* widget) {
     const std::string& name = widget->getName();
+    // Saving and sharing ask the platform for its permission (and sharing opens the mail): with
+    // the parental gate on, a grown-up answers first.
+    RefPtr<AblumLayer> self(this);
     if (name == "btn_ablum")
-        requestPermission(kSaveRequest);
+        ParentalGate::ask([self] { self->requestPermission(kSaveRequest); });
     else if (name == "btn_share")
-        requestPermission(kShareRequest);
+        ParentalGate::ask([self] { self->requestPermission(kShareRequest); });
     else if (name == "btn_close")
         close();
 }

@@ -8,6 +8,7 @@
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "common/album/AblumLayer.h"
 #include "common/frame/MyDialog.h"
+#include "common/frame/ParentalGate.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
@@ -201,6 +202,31 @@ TEST_F(AblumLayerTest, SharingTwiceAttachesOneFileAndANewPopUpMakesANewOne) {
     EXPECT_NE(again->getSharePath(), first);
     EXPECT_EQ(filesIn(folder).size(), 2u);
     umask(savedMask);
+}
+
+TEST_F(AblumLayerTest, WithTheParentalGateNoMailLeavesUnlessAGrownUpAnswers) {
+    AppSettings::get().parentalGate = true;
+    for (bool rightDigits : {false, true}) {
+        SCOPED_TRACE(rightDigits ? "right digits" : "closed");
+        AblumLayer* album = open();
+        press(album, "btn_share");
+        driver.advance(0.5);
+        eng::RefPtr<ParentalGate> gate;
+        for (eng::Node* child : scene->getChildren())
+            if (auto* g = dynamic_cast<ParentalGate*>(child)) gate = g;
+        ASSERT_TRUE(gate);
+        EXPECT_TRUE(mails().empty()) << "nothing before the answer";
+        if (rightDigits)
+            for (char d : std::to_string(gate->getNumber()))
+                driver.tap(driver.find(std::string("gate_") + d));
+        else
+            driver.tap(gate->getNodeByName("btn_close"));
+        driver.advance(0.5);
+        EXPECT_EQ(gate->getParent(), nullptr) << "the question has gone";
+        EXPECT_EQ(mails().size(), rightDigits ? 1u : 0u);
+        press(album, "btn_close");
+        driver.advance(kGoOut);
+    }
 }
 
 TEST_F(AblumLayerTest, ANewSharePathNeverNamesAnExistingFile) {
