@@ -3,6 +3,7 @@
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
+#include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 
@@ -29,6 +30,7 @@ const StartScreen kUnregistered[] = {
     {"LoadingLayer", createStepScene<LoadingLayer>, false},
     {"HomeLayer", HomeLayer::createScene},
     {"HotchocolateChooseRainbowFlavors", HotchocolateChooseRainbowFlavors::createScene},
+    {"HotchocolateDecorationLayer", HotchocolateDecorationLayer::createScene},
 };
 
 const StartScreen* findUnregistered(const std::string& name) {
