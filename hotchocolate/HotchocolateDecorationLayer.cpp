@@ -91,7 +91,8 @@ bool HotchocolateDecorationLayer::init() {
     _categoryBoxes.selectCallback = [this](ui::CheckBox* box, int index) { select(box, index); };
     _categoryBoxes.unselectCallback = [this](ui::CheckBox* box, int index) { unSelect(box, index); };
     list->setScrollBarOpacity(0);
-    setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_reset", "btn_camer", "eat_again", "title"});
+    setCommonSizes(
+        {"btn_home", "btn_more", "btn_next", "btn_pre", "btn_reset", "btn_camer", "eat_again", "title"});
     return true;
 }
 
@@ -140,14 +141,15 @@ void HotchocolateDecorationLayer::buildDecorationContainer() {
     Node* cupdec = node("cupdec");
     if (!eatContainer || !cup || !cream) return;
 
-    ClippingNode* clip = ClippingNode::create();
-    clip->setName(kClipName);
-    clip->setAlphaThreshold(0.01f);
-    eatContainer->addChild(clip);
+    // The copy is made before the clipping node joins "eatContainer" (its children go anyway).
     Node* container = eatContainer->clone();
     container->setName("");
     container->setPosition(centreOf(eatContainer));
     container->removeAllChildren();
+    ClippingNode* clip = ClippingNode::create();
+    clip->setName(kClipName);
+    clip->setAlphaThreshold(0.01f);
+    eatContainer->addChild(clip);
     clip->addChild(container);
     _decorationContainer = container;
 
@@ -162,7 +164,8 @@ void HotchocolateDecorationLayer::buildDecorationContainer() {
         air->setAnchorPoint({0, 0});
         air->setPosition(-kAirMargin, stencil->getContentSize().height);
         const Size airSize{cupdec->getContentSize().width + 2 * kAirMargin, kAirHeight};
-        air->setScale(airSize.width / air->getContentSize().width, airSize.height / air->getContentSize().height);
+        air->setScale(airSize.width / air->getContentSize().width,
+                      airSize.height / air->getContentSize().height);
         stencil->addChild(air);
     }
     clip->setStencil(stencil);
@@ -201,8 +204,8 @@ void HotchocolateDecorationLayer::showControls() {
     auto* list = dynamic_cast<ui::ScrollView*>(node("scorllView"));
     Node* inner = list->getInnerContainer();
     inner->setPosition(inner->getPosition() - Vec2{kRowShift, 0});
-    ActionHelper::showBackInOut(decBg, decBg->getPosition(), ActionHelper::SHOW_BOTTOM, [this] { popCategories(); },
-                                1.1f);
+    ActionHelper::showBackInOut(
+        decBg, decBg->getPosition(), ActionHelper::SHOW_BOTTOM, [this] { popCategories(); }, 1.1f);
 }
 
 // From the last category to the first; touches come back with the first pop, and the row slides
@@ -217,7 +220,10 @@ void HotchocolateDecorationLayer::popCategories() {
         const float delay = static_cast<float>(n - 1 - i) * 0.15f;
         if (delay > 0) steps.push_back(DelayTime::create(delay));
         if (i == n - 1) steps.push_back(CallFunc::create([] { setTouchesOn(true); }));
-        if (i == 2) steps.push_back(CallFunc::create([inner] { inner->runAction(MoveBy::create(0.5, {kRowShift, 0})); }));
+        if (i == 2)
+            steps.push_back(CallFunc::create([inner] {
+                inner->runAction(MoveBy::create(0.5, {kRowShift, 0}));
+            }));
         steps.push_back(EaseExponentialOut::create(ScaleTo::create(0.3, 1.0f)));
         steps.push_back(ActionHelper::getScaleBtnAction());
         boxes[i]->runAction(Sequence::create(steps));
@@ -275,7 +281,8 @@ void HotchocolateDecorationLayer::freeClick(Mip::EventSprite* item, int index, M
         return;
     }
     play(kChooseSound);
-    const std::vector<std::string> paths = HotchocolateFoodData::getDecorationPath(_currentCategory, index - 1);
+    const std::vector<std::string> paths =
+        HotchocolateFoodData::getDecorationPath(_currentCategory, index - 1);
     const std::string& category = _currentCategory;
     if (category == "marshmallow" || (category == "candy" && isTappedCandy(index - 1)))
         placeByTapping(paths.front());
@@ -424,9 +431,9 @@ void HotchocolateDecorationLayer::showTouchPrompt() {
     }
     down->setVisible(true);
     down->setScale(0);
-    down->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.3), ScaleTo::create(0.5, 1.0f),
-                                                           DelayTime::create(0.1),
-                                                           CallFunc::create([down] { down->setScale(0.3f); }))));
+    down->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.3), ScaleTo::create(0.5, 1.0f), DelayTime::create(0.1),
+                         CallFunc::create([down] { down->setScale(0.3f); }))));
 }
 
 void HotchocolateDecorationLayer::addParicle(Vec2 world) {
@@ -464,10 +471,10 @@ void HotchocolateDecorationLayer::saveDecoration() {
     Node* clip = _studioLayer->findNode(kClipName);
     if (!clip || !_decorationContainer) return;
     const Size size = _decorationContainer->getContentSize();
-    RenderTexture* picture =
-        RenderTexture::create(static_cast<int>(size.width + kHandOverExtraWidth),
-                              static_cast<int>(size.height + kHandOverExtraHeight),
-                              RenderTexture::PixelFormat::RGBA8888, RenderTexture::DepthStencilFormat::Depth24Stencil8);
+    RenderTexture* picture = RenderTexture::create(static_cast<int>(size.width + kHandOverExtraWidth),
+                                                   static_cast<int>(size.height + kHandOverExtraHeight),
+                                                   RenderTexture::PixelFormat::RGBA8888,
+                                                   RenderTexture::DepthStencilFormat::Depth24Stencil8);
     if (!picture) return;
     clip->setPosition(kHandOverMarginX, 0);
     picture->begin();

@@ -61,7 +61,8 @@ void AddSprinkle::onEnter() {
         if (touchEndCallback) touchEndCallback(touch);
         if (getParent()) sprinkleAt(getParent()->convertToNodeSpace(touch->getLocation()).y);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
+                                                                                          this);
 }
 
 void AddSprinkle::onExit() {
@@ -80,9 +81,9 @@ void AddSprinkle::caculatePos(const Size& size) {
     _size = size;
     Node* parent = getParent();
     if (!parent) return;
-    RenderTexture* picture =
-        RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                              RenderTexture::PixelFormat::RGBA8888, RenderTexture::DepthStencilFormat::Depth24Stencil8);
+    RenderTexture* picture = RenderTexture::create(
+        static_cast<int>(size.width), static_cast<int>(size.height), RenderTexture::PixelFormat::RGBA8888,
+        RenderTexture::DepthStencilFormat::Depth24Stencil8);
     if (!picture) {
         _tops.clear();
         _bottoms.clear();
@@ -106,8 +107,8 @@ Rect AddSprinkle::touchArea() const {
     if (!parent) return Rect();
     const Size p = parent->getContentSize();
     Director* director = Director::getInstance();
-    const Vec2 screenTop = director->getVisibleOrigin() + Vec2{director->getVisibleSize().width,
-                                                                director->getVisibleSize().height};
+    const Vec2 screenTop = director->getVisibleOrigin() +
+                           Vec2{director->getVisibleSize().width, director->getVisibleSize().height};
     const float top = parent->convertToNodeSpace(screenTop).y;
     return Rect((p.width - _size.width) / 2, (p.height - _size.height) / 2, _size.width, top);
 }

@@ -59,7 +59,8 @@ bool MultiSprite::isListed(const eng::Touch* touch) const {
 
 void MultiSprite::dropEndedFingers() {
     if (!_listener) return;
-    std::erase_if(_touches, [this](const eng::RefPtr<eng::Touch>& t) { return !_listener->isClaiming(t.get()); });
+    std::erase_if(_touches,
+                  [this](const eng::RefPtr<eng::Touch>& t) { return !_listener->isClaiming(t.get()); });
 }
 
 bool MultiSprite::touchBegan(eng::Touch* touch, eng::Event*) {
