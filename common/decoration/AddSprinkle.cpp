@@ -1,6 +1,6 @@
 // A grain falls to (x, rest) where x lies among the occupied columns, kept 10 columns from the
 // left edge and 12 from the right, and rest is at most 119 below the surface and never below
-// the lowest opaque pixel. A silhouette too narrow for that (or none) makes no grain.
+// the lowest opaque pixel. A silhouette too narrow for that, or none, makes no grain.
 #include "common/decoration/AddSprinkle.h"
 
 #include "common/decoration/PicHelp.h"
@@ -118,14 +118,16 @@ bool AddSprinkle::accepts(Touch* touch) const {
     return touchArea().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
 }
 
-void AddSprinkle::occupiedColumns(int& left, int& right) const {
+bool AddSprinkle::occupiedColumns(int& left, int& right) const {
     const int columns = static_cast<int>(_tops.size());
     auto occupied = [this](int x) { return _tops[x] != 0 || _bottoms[x] != 0; };
     left = kEdgeColumns;
     right = columns - 1;
+    bool any = false;
     for (int x = 0; x < columns; ++x)
         if (occupied(x)) {
             left = x + kEdgeColumns;
+            any = true;
             break;
         }
     for (int x = columns - 1; x >= 0; --x)
@@ -133,6 +135,7 @@ void AddSprinkle::occupiedColumns(int& left, int& right) const {
             right = x;
             break;
         }
+    return any;
 }
 
 int AddSprinkle::restingHeight(int column, int start) const {
@@ -153,9 +156,9 @@ Node* AddSprinkle::makeGrain() const {
 void AddSprinkle::sprinkleAt(float y) {
     if (_sprinklePaths.empty()) return;
     int left = 0, right = 0;
-    occupiedColumns(left, right);
-    // The grains land 10 columns inside the left edge to 12 inside the right: a silhouette
-    // narrower than that has no room for one.
+    // The grains land 10 columns inside the left edge to 12 inside the right: without a
+    // silhouette, or with one narrower than that, there is nothing for them to land on.
+    if (!occupiedColumns(left, right)) return;
     const int span = right - left - (kEdgeColumns + 1);
     if (span <= 0) return;
     const int start = static_cast<int>(y);

@@ -51,8 +51,8 @@ protected:
     AddSprinkle() = default;
     bool accepts(eng::Touch* touch) const;
     eng::Node* makeGrain() const;
-    // The occupied columns, kEdgeColumns in from the left; right < left when there are none.
-    void occupiedColumns(int& left, int& right) const;
+    // The occupied columns, the left one kEdgeColumns further in; false when none is occupied.
+    bool occupiedColumns(int& left, int& right) const;
     int restingHeight(int column, int start) const;
 
     bool _enable = true;
