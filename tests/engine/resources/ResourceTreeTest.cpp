@@ -169,6 +169,21 @@ const Picture kPictures[] = {
     {"Toast/PNG/toast_4/bowl_mix_purple1.png", 300, 80},
     {"Toast/PNG/toast_4/bowl_mix_purple2.png", 300, 80},
     {"particles/crumb.png", 24, 24},
+    {"Hotchocolate/DecorationLayer/bg.png", 640, 960},
+    {"Hotchocolate/DecorationLayer/bg_h.png", 1280, 1920},
+    {"Hotchocolate/DecorationLayer/cup.png", 400, 380},
+    {"Hotchocolate/DecorationLayer/down.png", 90, 90},
+    {"Hotchocolate/DecorationLayer/icon_bg.png", 600, 120},
+    {"Hotchocolate/DecorationLayer/dec_bg.png", 640, 130},
+    {"Hotchocolate/DecorationLayer/category_marshmallow.png", 96, 96},
+    {"Hotchocolate/DecorationLayer/category_straw.png", 96, 96},
+    {"Hotchocolate/DecorationLayer/category_on.png", 96, 96},
+    {"Hotchocolate/DecorationLayer/btn_top.png", 64, 64},
+    {"Hotchocolate/DecorationLayer/btn_bottom.png", 64, 64},
+    {"Hotchocolate/PNG/chocolate_6/cream/tier0_green.png", 300, 150},
+    {"Hotchocolate/PNG/chocolate_6/cream/tier2_purple.png", 300, 150},
+    {"ui/decorate/no.png", 80, 80},
+    {"ui/ui_dec/icon.png", 100, 100},
 };
 
 const char* const kSounds[] = {
@@ -198,6 +213,12 @@ const char* const kSounds[] = {
     "sound/general/photo_show.mp3",
     "sound/eat 2.mp3",
     "sound/drink.mp3",
+    "sound/select.mp3",
+    "sound/choose.mp3",
+    "sound/7.reset.mp3",
+    "sound/general/decoration_tap.mp3",
+    "sound/general/decoration_sprinkle.mp3",
+    "sound/general/decoration_others.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist",

@@ -139,15 +139,15 @@ TEST_P(AddSprinkleNoGrain, MakesNone) {
     EXPECT_TRUE(grains(shaker).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddSprinkleNoGrain,
-    ::testing::Values(
-        // Every grain would rest on the lowest opaque pixel, above where it starts.
-        DroppedCase{"TapBelowTheSilhouette", {20, 50, 60, 30}, 40},
-        // No room between 10 columns in from the left and 12 in from the right.
-        DroppedCase{"TwentyOneColumns", {20, 0, 21, 60}, 90}, DroppedCase{"TwentyTwoColumns", {20, 0, 22, 60}, 90},
-        DroppedCase{"NoSilhouette", {0, 0, 0, 0}, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AddSprinkleNoGrain,
+                         ::testing::Values(
+                             // Every grain would rest on the lowest opaque pixel, above where it starts.
+                             DroppedCase{"TapBelowTheSilhouette", {20, 50, 60, 30}, 40},
+                             // No room between 10 columns in from the left and 12 in from the right.
+                             DroppedCase{"TwentyOneColumns", {20, 0, 21, 60}, 90},
+                             DroppedCase{"TwentyTwoColumns", {20, 0, 22, 60}, 90},
+                             DroppedCase{"NoSilhouette", {0, 0, 0, 0}, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddSprinkleTest, TwentyThreeColumnsGiveGrainsInTheirOneColumn) {
     AddSprinkle* shaker = shakerOver({20, 0, 23, 60});

@@ -61,7 +61,8 @@ TEST_F(MultiSpriteTest, AStraightLineFromTheEdgeMovesOnlyFromTheEighthMoveAndCat
     EXPECT_EQ(item->getMode(), Mip::MultiSprite::MODE_MOVE);
     EXPECT_EQ(item->getPosition(), kCentre) << "six samples, then the classifying move: no change";
     moveThrough(0, {line[7]});
-    EXPECT_TRUE(item->getPosition().fuzzyEquals(kCentre + Vec2{35, 0})) << "the whole way since the first sample";
+    EXPECT_TRUE(item->getPosition().fuzzyEquals(kCentre + Vec2{35, 0}))
+        << "the whole way since the first sample";
     moveThrough(0, {line[8]});
     EXPECT_TRUE(item->getPosition().fuzzyEquals(kCentre + Vec2{40, 0}));
     driver.touchUp(0, line[8]);

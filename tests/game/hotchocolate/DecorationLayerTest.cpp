@@ -94,6 +94,28 @@ TEST_F(DecorationLayerTest, TheCupFliesInWithTouchesOffAndTheRowBringsThemBack) 
     EXPECT_FALSE(container()->getChildByName(HotchocolateDecorationLayer::kCupCopyName)->isVisible());
 }
 
+// The path rules of the food records meet the pictures: every category's strip is worth scrolling
+// and each of its items has its tile and its decoration (sprinkles: a grain and its variants).
+TEST_F(DecorationLayerTest, EveryCategoryListsItsItemsAndEachItemHasItsPictures) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    for (const std::string& category : step->getCategories()) {
+        SCOPED_TRACE(category);
+        const std::vector<std::string> icons = HotchocolateFoodData::getIconPath(category);
+        ASSERT_GE(icons.size(), 9u) << "the no-decoration icon and at least eight items";
+        EXPECT_EQ(icons.front(), HotchocolateFoodData::kNoDecorationIcon);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            eng::Image* icon = eng::Image::createWithImageFile(icons[i]);
+            ASSERT_TRUE(icon) << icons[i];
+            EXPECT_EQ(icon->getWidth(), 80);
+            if (i == 0) continue;
+            const auto paths = HotchocolateFoodData::getDecorationPath(category, static_cast<int>(i) - 1);
+            EXPECT_TRUE(files.isFileExist(paths.front())) << paths.front();
+            if (category == "sprinkle") EXPECT_GE(paths.size(), 4u) << "grain variants in the sheet";
+        }
+    }
+    EXPECT_EQ(HotchocolateFoodData::getIconPath("candy").size(), 16u) << "candies 0 to 14";
+}
+
 // Which candies fly in (and can then be handled) and which are tapped onto the cup.
 TEST_F(DecorationLayerTest, CandyFiveFliesInAndCandySixIsTappedOn) {
     for (int number = 0; number < 15; ++number)
@@ -213,7 +235,8 @@ TEST_F(DecorationLayerTest, NextWritesTheHandOverPictureAfreshEachTime) {
     eng::TextureCache::getInstance()->addImage(eng::Image::create(4, 4), path); // a cached older picture
     driver.tap(find("btn_next"));
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureForKey(path), nullptr) << "the cached picture is dropped";
+    EXPECT_EQ(eng::TextureCache::getInstance()->getTextureForKey(path), nullptr)
+        << "the cached picture is dropped";
     eng::Image* first = eng::Image::createWithImageFile(path);
     ASSERT_TRUE(first);
     const eng::Size box = container()->getContentSize();
@@ -252,7 +275,8 @@ TEST_F(DecorationLayerTest, TheCreamShowsTheChosenColours) {
     picture->drawNode(copy);
     eng::Image* image = picture->newImage(true);
     // Well inside each tier (from the top): the tip, the middle, the bottom.
-    const eng::Color4B tip = image->getPixel(150, 40), middle = image->getPixel(60, 70), bottom = image->getPixel(20, 100);
+    const eng::Color4B tip = image->getPixel(150, 40), middle = image->getPixel(60, 70),
+                       bottom = image->getPixel(20, 100);
     EXPECT_GT(tip.r, 120);
     EXPECT_GT(tip.b, 180) << "purple";
     EXPECT_GT(middle.r, 200);
