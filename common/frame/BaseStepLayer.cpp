@@ -11,6 +11,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 
 #include <algorithm>
 
@@ -112,6 +114,32 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
         const Size size = node->getContentSize();
         overlay->setPosition({size.width / 2, size.height / 2});
         node->addChild(overlay);
+    }
+}
+
+namespace {
+// A nine-slice button or image keeps `size` whatever its picture's size; another node just takes it.
+void fixNineSlice(Node* node, const Size& size) {
+    static const Rect kInsets{15, 15, 11, 11};
+    if (auto* button = dynamic_cast<ui::Button*>(node)) {
+        button->setScale9Enabled(true);
+        button->setCapInsets(kInsets);
+    } else if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
+        image->setScale9Enabled(true);
+        image->setCapInsets(kInsets);
+    }
+    if (node) node->setContentSize(size);
+}
+} // namespace
+
+void BaseStepLayer::sizeCommonButtons() {
+    if (!_studioLayer) return;
+    for (const char* name : {"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer"})
+        fixNineSlice(_studioLayer->findNode(name), {73, 73});
+    fixNineSlice(_studioLayer->findNode("eat_again"), {235, 161});
+    if (Node* title = _studioLayer->findNode("title")) {
+        if (auto* widget = dynamic_cast<ui::Widget*>(title)) widget->ignoreContentAdaptWithSize(false);
+        title->setContentSize({235, 161});
     }
 }
 

@@ -31,6 +31,10 @@ public:
     // On frames whose larger side is at least 2048 pixels, overlays the node with its
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
+    // Gives the common buttons of the document, those it has, their fixed sizes: 73 x 73 for
+    // "btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer" and 235 x 161 for "eat_again",
+    // nine-slice with the insets (15, 15, 11, 11); "title" the content size 235 x 161.
+    void sizeCommonButtons();
 
     // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
     static const std::vector<std::string>& registeredSteps();

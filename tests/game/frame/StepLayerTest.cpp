@@ -149,6 +149,37 @@ TEST_F(StepLayerTest, BackgroundFitWidthRuleWins) {
     EXPECT_NEAR(bg->getScaleY(), 640.0f / 600, 1e-4);
 }
 
+TEST_F(StepLayerTest, CommonButtonsTakeTheirFixedSizesWhateverTheirPictures) {
+    // Every node shows the 600 x 900 background: the sizes come from the names alone.
+    std::string nodes;
+    for (const char* name : {"btn_home", "btn_next", "btn_camer"})
+        nodes += std::string(R"({"type": "button", "name": ")") + name +
+                 R"(", "normal": {"file": "bg600.png"}, "position": [320, 300]}, )";
+    for (const char* name : {"eat_again", "title", "other"})
+        nodes += std::string(R"({"type": "image", "name": ")") + name +
+                 R"(", "picture": {"file": "bg600.png"}, "position": [320, 600]}, )";
+    writeDoc({}, nodes.substr(0, nodes.size() - 2));
+    ProbeStep* step = start();
+    step->sizeCommonButtons();
+    const struct {
+        const char* name;
+        eng::Size size;
+    } cases[] = {{"btn_home", {73, 73}},    {"btn_next", {73, 73}}, {"btn_camer", {73, 73}},
+                 {"eat_again", {235, 161}}, {"title", {235, 161}},  {"other", {600, 900}}};
+    for (const auto& c : cases) {
+        eng::Node* node = driver.find(c.name);
+        ASSERT_TRUE(node) << c.name;
+        EXPECT_EQ(node->getContentSize(), c.size) << c.name;
+    }
+    auto* home = dynamic_cast<eng::ui::Button*>(driver.find("btn_home"));
+    EXPECT_TRUE(home->isScale9Enabled());
+    EXPECT_EQ(home->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
+    auto* again = dynamic_cast<eng::ui::ImageView*>(driver.find("eat_again"));
+    EXPECT_TRUE(again->isScale9Enabled());
+    EXPECT_EQ(again->getCapInsets(), (eng::Rect{15, 15, 11, 11}));
+    EXPECT_FALSE(dynamic_cast<eng::ui::ImageView*>(driver.find("title"))->isScale9Enabled());
+}
+
 TEST_F(StepLayerTest, HighResolutionOverlayOnlyOnLargeFrames) {
     const struct {
         eng::Size frame;
