@@ -118,10 +118,13 @@ const char* const kSounds[] = {
     "sound/1.mp3",
     "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
+    "sound/general/draw_success.mp3",
+    "sound/add.mp3",
+    "sound/scrape_ice.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist"};
+                                  "particles/home_logo.plist", "particles/decorateParticle.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {
