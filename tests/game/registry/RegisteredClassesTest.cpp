@@ -25,7 +25,7 @@ const Registered kRegistry[] = {
     {"ChooseLayer", false, true},
     {"HotchocolateAddIngredients", false, true},
     {"HotchocolateMakeCream", false, true},
-    {"HotchocolatePourInBowl", false, true},
+    {"HotchocolatePourInBowl", true, true},
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", false, true},
     {"ToastBakeLayer", false, true},
