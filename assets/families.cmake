@@ -78,3 +78,14 @@ foreach(frame "-24 0.6 0.5 0 open" "-8 1 1 -3 open" "10 1.3 1 -5 happy" "-4 0.9 
     SPARK_OPACITY ${spark_opacity} BOB ${bob} EYES symbol:eyes_wizzle_${eyes})
   math(EXPR i "${i} + 1")
 endforeach()
+
+# Cream in the five food colours: heaped in a bowl's opening (the last mixing picture of that
+# colour), a spoonful on the spoon, and a layer in the hot chocolate cup.
+foreach(colour green blue yellow red purple)
+  mm_svg_family(cream_mound.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}2
+    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
+  mm_svg_family(cream_spoonful.svg.in studio/Toast/PNG/toast_5/spoon_${colour}
+    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
+  mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
+    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
+endforeach()

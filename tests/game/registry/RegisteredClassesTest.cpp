@@ -27,7 +27,7 @@ const Registered kRegistry[] = {
     {"HotchocolateMakeCream", false, true},
     {"HotchocolatePourInBowl", true, true},
     {"HotchocolatePourInCup", false, true},
-    {"HotchocolatePutCream", false, true},
+    {"HotchocolatePutCream", true, true},
     {"ToastBakeLayer", false, true},
     {"ToastAddIngredients", false, true},
     {"ToastPourInBowl", false, true},
