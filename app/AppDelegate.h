@@ -11,6 +11,8 @@
 class AppDelegate : public eng::Application {
 public:
     static constexpr const char* kViewName = "Bavo";
+    // What players see: the window's title, the mail's subject, the album's folder.
+    static constexpr const char* kGameName = "Mellowmug";
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

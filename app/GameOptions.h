@@ -9,9 +9,14 @@
 
 namespace GameOptions {
 const std::vector<eng::HostOptions::Flag>& flags();
+// What --help prints: every setting by group, where photos go, how to reach the toast.
+std::string help();
+// What --version prints: "Mellowmug 1.0.0".
+std::string version();
 // Moves the game's settings from the options into AppSettings; false with a reason on a bad
 // value or an unknown config key.
 bool apply(const eng::HostOptions& options, std::string& error);
-// The folder holding studio/ and android/: MELLOWMUG_RESOURCES, else ../res next to the executable.
+// The folder holding studio/ and android/: MELLOWMUG_RESOURCES, else ../res next to the executable
+// (the build tree), else ../share/mellowmug/res (an installed game).
 std::string resourceRoot(const char* argv0);
 } // namespace GameOptions

@@ -1,27 +1,61 @@
 #include "app/MonkeyRun.h"
 
 #include "app/AppDelegate.h"
+#include "common/frame/GameState.h"
+#include "common/frame/NodeLookups.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/Monkey.h"
-#include "engine/scene/Director.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 namespace MonkeyRun {
 
+bool parseEventCount(const std::string& text, std::uint64_t& events, std::string& error) {
+    // from_chars reads no sign into an unsigned number, so "-5" cannot wrap to a huge count.
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n == 0) {
+        error = "monkey takes a number of events (a whole number from 1), not \"" + text + "\"";
+        return false;
+    }
+    events = n;
+    return true;
+}
+
+std::function<std::string()> nodeLookupCheck() {
+    // The record only grows, so each new miss is reported once (with the ones before it).
+    return [reported = std::string()]() mutable -> std::string {
+        std::string misses = NodeLookups::report();
+        if (misses == reported) return {};
+        reported = misses;
+        return misses.empty() ? "" : "node lookups that found nothing: " + misses;
+    };
+}
+
+bool launch(AppDelegate& app, const eng::HostOptions& options) {
+    options.applyToEngine();
+    return app.applicationDidFinishLaunching();
+}
+
+bool restart(AppDelegate& app, const eng::HostOptions& options, eng::HeadlessDriver& driver) {
+    resetGameState();
+    const bool launched = launch(app, options);
+    driver.step();
+    return launched;
+}
+
 int run(AppDelegate& app, const eng::HostOptions& options) {
-    char* end = nullptr;
-    const std::string countText = options.setting("monkey");
-    const unsigned long long events = std::strtoull(countText.c_str(), &end, 10);
-    if (countText.empty() || *end != '\0' || events == 0) {
-        std::fprintf(stderr, "mellowmug: --monkey takes a number of events\n");
+    std::uint64_t events = 0;
+    std::string error;
+    if (!parseEventCount(options.setting("monkey"), events, error)) {
+        std::fprintf(stderr, "mellowmug: --%s\n", error.c_str());
         return 2;
     }
     eng::MonkeyMix mix;
-    std::string error;
     if (!eng::MonkeyMix::parse(options.setting("mix"), mix, error)) {
         std::fprintf(stderr, "mellowmug: --mix: %s\n", error.c_str());
         return 2;
@@ -29,20 +63,13 @@ int run(AppDelegate& app, const eng::HostOptions& options) {
     const std::uint64_t seed = options.seed.value_or(1);
 
     eng::AudioEngine::useSilentBackend();
-    auto launch = [&] {
-        options.applyToEngine();
-        return app.applicationDidFinishLaunching();
-    };
-    if (!launch()) return 1;
+    if (!launch(app, options)) return 1;
     eng::HeadlessDriver driver;
     driver.step();
     eng::Monkey monkey(driver, seed, mix);
     monkey.setApplication(&app);
-    monkey.setRestart([&] {
-        eng::Director::destroyInstance();
-        launch();
-        driver.step();
-    });
+    monkey.setRestart([&] { restart(app, options, driver); });
+    monkey.addCheck(nodeLookupCheck());
     const eng::MonkeyReport report = monkey.run(events);
     std::printf("%s\n", report.summary().c_str());
     return report.failures.empty() ? 0 : 1;

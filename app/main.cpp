@@ -76,16 +76,24 @@ int main(int argc, char** argv) {
     std::string error;
     const auto& flags = GameOptions::flags();
     if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
-        std::fprintf(stderr, "mellowmug: %s\n%s\n", error.c_str(),
-                     eng::HostOptions::usage("mellowmug", flags).c_str());
+        std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n", error.c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n", eng::HostOptions::usage("mellowmug", flags).c_str());
+        std::printf("%s", GameOptions::help().c_str());
+        return 0;
+    }
+    if (!options.setting("version").empty()) {
+        std::printf("%s\n", GameOptions::version().c_str());
         return 0;
     }
     eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
 
+    if (!options.setting("list-screens").empty()) {
+        for (const std::string& name : StartScreens::names())
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
     const std::string start = options.setting("start");
     if (!start.empty() && !StartScreens::isKnown(start)) {
         std::string known;
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
         code = runAutoplay(app, options);
     } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
         eng::DesktopHost host(app, options);
+        host.setTitle(AppDelegate::kGameName); // the view keeps its own name
         code = host.run();
     } else {
         if (!options.headless) std::fprintf(stderr, "mellowmug: %s; running headless\n", reason.c_str());

@@ -43,8 +43,9 @@ void TimerChangeComponent::setFrameFile(const std::vector<std::string>& paths) {
     _currentIndex = -1;
     dropPictures();
     for (const std::string& path : paths) {
+        // A picture that cannot be read keeps its place as an empty one: indices stay the paths'.
         eng::Sprite* picture = eng::Sprite::create(path);
-        if (!picture) continue;
+        if (!picture) picture = eng::Sprite::create();
         picture->setName(kPictureName);
         picture->setOpacity(0);
         _pictures.emplace_back(picture);
@@ -95,8 +96,16 @@ void TimerChangeComponent::finishCheck() {
     owner->stopAllActions();
     unSchedule(zo_selector(TimerChangeComponent::changeFrame));
     if (auto* sprite = dynamic_cast<eng::Sprite*>(owner)) {
-        if (auto* last = dynamic_cast<eng::Sprite*>(_pictures.back().get()))
-            sprite->setSpriteFrame(last->getSpriteFrame());
+        if (auto* last = dynamic_cast<eng::Sprite*>(_pictures.back().get())) {
+            if (last->getTexture()) {
+                sprite->setSpriteFrame(last->getSpriteFrame());
+            } else {
+                // An empty last picture leaves the owner showing nothing, at its own size.
+                const eng::Size size = sprite->getContentSize();
+                sprite->setTexture(static_cast<eng::Texture*>(nullptr));
+                sprite->setContentSize(size);
+            }
+        }
         dropPictures();
     }
     owner->setOpacity(255);

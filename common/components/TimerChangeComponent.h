@@ -19,6 +19,7 @@ class TimerChangeComponent : public ZoComponent {
     virtual void setDelayPerUnit(float d) { _delayPerUnit = d; }
     void onAdd() override;
 
+    // One picture per path, in order; a path that cannot be read gives an empty picture.
     void setFrameFile(const std::vector<std::string>& paths);
     void start();
     void stop();

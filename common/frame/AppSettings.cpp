@@ -51,7 +51,8 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
     } else if (key == "ads-load-seconds") {
         float v = -1;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size() || v < 0 || v > 60)
+        // Written so that NaN fails too; from_chars reads "nan" and "inf".
+        if (ec != std::errc() || end != value.data() + value.size() || !(v >= 0 && v <= 60))
             return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
         adsLoadSeconds = v;
     } else if (key == "refuse-permissions") {

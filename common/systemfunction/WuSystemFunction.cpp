@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,23 @@ std::string userPicturesFolder() {
         if (!value.empty() && value[0] == '/' && value.find("..") == std::string::npos) return value;
     }
     return home + "/Pictures";
+}
+
+// A path as the path of a file:// address: every byte but the unreserved ones and '/' as %XX,
+// so that a space, '%', '#' or '?' in a folder's name reaches the browser as part of the name.
+std::string percentEncodedPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 bool isPlainFolderName(const std::string& name) {
@@ -128,7 +146,7 @@ std::string WuSystemFunction::pageAddress(const std::string& setting, const char
         if (!getcwd(cwd, sizeof cwd)) return "";
         path = std::string(cwd) + "/" + path;
     }
-    return "file://" + path;
+    return "file://" + percentEncodedPath(path);
 }
 
 bool WuSystemFunction::openUrl(const std::string& url) {

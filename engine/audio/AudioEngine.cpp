@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -77,13 +78,26 @@ std::string AudioEngine::resolve(const std::string& path) {
     return full;
 }
 
+std::string AudioEngine::resolveEffect(const std::string& path) {
+    std::string full = resolve(path);
+    if (full.empty()) return full;
+    const std::optional<double> seconds = soundFileSeconds(full);
+    if (seconds && decodedSoundBytes(*seconds) > kMaxEffectBytes) {
+        if (_tooLong.insert(full).second)
+            logError("audio: " + full + " is too long for an effect (" + std::to_string(int(*seconds)) +
+                     " s; an effect decodes to at most " + std::to_string(kMaxEffectBytes >> 20) + " MB)");
+        return "";
+    }
+    return full;
+}
+
 void AudioEngine::pruneEnded() {
     for (auto it = _effects.begin(); it != _effects.end();)
         it = _backend->isEffectActive(it->first) ? std::next(it) : _effects.erase(it);
 }
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    const std::string full = resolve(path);
+    const std::string full = resolveEffect(path);
     if (full.empty()) return INVALID_ID;
     pruneEnded();
     const int id = _nextId++;
@@ -149,12 +163,13 @@ bool AudioEngine::isEffectPaused(int id) const {
 
 void AudioEngine::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    pruneEnded();
     for (const auto& [id, e] : _effects)
         _backend->setEffectVolume(id, effectVolume(e));
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
-    const std::string full = resolve(path);
+    const std::string full = resolveEffect(path);
     if (!full.empty()) _backend->preloadEffect(full);
 }
 
@@ -205,6 +220,7 @@ void AudioEngine::setMute(bool mute) {
 }
 
 void AudioEngine::applyVolumes() {
+    pruneEnded();
     for (const auto& [id, e] : _effects)
         _backend->setEffectVolume(id, effectVolume(e));
     _backend->setMusicVolume(musicVolume());

@@ -37,8 +37,9 @@ public:
 
     // ---- effects --------------------------------------------------------
     // Plays a resource found through FileUtils' search paths (or an absolute path).
-    // Returns the effect's id, or INVALID_ID when the file is missing or cannot be
-    // played; a missing file is logged once per path and kept in getMissingFiles().
+    // Returns the effect's id, or INVALID_ID when the file is missing, cannot be played or would
+    // decode to more than kMaxEffectBytes (SoundFile.h); a missing or too long file is logged
+    // once per path, and a missing one is kept in getMissingFiles().
     int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
     void pauseEffect(int id);
@@ -85,6 +86,8 @@ private:
     ~AudioEngine();
     // The full path of a resource, or "" after logging a missing one.
     std::string resolve(const std::string& path);
+    // The full path of an effect that may be decoded, or "" after logging why not (once per file).
+    std::string resolveEffect(const std::string& path);
     float effectVolume(const Effect& e) const { return _mute ? 0.0f : _effectsVolume * e.gain; }
     float musicVolume() const { return _mute ? 0.0f : _musicVolume; }
     // Forgets effects the backend reports as ended.
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<AudioBackend> _backend;
     std::map<int, Effect> _effects;
     std::set<std::string> _missing;
+    std::set<std::string> _tooLong;
     int _nextId = 1;
     float _effectsVolume = 1;
     float _musicVolume = 1;

@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -64,6 +65,13 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
         logError("audio: cannot decode " + fullPath + ": " + Mix_GetError());
         return nullptr;
     }
+    // The audio engine refuses long files by their headers; this catches formats it cannot read.
+    if (chunk->alen > kMaxEffectBytes) {
+        Mix_FreeChunk(chunk);
+        _badEffects.insert(fullPath);
+        logError("audio: " + fullPath + " is too long for an effect");
+        return nullptr;
+    }
     _chunks[fullPath] = chunk;
     return chunk;
 }
@@ -89,7 +97,7 @@ Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
                       frameBytes = sampleBytes * static_cast<std::size_t>(channels);
     const std::size_t inFrames = source->alen / frameBytes;
     const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) / pitch);
-    if (inFrames < 2 || outFrames == 0) return nullptr;
+    if (inFrames < 2 || outFrames == 0 || outFrames * frameBytes > kMaxEffectBytes) return nullptr;
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
     auto* buffer = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
     if (!chunk || !buffer) {

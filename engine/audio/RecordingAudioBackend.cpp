@@ -1,5 +1,8 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include "engine/audio/SoundFile.h"
+#include "engine/scene/Director.h"
+
 namespace eng {
 
 namespace {
@@ -14,6 +17,35 @@ Call call(Op op, int id = -1, std::string path = {}) {
     return c;
 }
 } // namespace
+
+RecordingAudioBackend::RecordingAudioBackend()
+    : _now([] { return Director::hasInstance() ? Director::getInstance()->getClock().now() : 0.0; }) {}
+
+void RecordingAudioBackend::record(Call call) {
+    if (_calls.size() >= kMaxCalls) _calls.pop_front();
+    _calls.push_back(std::move(call));
+}
+
+bool RecordingAudioBackend::hasEnded(const Effect& e) const {
+    return !e.loop && e.state == State::Playing && _now() - e.since >= e.left;
+}
+
+void RecordingAudioBackend::pruneEnded() {
+    for (auto it = _effects.begin(); it != _effects.end();)
+        it = hasEnded(it->second) ? _effects.erase(it) : std::next(it);
+}
+
+bool RecordingAudioBackend::isEffectActive(int id) const {
+    auto it = _effects.find(id);
+    return it != _effects.end() && !hasEnded(it->second);
+}
+
+std::size_t RecordingAudioBackend::activeEffectCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, e] : _effects)
+        n += !hasEnded(e);
+    return n;
+}
 
 bool RecordingAudioBackend::preloadEffect(const std::string& fullPath) {
     record(call(Op::PreloadEffect, -1, fullPath));
@@ -34,20 +66,34 @@ bool RecordingAudioBackend::playEffect(int id, const std::string& fullPath, bool
     c.pan = pan;
     c.volume = volume;
     record(c);
-    _effects[id] = State::Playing;
+    pruneEnded();
+    // Played faster at a higher pitch, as the device does (within the pitches it resamples to).
+    const float speed = pitch > 0 && pitch <= 16 ? pitch : 1.0f;
+    Effect& e = _effects[id];
+    e.loop = loop;
+    e.left = soundFileSeconds(fullPath).value_or(0.0) / speed;
+    e.since = _now();
     return true;
 }
 
 void RecordingAudioBackend::pauseEffect(int id) {
     record(call(Op::PauseEffect, id));
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second = State::Paused;
+    if (it == _effects.end() || it->second.state == State::Paused) return;
+    if (hasEnded(it->second)) {
+        _effects.erase(it);
+        return;
+    }
+    it->second.left -= _now() - it->second.since;
+    it->second.state = State::Paused;
 }
 
 void RecordingAudioBackend::resumeEffect(int id) {
     record(call(Op::ResumeEffect, id));
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second = State::Playing;
+    if (it == _effects.end() || it->second.state == State::Playing) return;
+    it->second.state = State::Playing;
+    it->second.since = _now();
 }
 
 void RecordingAudioBackend::stopEffect(int id) {
@@ -109,8 +155,8 @@ std::vector<RecordingAudioBackend::Call> RecordingAudioBackend::callsOf(Op op) c
 
 bool RecordingAudioBackend::effectState(int id, State& state) const {
     auto it = _effects.find(id);
-    if (it == _effects.end()) return false;
-    state = it->second;
+    if (it == _effects.end() || hasEnded(it->second)) return false;
+    state = it->second.state;
     return true;
 }
 

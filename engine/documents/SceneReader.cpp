@@ -4,6 +4,7 @@
 // timeline, so the timeline can be asked for later by path.
 #include "engine/documents/SceneReader.h"
 
+#include "engine/base/FailedLoads.h"
 #include "engine/base/Log.h"
 #include "engine/documents/DocumentLayout.h"
 #include "engine/documents/NodeFactory.h"
@@ -25,6 +26,12 @@ constexpr std::size_t kMaxDocumentBytes = 16u << 20;
 std::map<std::string, std::shared_ptr<const SceneData>>& cache() {
     static std::map<std::string, std::shared_ptr<const SceneData>> map;
     return map;
+}
+
+// Documents that could not be loaded, with their error: read, parsed and logged once.
+FailedLoads& failures() {
+    static FailedLoads failed;
+    return failed;
 }
 
 std::string& lastError() {
@@ -98,21 +105,23 @@ Node* failWith(const std::string& error) {
 
 std::shared_ptr<const SceneData> SceneReader::loadScene(const std::string& path, std::string& error) {
     if (auto it = cache().find(path); it != cache().end()) return it->second;
-    if (std::string problem = resourcePathProblem(path); !problem.empty()) {
-        error = path + ": " + problem;
+    if (const std::string* why = failures().find(path)) {
+        error = *why;
         return nullptr;
     }
-    auto text = FileUtils::getInstance().getStringFromFile(path);
-    if (!text) {
-        error = path + ": file not found";
+    auto fail = [&](const std::string& why) {
+        error = why;
+        failures().remember(path, why);
         return nullptr;
-    }
-    if (text->size() > kMaxDocumentBytes) {
-        error = path + ": file too large";
-        return nullptr;
-    }
+    };
+    if (std::string problem = resourcePathProblem(path); !problem.empty()) return fail(path + ": " + problem);
+    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty()) return fail(path + ": file not found");
+    std::string readError;
+    auto text = FileUtils::readFile(full, kMaxDocumentBytes, readError);
+    if (!text) return fail(path + ": " + readError);
     auto parsed = parseScene(*text, path, error);
-    if (!parsed) return nullptr;
+    if (!parsed) return fail(error);
     auto data = std::make_shared<const SceneData>(std::move(*parsed));
     cache()[path] = data;
     return data;
@@ -138,7 +147,12 @@ Node* SceneReader::createNodeFromData(std::shared_ptr<const SceneData> data) {
 
 Node* SceneReader::createNode(const std::string& path) {
     std::string error;
+    const bool failedBefore = failures().find(path) != nullptr;
     auto data = loadScene(path, error);
+    if (!data && failedBefore) {
+        lastError() = error; // logged when it first failed
+        return nullptr;
+    }
     if (!data) return failWith(error);
     return createNodeFromData(data);
 }
@@ -168,6 +182,7 @@ Timeline* SceneReader::createTimeline(const std::string& path, Node* root) {
 
 void SceneReader::purgeCache() {
     cache().clear();
+    failures().clear();
 }
 
 const std::string& SceneReader::getLastError() {

@@ -1,7 +1,8 @@
 // Loads scene documents found through the search paths into node trees, laid
 // out to a given size or kept at their own, with their timeline bound to the
-// nodes made. Parsed documents are cached by path until purgeCache().
-// Failures log one line (file, place, reason) and create nothing.
+// nodes made. Parsed documents are cached by path until purgeCache(), and so
+// are failures: a broken document logs one line (file, place, reason) the first
+// time it is asked for, creates nothing, and is not read again.
 #pragma once
 
 #include "engine/documents/SceneData.h"
@@ -33,7 +34,7 @@ public:
     static Timeline* createTimeline(const std::string& path, Node* root);
     static Timeline* getTimeline(Node* root);
 
-    // Forgets every parsed document, so the next load reads the file afresh.
+    // Forgets every parsed document and every failure, so the next load reads the file afresh.
     static void purgeCache();
     // The error line of the last failed load ("" after a success).
     static const std::string& getLastError();

@@ -1,5 +1,6 @@
 #include "engine/effects/ParticleConfig.h"
 
+#include "engine/base/FailedLoads.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ResourcePath.h"
@@ -193,16 +194,23 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& text, const
 std::optional<ParticleConfig> loadParticleConfig(const std::string& path) {
     // Effects are made again and again (a burst per tap): read and parse each file once.
     // Keyed by the file found, like the texture cache, so other search paths find other files.
+    // A file that is there but bad is read and logged once too.
     static std::map<std::string, ParticleConfig> cache;
+    static FailedLoads failed;
     const std::string full = FileUtils::getInstance().fullPathForFilename(path);
     if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
+    if (failed.find(full)) return std::nullopt;
     auto text = full.empty() ? std::nullopt : FileUtils::getInstance().getStringFromFile(full);
     if (!text) {
         logError(path + ": particle description not found");
+        if (!full.empty()) failed.remember(full, "cannot be read");
         return std::nullopt;
     }
     auto config = parseParticleConfig(*text, path);
-    if (config) cache.emplace(full, *config);
+    if (config)
+        cache.emplace(full, *config);
+    else
+        failed.remember(full, "not a particle description");
     return config;
 }
 

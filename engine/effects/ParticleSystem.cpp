@@ -187,14 +187,19 @@ Vec2 ParticleSystem::particlePositionInNode(const Particle& p) const {
     return p.pos;
 }
 
+BlendFunc ParticleSystem::getBlendFunc() const {
+    if (_blend) return *_blend;
+    return _config.additive
+               ? BlendFunc::ADDITIVE
+               : BlendFunc{static_cast<unsigned>(_config.blendSrc), static_cast<unsigned>(_config.blendDst)};
+}
+
 void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
     if (!_texture || _particles.empty()) return;
     TextureDraw d;
     d.srcRect = {0, 0, static_cast<float>(_texture->getPixelsWide()),
                  static_cast<float>(_texture->getPixelsHigh())};
-    d.blend = _config.additive ? BlendFunc::ADDITIVE
-                               : BlendFunc{static_cast<unsigned>(_config.blendSrc),
-                                           static_cast<unsigned>(_config.blendDst)};
+    d.blend = getBlendFunc();
     // The size is the picture's larger side.
     const float longest = std::max(d.srcRect.size.width, d.srcRect.size.height);
     const float kw = longest > 0 ? d.srcRect.size.width / longest : 1.0f;

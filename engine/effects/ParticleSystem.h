@@ -5,8 +5,10 @@
 #pragma once
 
 #include "engine/effects/ParticleConfig.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -53,6 +55,9 @@ public:
     int getTotalParticles() const { return _config.maxParticles; }
     void setDuration(float d) { _config.duration = d; }
     void setEmissionRate(float r) { _config.emissionRate = r; }
+    // The blend of the description ("blend"), unless one is set here in code, which wins.
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    BlendFunc getBlendFunc() const;
 
     void onEnter() override;
     void update(float dt) override;
@@ -71,6 +76,7 @@ protected:
     PositionType _positionType = PositionType::FREE;
     std::vector<Particle> _particles;
     RefPtr<Texture> _texture;
+    std::optional<BlendFunc> _blend; // set in code
     float _emitCounter = 0;
     float _elapsed = 0;
     bool _active = true;

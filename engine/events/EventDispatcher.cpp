@@ -39,27 +39,24 @@ bool isBoundTo(const EventListener* l, const Node* node, bool recursive) {
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
+    _parked.clear();
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->_registered || !listener->checkAvailable()) return;
     listener->_node = node;
     listener->_fixedPriority = 0;
-    listener->_registered = true;
-    listener->_arrival = ++_arrival;
     // A node that is off screen or paused must not hear anything until it runs again.
     listener->_paused = !node->isRunning() || node->isPaused();
-    _listeners.emplace_back(listener);
+    enlist(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener || priority == 0 || listener->_registered || !listener->checkAvailable()) return;
+    if (!listener || listener->_registered || !listener->checkAvailable()) return;
     listener->_node = nullptr;
     listener->_fixedPriority = priority;
-    listener->_registered = true;
     listener->_paused = false;
-    listener->_arrival = ++_arrival;
-    _listeners.emplace_back(listener);
+    enlist(listener);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
@@ -69,12 +66,23 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return l;
 }
 
+void EventDispatcher::enlist(EventListener* l) {
+    l->_registered = true;
+    l->_arrival = ++_arrival;
+    _listeners.emplace_back(l);
+    // Back in while its touches are down: it carries on with them.
+    std::erase_if(_parked, [&](const RefPtr<EventListenerTouchOneByOne>& p) { return p.get() == l; });
+}
+
 void EventDispatcher::unregister(EventListener* l) {
     l->_registered = false;
     l->_node = nullptr;
-    // Claims die with the registration: a listener added again starts with no touches.
-    if (l->_type == EventListener::Type::TouchOneByOne)
-        static_cast<EventListenerTouchOneByOne*>(l)->_claimed.clear();
+    // Claims outlive the registration until their touches end, so a listener taken out and added
+    // again mid-touch (its node moved to another parent by its exit and entry hooks) keeps them.
+    if (l->_type == EventListener::Type::TouchOneByOne) {
+        auto* touch = static_cast<EventListenerTouchOneByOne*>(l);
+        if (!touch->_claimed.empty()) _parked.emplace_back(touch);
+    }
 }
 
 template <class Pred> void EventDispatcher::removeListenersIf(Pred pred) {
@@ -124,7 +132,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
-    if (!listener || !listener->_registered || listener->_node || fixedPriority == 0) return;
+    if (!listener || !listener->_registered || listener->_node) return;
     listener->_fixedPriority = fixedPriority;
 }
 
@@ -244,12 +252,16 @@ void EventDispatcher::forgetEndedTouches(EventTouch* event) {
     if (code != EventTouch::EventCode::ENDED && code != EventTouch::EventCode::CANCELLED) return;
     // A touch that ended is no one's any more, also where the end was not delivered (input
     // switched off, the claimer disabled or paused): a later touch may reuse its address.
-    for (auto& l : _listeners) {
-        if (l->_type != EventListener::Type::TouchOneByOne) continue;
-        auto& claimed = static_cast<EventListenerTouchOneByOne*>(l.get())->_claimed;
+    auto forget = [&](EventListener* l) {
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->_claimed;
         for (Touch* t : event->getTouches())
             std::erase(claimed, t);
-    }
+    };
+    for (auto& l : _listeners)
+        if (l->_type == EventListener::Type::TouchOneByOne) forget(l.get());
+    for (auto& l : _parked)
+        forget(l.get());
+    std::erase_if(_parked, [](const RefPtr<EventListenerTouchOneByOne>& l) { return l->_claimed.empty(); });
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {

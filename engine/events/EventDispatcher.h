@@ -1,6 +1,6 @@
 // Delivers input and custom events to listeners in priority order: fixed
 // priorities below zero first, then listeners bound to nodes (the node drawn on
-// top first), then fixed priorities above zero. Dispatch walks a snapshot, so a
+// top first), then fixed priorities from zero up. Dispatch walks a snapshot, so a
 // listener may add or remove listeners, or remove its own node, while called.
 #pragma once
 
@@ -18,7 +18,7 @@ public:
     ~EventDispatcher() override;
 
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    // `priority` must not be 0 (0 is the scene-graph band).
+    // Any priority: 0 is the first of the fixed priorities heard after the scene graph.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     EventListenerCustom* addCustomEventListener(const std::string& name,
                                                 std::function<void(EventCustom*)> cb);
@@ -50,10 +50,13 @@ private:
     void dispatchTouchEvent(EventTouch* event);
     void forgetEndedTouches(EventTouch* event);
     bool isDeliverable(const EventListener* l) const;
+    void enlist(EventListener* l);
     void unregister(EventListener* l);
     template <class Pred> void removeListenersIf(Pred pred);
 
     std::vector<RefPtr<EventListener>> _listeners;
+    // Listeners taken out while they held touches, kept until those touches end (see unregister).
+    std::vector<RefPtr<EventListenerTouchOneByOne>> _parked;
     std::uint64_t _arrival = 0;
     bool _enabled = true;
 };

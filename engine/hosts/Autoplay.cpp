@@ -59,14 +59,15 @@ bool Autoplay::load(const std::string& text, const std::string& name, std::strin
 }
 
 bool Autoplay::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot read the script";
+    // A script is a few hundred lines; a device or a huge file is refused, not read on and on.
+    constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    std::string why;
+    const auto text = FileUtils::readFile(path, kMaxScriptBytes, why);
+    if (!text) {
+        error = path + ": cannot read the script: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return load(ss.str(), path, error);
+    return load(*text, path, error);
 }
 
 bool Autoplay::shot(const std::string& name, std::string& failure) {

@@ -1,5 +1,6 @@
 #include "engine/hosts/DesktopHost.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/hosts/Application.h"
 #include "engine/hosts/FrameSource.h"
@@ -65,9 +66,9 @@ bool DesktopHost::openWindow() {
     const int ww = std::max(1, static_cast<int>(std::lround(fw * scale)));
     const int wh = std::max(1, static_cast<int>(std::lround(fh * scale)));
 
-    _title = view.getViewName();
+    _title = wantedTitle();
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                               SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!_window) {
         logError(std::string("window: cannot open: ") + SDL_GetError());
         return false;
@@ -93,10 +94,34 @@ void DesktopHost::closeWindow() {
     _window = nullptr;
 }
 
+std::string DesktopHost::wantedTitle() const {
+    return _fixedTitle.empty() ? Director::getInstance()->getOpenGLView().getViewName() : _fixedTitle;
+}
+
+bool DesktopHost::handleWindowKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (key != SDLK_F11 && key != SDLK_m) return false;
+    if (e.type == SDL_KEYUP || e.key.repeat) return true; // a held key is one press
+    if (key == SDLK_F11) {
+        _fullscreen = !_fullscreen;
+        SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        _input.setWindowSize(w, h);
+        logInfo(std::string("window: full screen ") + (_fullscreen ? "on" : "off"));
+    } else {
+        AudioEngine* audio = AudioEngine::getInstance();
+        audio->setMute(!audio->isMute());
+        logInfo(std::string("window: sound ") + (audio->isMute() ? "off" : "on"));
+    }
+    return true;
+}
+
 void DesktopHost::present() {
     const View& view = Director::getInstance()->getOpenGLView();
-    if (view.getViewName() != _title) {
-        _title = view.getViewName();
+    if (wantedTitle() != _title) {
+        _title = wantedTitle();
         SDL_SetWindowTitle(_window, _title.c_str());
     }
     int fw = static_cast<int>(view.getFrameSize().width);
@@ -116,7 +141,12 @@ void DesktopHost::present() {
     if (_source && _texture && SDL_LockTexture(_texture, nullptr, &pixels, &pitch) == 0) {
         _source->renderFrame(static_cast<std::uint32_t*>(pixels), fw, fh, pitch);
         SDL_UnlockTexture(_texture);
-        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+        const DesktopInput::Viewport v = DesktopInput::letterbox(ow, oh, fw, fh);
+        const SDL_Rect dst{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                           static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
+        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
     }
     SDL_RenderPresent(_renderer);
 }
@@ -180,7 +210,7 @@ int DesktopHost::run() {
                 enterBackground();
             else if (e.type == SDL_APP_WILLENTERFOREGROUND)
                 enterForeground();
-            else
+            else if (!handleWindowKey(e))
                 _input.handle(e);
         }
         const Uint64 now = SDL_GetPerformanceCounter();

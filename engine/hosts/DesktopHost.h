@@ -1,8 +1,9 @@
-// The game in an SDL2 window: launches the application, opens a window titled
-// with the view's name at the frame size (scaled down to fit the display),
-// then ticks the director at its fixed step against real time, feeds it input
-// and shows each new frame through a streaming texture. Minimising and
-// restoring are the background and foreground callbacks; closing the window
+// The game in an SDL2 window: launches the application, opens a window (titled
+// with the given title, else the view's name) at the frame size, scaled down to
+// fit the display, then ticks the director at its fixed step against real time,
+// feeds it input and shows each new frame through a streaming texture. F11
+// toggles full screen (the frame letterboxed), M mutes and unmutes. Minimising
+// and restoring are the background and foreground callbacks; closing the window
 // or Director::end() ends the loop.
 #pragma once
 
@@ -37,6 +38,8 @@ public:
     // What draws the frames: by default the running scene through the cairo renderer;
     // nullptr shows black.
     void setFrameSource(FrameSource* source) { _source = source; }
+    // The window's title; empty: the view's name.
+    void setTitle(std::string title) { _fixedTitle = std::move(title); }
     // Runs the app to its end; the process exit code (0, or 1 when launching or the window failed).
     int run();
 
@@ -47,6 +50,9 @@ private:
     void enterBackground();
     void enterForeground();
     void present();
+    // The window's own keys (full screen, mute); false for keys that are the game's input.
+    bool handleWindowKey(const SDL_Event& e);
+    std::string wantedTitle() const;
 
     Application& _app;
     HostOptions _options;
@@ -58,6 +64,8 @@ private:
     SDL_Texture* _texture = nullptr;
     int _textureW = 0, _textureH = 0;
     std::string _title;
+    std::string _fixedTitle;
+    bool _fullscreen = false;
     bool _background = false;
     bool _quit = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/hosts/DesktopInput.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 
 #include <SDL_touch.h>
@@ -35,11 +34,22 @@ Vec2 DesktopInput::toDesign(float frameX, float frameY) const {
     return Director::getInstance()->getOpenGLView().frameToDesign({frameX, frameY});
 }
 
-Vec2 DesktopInput::mouseToFrame(int x, int y) const {
+DesktopInput::Viewport DesktopInput::letterbox(int windowW, int windowH, double frameW, double frameH) {
+    if (windowW <= 0 || windowH <= 0 || frameW <= 0 || frameH <= 0) return {0, 0, frameW, frameH};
+    const double s = std::min(windowW / frameW, windowH / frameH);
+    const double w = frameW * s, h = frameH * s;
+    return {(windowW - w) / 2, (windowH - h) / 2, w, h};
+}
+
+Vec2 DesktopInput::windowToFrame(double x, double y) const {
     const Size f = frameSize();
-    const float sx = _windowW > 0 ? f.width / _windowW : 1.0f;
-    const float sy = _windowH > 0 ? f.height / _windowH : 1.0f;
-    return {x * sx, y * sy};
+    if (_windowW <= 0 || _windowH <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+    const Viewport v = letterbox(_windowW, _windowH, f.width, f.height);
+    return {static_cast<float>((x - v.x) * f.width / v.w), static_cast<float>((y - v.y) * f.height / v.h)};
+}
+
+Vec2 DesktopInput::mouseToFrame(int x, int y) const {
+    return windowToFrame(x, y);
 }
 
 void DesktopInput::touch(int code, int id, Vec2 frame) {
@@ -134,8 +144,10 @@ void DesktopInput::mouseUp(int button, Vec2 frame) {
 }
 
 void DesktopInput::finger(const SDL_TouchFingerEvent& e, std::uint32_t type) {
+    // Touch positions are fractions of the window.
     const Size f = frameSize();
-    const Vec2 frame{e.x * f.width, e.y * f.height};
+    const Vec2 frame = _windowW > 0 && _windowH > 0 ? windowToFrame(e.x * _windowW, e.y * _windowH)
+                                                    : Vec2{e.x * f.width, e.y * f.height};
     const auto key =
         std::make_pair(static_cast<std::int64_t>(e.touchId), static_cast<std::int64_t>(e.fingerId));
     auto it = _fingers.find(key);
@@ -203,7 +215,6 @@ void DesktopInput::tilt(double delta) {
 }
 
 void DesktopInput::sendAcceleration() {
-    if (!Device::isAccelerometerEnabled()) return;
     // A device turned about its long axis: gravity moves from z into x.
     _inject.accelerate(_tiltX, 0.0, -std::sqrt(std::max(0.0, 1.0 - _tiltX * _tiltX)));
 }

@@ -25,7 +25,14 @@ public:
     // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1).
     explicit DesktopInput(bool logInput = false) : _log(logInput) {}
 
-    // The window's size in its own pixels, for mouse coordinates; defaults to the frame.
+    // Where the frame is shown in a window: as large as fits, its aspect kept, centred (the
+    // bars of a full-screen window that has another shape stay black).
+    struct Viewport {
+        double x, y, w, h; // window pixels
+    };
+    static Viewport letterbox(int windowW, int windowH, double frameW, double frameH);
+
+    // The window's size in its own pixels, for mouse and touch coordinates; defaults to the frame.
     void setWindowSize(int w, int h);
     // Handles input events; false for events that are not input.
     bool handle(const SDL_Event& e);
@@ -38,6 +45,8 @@ public:
 private:
     Vec2 toDesign(float frameX, float frameY) const;
     Vec2 mouseToFrame(int x, int y) const;
+    // A point in window pixels as a point of the frame (outside the frame for the bars).
+    Vec2 windowToFrame(double x, double y) const;
     void mouseDown(int button, Vec2 frame, bool ctrl);
     void mouseMove(Vec2 frame);
     void mouseUp(int button, Vec2 frame);

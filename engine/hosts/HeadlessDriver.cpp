@@ -1,6 +1,7 @@
 #include "engine/hosts/HeadlessDriver.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -121,6 +122,8 @@ void HeadlessDriver::dragAlong(const std::vector<Vec2>& path, bool release, int 
 }
 
 void HeadlessDriver::accelerate(double x, double y, double z) {
+    // A device gives no samples while the game has its accelerometer off.
+    if (!Device::isAccelerometerEnabled()) return;
     Acceleration a{x, y, z, Director::getInstance()->getClock().now()};
     EventAcceleration ev(a);
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);

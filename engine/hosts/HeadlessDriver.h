@@ -50,6 +50,8 @@ public:
     void tap(const Node* node) { tap(centreOf(node)); }
     bool isTouching(int id) const { return _touches.count(id) != 0; }
 
+    // One accelerometer sample; dropped while the game has the accelerometer off (Device), as a
+    // device drops them, in every host.
     void accelerate(double x, double y, double z = -1.0);
     void key(KeyCode code);
     void backKey() { key(KeyCode::KEY_BACK); }

@@ -1,16 +1,17 @@
 #include "engine/hosts/HostOptions.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace eng {
 
 namespace {
-constexpr int kMaxFrameSide = 16384;
 
 std::optional<long long> parseWhole(std::string_view text, long long lo, long long hi) {
     long long v = 0;
@@ -35,22 +36,36 @@ std::string trim(const std::string& s) {
 bool isValueFlag(const std::string& name) {
     return name == "frame" || name == "seed" || name == "config";
 }
+
+const HostOptions::Flag* findFlag(const std::vector<HostOptions::Flag>& flags, const std::string& name) {
+    for (const HostOptions::Flag& f : flags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
 } // namespace
 
 std::optional<Size> parseFrameSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
-    const auto w = parseWhole(std::string_view(text).substr(0, x), 1, kMaxFrameSide);
-    const auto h = parseWhole(std::string_view(text).substr(x + 1), 1, kMaxFrameSide);
+    const auto w = parseWhole(std::string_view(text).substr(0, x), 1, INT32_MAX);
+    const auto h = parseWhole(std::string_view(text).substr(x + 1), 1, INT32_MAX);
     if (!w || !h) return std::nullopt;
     return Size{static_cast<float>(*w), static_cast<float>(*h)};
 }
 
-bool HostOptions::set(const std::string& key, const std::string& value, std::string& error) {
+bool HostOptions::set(const std::string& key, const std::string& value, std::string& error,
+                      const std::vector<Flag>& extraFlags) {
     if (key == "frame") {
         const auto size = parseFrameSize(value);
         if (!size) {
             error = "frame must be WIDTHxHEIGHT in pixels (for example 1080x2340), not \"" + value + "\"";
+            return false;
+        }
+        // Each frame is drawn into one picture, and a screenshot is one.
+        if (!Image::isSizeAllowed(std::int64_t(size->width), std::int64_t(size->height))) {
+            const std::string limit = std::to_string(Image::kMaxDimension);
+            error = "frame " + value + " is larger than the largest picture the game draws (" + limit + "x" +
+                    limit + " pixels)";
             return false;
         }
         frame = *size;
@@ -68,32 +83,39 @@ bool HostOptions::set(const std::string& key, const std::string& value, std::str
             return false;
         }
         (key == "mute" ? mute : headless) = *v;
-    } else {
+    } else if (const Flag* flag = findFlag(extraFlags, key)) {
+        if (flag->check && !flag->check(value, error)) return false;
         settings[key] = value;
+    } else {
+        error = "unknown setting \"" + key + "\"";
+        return false;
     }
     return true;
 }
 
-bool HostOptions::loadConfig(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the config file " + path;
+bool HostOptions::loadConfig(const std::string& path, std::string& error,
+                             const std::vector<Flag>& extraFlags) {
+    std::string readError;
+    auto text = FileUtils::readFile(path, kMaxConfigBytes, readError);
+    if (!text) {
+        error = "--config: " + readError;
         return false;
     }
-    std::string line;
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    std::istringstream in(*text);
+    std::string line, bad;
     for (int number = 1; std::getline(in, line); ++number) {
         line = trim(line);
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         std::string why = "expected key = value";
         const bool ok = eq != std::string::npos && !trim(line.substr(0, eq)).empty() &&
-                        set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), why);
-        if (!ok) {
-            error = path + ":" + std::to_string(number) + ": " + why;
-            return false;
-        }
+                        set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), why, extraFlags);
+        if (!ok) bad += (bad.empty() ? "" : "\n") + path + ":" + std::to_string(number) + ": " + why;
     }
-    return true;
+    if (bad.empty()) return true;
+    error = bad;
+    return false;
 }
 
 bool HostOptions::parse(int argc, const char* const* argv, HostOptions& out, std::string& error,
@@ -113,9 +135,7 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& out, std
             name = name.substr(0, eq);
             hasInlineValue = true;
         }
-        const Flag* extra = nullptr;
-        for (const Flag& f : extraFlags)
-            if (f.name == name) extra = &f;
+        const Flag* extra = findFlag(extraFlags, name);
         const bool known =
             isValueFlag(name) || name == "headless" || name == "mute" || name == "help" || extra;
         if (!known) {
@@ -142,12 +162,12 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& out, std
     HostOptions result;
     for (const auto& [name, value] : given)
         if (name == "config") result.configFile = value;
-    if (!result.configFile.empty() && !result.loadConfig(result.configFile, error)) return false;
+    if (!result.configFile.empty() && !result.loadConfig(result.configFile, error, extraFlags)) return false;
     for (const auto& [name, value] : given) {
         if (name == "config") continue;
         if (name == "help") {
             result.help = true;
-        } else if (!result.set(name, value, error)) {
+        } else if (!result.set(name, value, error, extraFlags)) {
             error = "--" + error;
             return false;
         }

@@ -6,6 +6,7 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,12 +15,16 @@
 namespace eng {
 
 struct HostOptions {
-    // A flag beyond the built-in ones; its value (or "true") lands in settings[name].
+    // A flag beyond the built-in ones; its value (or "true") lands in settings[name]. Its name is
+    // also its config-file key. `check`, when given, refuses a bad value with a one-line reason.
     struct Flag {
         std::string name; // without the leading "--"
         bool takesValue = false;
         std::string help;
+        std::function<bool(const std::string& value, std::string& error)> check = nullptr;
     };
+    // Config files larger than this are refused unread.
+    static constexpr std::size_t kMaxConfigBytes = 1u << 20;
 
     Size frame{640, 960};
     bool headless = false;
@@ -32,13 +37,17 @@ struct HostOptions {
 
     // Reads argv[1..]: --frame WxH, --headless, --mute, --seed N, --config FILE, --help,
     // and the extra flags. The config file is read first, so flags override it.
-    // False with a one-line reason in `error` on an unknown flag or a bad value.
+    // False with a one-line reason in `error` on an unknown flag or a bad value; for a config
+    // file, one "FILE:LINE: reason" line for every bad line in it.
     static bool parse(int argc, const char* const* argv, HostOptions& out, std::string& error,
                       const std::vector<Flag>& extraFlags = {});
     static std::string usage(const std::string& program, const std::vector<Flag>& extraFlags = {});
-    // Applies one config line's key and value; false with a reason when the value is bad.
-    bool set(const std::string& key, const std::string& value, std::string& error);
-    bool loadConfig(const std::string& path, std::string& error);
+    // Applies one setting (a built-in key or an extra flag's name); false with a reason when the
+    // key is unknown or the value is bad.
+    bool set(const std::string& key, const std::string& value, std::string& error,
+             const std::vector<Flag>& extraFlags = {});
+    // "key = value" lines; '#' starts a comment line, and a UTF-8 byte-order mark is skipped.
+    bool loadConfig(const std::string& path, std::string& error, const std::vector<Flag>& extraFlags = {});
     std::string setting(const std::string& key, const std::string& fallback = "") const;
 
     // Gives the engine the frame size, mute switch and clock seed before the app launches.
@@ -47,7 +56,8 @@ struct HostOptions {
     void applyToEngine() const;
 };
 
-// "1080x2340" -> 1080 x 2340; nullopt unless both sides are whole numbers in 1..16384.
+// "1080x2340" -> 1080 x 2340; nullopt unless both sides are positive whole numbers. Setting a
+// frame also refuses one larger than the picture limit (Image::isSizeAllowed).
 std::optional<Size> parseFrameSize(const std::string& text);
 
 } // namespace eng

@@ -69,7 +69,7 @@ bool MonkeyMix::parse(const std::string& text, MonkeyMix& out, std::string& erro
         }
         char* end = nullptr;
         const double v = std::strtod(item.c_str() + eq + 1, &end);
-        if (end == item.c_str() + eq + 1 || *end != '\0' || v < 0 || v > 100) {
+        if (end == item.c_str() + eq + 1 || *end != '\0' || !(v >= 0 && v <= 100)) { // NaN fails too
             error = "\"" + item + "\": the percent must be a number from 0 to 100";
             return false;
         }
@@ -258,7 +258,25 @@ void Monkey::check(std::size_t index, MonkeyReport& report) {
             ++report.screens[_lastName];
             checkLiveCount(_lastName, fail);
         }
+        _stay = {};
+    } else if (running && !dynamic_cast<TransitionScene*>(running)) {
+        checkLiveCountWithinStay(fail);
     }
+    for (const auto& game : _checks)
+        if (std::string what = game(); !what.empty()) fail(what);
+}
+
+void Monkey::checkLiveCountWithinStay(const std::function<void(const std::string&)>& fail) {
+    if (++_stay.events % kLiveCheckEvery != 0) return;
+    const std::size_t live = Ref::liveCount();
+    if (_stay.events == kLiveCheckEvery) {
+        _stay.baseline = live;
+        return;
+    }
+    if (_stay.reported || live <= _stay.baseline + _stay.baseline / 4 + kLiveSlack) return;
+    fail("live objects on " + _lastName + " grew from " + std::to_string(_stay.baseline) + " to " +
+         std::to_string(live) + " within " + std::to_string(_stay.events) + " events on that screen");
+    _stay.reported = true;
 }
 
 void Monkey::checkLiveCount(const std::string& screen, const std::function<void(const std::string&)>& fail) {
@@ -287,6 +305,7 @@ MonkeyReport Monkey::run(std::size_t events) {
             _lastScene = nullptr;
             _leaving.clear(); // the old director took its scenes with it
             _baselines.clear();
+            _stay = {};
             _inputOffSince = -1;
         }
         const MonkeyMix::Kind kind = pickKind();

@@ -1,7 +1,8 @@
 // A seeded stream of random input for robustness runs: taps and drags on nodes
 // and on empty places, two-finger gestures, back presses, tilts, waits, and
 // trips to the background. After every event it checks that the engine is
-// still sound; a failure names the seed and the event index that replay it.
+// still sound, and the checks the game adds of its own; a failure names the
+// seed and the event index that replay it.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -54,6 +55,11 @@ public:
     void setRestart(std::function<void()> restart) { _restart = std::move(restart); }
     // The longest time input may stay switched off (transitions, pouring, fly-ins).
     void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
+    // One of the game's own invariants, asked after every event: a non-empty answer is a
+    // failure (it says what is wrong), reported with the seed and event index like the others.
+    void addCheck(std::function<std::string()> check) { _checks.push_back(std::move(check)); }
+    // Within one stay on a screen, live objects are counted every this many events.
+    static constexpr std::size_t kLiveCheckEvery = 300;
     MonkeyReport run(std::size_t events);
 
     // The name of a screen: the class of the scene's first child (the layer), or of the scene.
@@ -73,6 +79,9 @@ private:
     Vec2 somePoint();
 
     void checkLiveCount(const std::string& screen, const std::function<void(const std::string&)>& fail);
+    // The same while the player stays on one screen: the count after the first kLiveCheckEvery
+    // events is the baseline of the stay.
+    void checkLiveCountWithinStay(const std::function<void(const std::string&)>& fail);
 
     struct LiveBaseline {
         std::size_t arrivals = 0, baseline = 0;
@@ -98,6 +107,11 @@ private:
     std::string _lastName;
     std::vector<Leaving> _leaving;
     std::map<std::string, LiveBaseline> _baselines;
+    struct Stay {
+        std::size_t events = 0, baseline = 0;
+        bool reported = false;
+    } _stay;
+    std::vector<std::function<std::string()>> _checks;
 };
 
 } // namespace eng

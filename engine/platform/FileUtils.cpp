@@ -3,12 +3,13 @@
 #include "engine/base/Log.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -91,23 +92,46 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !findInSearchPaths(path, true).empty();
 }
 
+std::optional<std::string> FileUtils::readFile(const std::string& path, std::size_t maxBytes,
+                                               std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + " is a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (text.size() + got > maxBytes) {
+            error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
+        text.append(buffer, got);
+    }
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
-    const std::string full = fullPathForFilename(filename);
-    if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return data;
+    auto text = getStringFromFile(filename);
+    if (!text) return std::nullopt;
+    return std::vector<unsigned char>(text->begin(), text->end());
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& filename) const {
     const std::string full = fullPathForFilename(filename);
     if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    return readFile(full, kMaxResourceBytes, error);
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
@@ -133,6 +157,7 @@ std::string FileUtils::getWritablePath() const {
             base = "/tmp";
         const_cast<FileUtils*>(this)->_writable = base + "/mellowmug/";
         createDirectories(_writable);
+        removeStaleTemporaryFiles(_writable.substr(0, _writable.size() - 1));
     }
     return _writable;
 }
@@ -140,13 +165,74 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& path) {
     _writable = path;
     if (!_writable.empty() && _writable.back() != '/') _writable += '/';
-    if (!_writable.empty()) createDirectories(_writable);
+    if (!_writable.empty()) {
+        createDirectories(_writable);
+        removeStaleTemporaryFiles(_writable.substr(0, _writable.size() - 1));
+    }
 }
 
 bool FileUtils::createDirectories(const std::string& path) const {
+    // Made one level at a time asking for 0755 (the umask may narrow it, never widen it), so no
+    // folder the game makes is writable by others.
     std::error_code ec;
-    fs::create_directories(path, ec); // permissions follow the user's umask
+    fs::path made;
+    for (const fs::path& part : fs::path(path)) {
+        made /= part;
+        if (part.empty() || part == "/" || fs::is_directory(made, ec)) continue;
+        if (::mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
     return fs::is_directory(path, ec);
+}
+
+namespace {
+
+// A temporary file of a write: hidden beside its target, named by the process that writes it,
+// ".NAME.tmp-PID-SERIAL". The pid tells a write still going on from one a killed process left.
+constexpr const char* kTempMark = ".tmp-";
+
+std::string tempPathFor(const fs::path& target, unsigned serial) {
+    return (target.parent_path() / ("." + target.filename().string() + kTempMark +
+                                    std::to_string(::getpid()) + "-" + std::to_string(serial)))
+        .string();
+}
+
+// The pid of the process that made a temporary file of this name, or 0 when it is none of ours.
+pid_t writerOfTempFile(const std::string& name) {
+    const auto mark = name.rfind(kTempMark);
+    if (name.empty() || name[0] != '.' || mark == std::string::npos) return 0;
+    const std::string rest = name.substr(mark + std::strlen(kTempMark));
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string::npos ||
+        rest.find('-', dash + 1) != std::string::npos)
+        return 0;
+    return static_cast<pid_t>(std::strtol(rest.substr(0, dash).c_str(), nullptr, 10));
+}
+
+bool processIsAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Makes the rename itself durable: a crash right after it finds the new file, not the old one.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void FileUtils::removeStaleTemporaryFiles(const std::string& folder) const {
+    _tidied.insert(folder);
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(folder, ec)) {
+        const pid_t writer = writerOfTempFile(entry.path().filename().string());
+        if (writer > 0 && writer != ::getpid() && !processIsAlive(writer) && entry.is_regular_file(ec)) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
 }
 
 bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const {
@@ -155,15 +241,32 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
         logError("cannot write " + fullPath + ": " + reason);
         return false;
     };
-    const std::string tmp = fullPath + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail(std::strerror(errno));
-    const bool wrote = size == 0 || std::fwrite(data, 1, size, f) == size;
-    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    const fs::path target(fullPath);
+    const std::string folder = target.parent_path().string();
+    if (!_tidied.count(folder)) removeStaleTemporaryFiles(folder);
+    // Created exclusively (never a file or link that is already there), asking for 0644.
+    static unsigned serial = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = tempPathFor(target, serial++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail(std::strerror(errno));
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool wrote = done == size && ::fsync(fd) == 0;
     const int writeError = errno;
-    const bool closed = std::fclose(f) == 0;
+    const bool closed = ::close(fd) == 0;
     std::error_code ec;
-    if (!(wrote && flushed && closed)) {
+    if (!(wrote && closed)) {
         fs::remove(tmp, ec);
         return fail(std::strerror(writeError ? writeError : errno));
     }
@@ -173,6 +276,7 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
         fs::remove(tmp, ignored);
         return fail(ec.message());
     }
+    syncFolder(target.parent_path());
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Resource and data files. Resources are found through ordered search paths
 // (relative paths only); the writable folder holds what the game saves.
 // Writes go to a temporary file that is renamed into place, so a failed write
-// never leaves a half-written file behind.
+// never leaves a half-written file behind; what a killed write left is removed
+// when the run next resolves that folder or first writes into it.
 #pragma once
 
 #include <optional>
@@ -31,9 +32,16 @@ public:
     }
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
-    // Reads a whole resource or absolute file; nullopt when it cannot be read.
+    // Reads a whole resource or absolute file; nullopt when it cannot be read or is larger
+    // than kMaxResourceBytes.
     std::optional<std::string> getStringFromFile(const std::string& filename) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
+    static constexpr std::size_t kMaxResourceBytes = 128u << 20;
+    // Reads the file at `path` as it is (no search paths), stopping after `maxBytes`: nullopt
+    // with a one-line reason in `error` when it is missing, a folder, unreadable or larger.
+    // Streams without a size (a pipe, a device) are read the same way.
+    static std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                               std::string& error);
     // Names of the plain files in a resource folder, merged over all search paths, sorted.
     std::vector<std::string> listFiles(const std::string& folder) const;
 
@@ -42,13 +50,20 @@ public:
     std::string getWritablePath() const;
     // An empty path goes back to the default, read again from the environment.
     void setWritablePath(const std::string& path);
-    // Writes atomically (temporary file, then rename). False on any failure; the old file stays.
+    // Writes atomically: a temporary file made exclusively under a name of its own beside the
+    // target, synced, renamed over it, and the folder synced so the rename lasts. Files ask for
+    // mode 0644 and folders for 0755 (the umask narrows them). False on any failure; the old
+    // file stays.
     bool writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const {
         return writeDataToFile(text.data(), text.size(), fullPath);
     }
     bool removeFile(const std::string& fullPath) const;
     bool createDirectories(const std::string& path) const;
+    // Removes the temporary files that writes of processes no longer running left in `folder`.
+    // Done for the writable folder as it is resolved, and for any other before the first
+    // write into it in this run.
+    void removeStaleTemporaryFiles(const std::string& folder) const;
 
     // Every resource asked for that no search path had, for checks that nothing is missing.
     const std::set<std::string>& getMissingFiles() const { return _missing; }
@@ -70,6 +85,7 @@ private:
     std::string _root;
     std::string _writable;
     mutable std::set<std::string> _missing;
+    mutable std::set<std::string> _tidied; // folders whose stale temporary files are gone
     std::set<std::string> _allowedMissing;
 };
 

@@ -82,7 +82,10 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
     f.savedBox = _box;
     f.inverted = inverted;
     ++_stats.clips;
-    PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, stencilParent); });
+    // The threshold judges the stencil's own alpha: what its ancestors fade or tint does not
+    // reach it, so a clipped shape keeps its outline while a parent fades out.
+    const DrawState own{stencilParent.transform};
+    PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, own); });
     b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1), std::min(b.y1, _box.y1)};
     f.box = b;
     if (b.empty()) {
@@ -91,7 +94,7 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
         _clips.push_back(f);
         return;
     }
-    f.mask = renderStencil(stencil, stencilParent, alphaThreshold, b);
+    f.mask = renderStencil(stencil, own, alphaThreshold, b);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     if (!inverted) {

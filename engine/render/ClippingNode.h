@@ -1,8 +1,8 @@
 // Shows its children only where its stencil (any node tree, drawn with this
-// node's transform) leaves pixels with alpha above the threshold; inverted, only
-// where it does not. With a threshold of 1 (the default) every picture of the
-// stencil counts by its whole rectangle. No stencil (or a hidden one) shows
-// nothing, or everything when inverted.
+// node's transform) leaves pixels with alpha above the threshold (its own alpha:
+// a fading parent does not count); inverted, only where it does not. With a
+// threshold of 1 (the default) every picture of the stencil counts by its whole
+// rectangle. No stencil (or a hidden one) shows nothing, or everything when inverted.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -34,14 +34,21 @@ struct PngReadSource {
 struct PngErrorState {
     std::jmp_buf jump;
     char message[200] = "";
+    bool overLimit = false;
 };
 
+// libpng refuses a header over the user limits with a warning naming the limit, then a general
+// error: the warning is what says why.
 void pngError(png_structp png, png_const_charp msg) {
     auto* err = static_cast<PngErrorState*>(png_get_error_ptr(png));
-    std::snprintf(err->message, sizeof err->message, "%s", msg);
+    std::snprintf(err->message, sizeof err->message, "%s",
+                  err->overLimit ? "declared size is too large" : msg);
     std::longjmp(err->jump, 1);
 }
-void pngWarning(png_structp, png_const_charp) {}
+void pngWarning(png_structp png, png_const_charp msg) {
+    if (std::strstr(msg, "exceeds user limit"))
+        static_cast<PngErrorState*>(png_get_error_ptr(png))->overLimit = true;
+}
 
 void pngRead(png_structp png, png_bytep out, png_size_t len) {
     auto* src = static_cast<PngReadSource*>(png_get_io_ptr(png));

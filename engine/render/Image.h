@@ -16,9 +16,12 @@ class Image : public Ref {
 public:
     enum class Format { Unknown, PNG, JPEG };
 
-    // Pictures larger than this are refused before any pixel memory is allocated.
-    static constexpr int kMaxDimension = 16384;
-    static constexpr std::uint64_t kMaxBytes = 256ull * 1024 * 1024;
+    // The picture limit, fitted to the game: its largest picture is a full-resolution screenshot
+    // (or a render texture) of the largest frame it runs in, 4096 x 4096 pixels (a 4K screen
+    // either way round); the frame setting is held to it. Larger pictures, and files declaring
+    // a larger size, are refused before any pixel memory is allocated.
+    static constexpr int kMaxDimension = 4096;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t(kMaxDimension) * kMaxDimension * 4;
     // True when a w x h RGBA picture is within the limits above.
     static bool isSizeAllowed(std::int64_t width, std::int64_t height);
 

@@ -46,8 +46,10 @@ public:
     // Draws a picture with the state's transform, opacity and colour (multiplied in).
     virtual void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) = 0;
     // Everything drawn until the matching popClip() shows only where `stencil` (visited
-    // with `stencilParent`) leaves pixels whose alpha is above `alphaThreshold`, or, inverted,
-    // only where it does not. A threshold of 1 or more counts every picture's whole rectangle.
+    // with `stencilParent`'s transform) leaves pixels whose alpha is above `alphaThreshold`, or,
+    // inverted, only where it does not. The stencil counts by its own alpha: the opacity and
+    // colour it would inherit are left out. A threshold of 1 or more counts every picture's
+    // whole rectangle.
     virtual void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
                           bool inverted) = 0;
     virtual void popClip() = 0;

@@ -2,10 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourcePath.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -42,30 +44,43 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (_failed.find(plist)) return false;
     auto& fu = FileUtils::getInstance();
     auto content = fu.getStringFromFile(plist);
     if (!content) {
         logError("sprite sheet \"" + plist + "\": file not found");
         return false;
     }
+    // From here on the sheet is there: whatever fails is remembered, and logged this once.
+    auto refuse = [&](const std::string& why) {
+        logError("sprite sheet \"" + plist + "\": " + why);
+        _failed.remember(plist, why);
+        return false;
+    };
     std::string picture = textureFile;
     if (picture.empty()) {
         // The picture named inside, relative to the sheet's folder, else the sheet's name with ".png".
         try {
             const auto doc = nlohmann::json::parse(*content);
-            if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string())
-                picture = folderOf(plist) + doc["texture"].get<std::string>();
+            if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string()) {
+                // A path read from a resource stays inside the resource folders.
+                const std::string texture = doc["texture"].get<std::string>();
+                if (const std::string problem = resourcePathProblem(texture); !problem.empty())
+                    return refuse("texture \"" + texture + "\": " + problem);
+                picture = folderOf(plist) + texture;
+            }
         } catch (const nlohmann::json::exception&) {
             // reported by parse() below
         }
         if (picture.empty()) picture = withExtension(plist, ".png");
     }
     Texture* texture = TextureCache::getInstance()->addImage(picture);
-    if (!texture) {
-        logError("sprite sheet \"" + plist + "\": its picture \"" + picture + "\" cannot be loaded");
+    if (!texture) return refuse("its picture \"" + picture + "\" cannot be loaded");
+    if (!parse(*content, texture, plist, plist)) {
+        _failed.remember(plist, "bad description"); // parse() said why
         return false;
     }
-    return parse(*content, texture, plist, plist);
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
@@ -129,7 +144,10 @@ bool SpriteFrameCache::parse(const std::string& content, Texture* texture, const
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return _framesOfSheet.count(plist) != 0;
+    // A sheet some of whose frames were dropped since is loaded again in full.
+    auto it = _framesOfSheet.find(plist);
+    return it != _framesOfSheet.end() && std::all_of(it->second.begin(), it->second.end(),
+                                                     [&](const std::string& n) { return _frames.count(n); });
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -143,6 +161,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     _frames.erase(name);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    std::erase_if(_frames, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

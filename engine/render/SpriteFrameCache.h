@@ -3,6 +3,7 @@
 // docs/sprite-sheets.md). A frame name missing from every loaded sheet gives nullptr.
 #pragma once
 
+#include "engine/base/FailedLoads.h"
 #include "engine/base/Ref.h"
 
 #include <map>
@@ -21,7 +22,8 @@ public:
 
     // Loads a sheet; its picture is the one the description names, or the file of the same
     // name ending in ".png". False (one error line) when either cannot be read. Loading a
-    // sheet twice does nothing the second time.
+    // sheet again does nothing while all its frames are still there, and otherwise adds them all
+    // again; a sheet that is there but bad fails at once after its first try, with no further line.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The same with the picture given.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
@@ -34,6 +36,9 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
+    // Drops the frames that nothing but the cache holds (a sprite keeps its picture, not the
+    // frame; an animation holds its frames).
+    void removeUnusedSpriteFrames();
     // Drops the frames a sheet added.
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrames();
@@ -46,6 +51,7 @@ private:
 
     std::map<std::string, RefPtr<SpriteFrame>> _frames;
     std::map<std::string, std::set<std::string>> _framesOfSheet; // sheet path -> frame names
+    FailedLoads _failed;                                         // sheets that are there but bad
 };
 
 } // namespace eng

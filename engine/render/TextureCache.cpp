@@ -31,9 +31,14 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
+    if (_failed.find(key)) return nullptr;
     Image* image = Image::createWithImageFile(path);
     Texture* t = Texture::createWithImage(image);
-    if (!t) return nullptr;
+    if (!t) {
+        // A missing file may still be written (a picture the game saves); a bad one stays bad.
+        if (!FileUtils::getInstance().probeFullPath(path).empty()) _failed.remember(key, "cannot be loaded");
+        return nullptr;
+    }
     t->setPath(key);
     _textures[key] = t;
     return t;
@@ -69,6 +74,8 @@ void TextureCache::removeTexture(Texture* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    _failed.forget(keyFor(key));
+    _failed.forget(key);
     if (_textures.erase(keyFor(key)) == 0) _textures.erase(key);
 }
 

@@ -1,7 +1,9 @@
 // Pictures loaded once and shared, keyed by their full path as found through
 // FileUtils. A texture nobody else holds stays until removeUnusedTextures().
+// A picture file that exists but cannot be loaded is read and logged once.
 #pragma once
 
+#include "engine/base/FailedLoads.h"
 #include "engine/base/Ref.h"
 
 #include <map>
@@ -19,6 +21,7 @@ public:
     static void destroyInstance();
 
     // The texture of a picture file, loaded on first use; nullptr (one error line) if it cannot be.
+    // A file that was there and bad is not tried again until its key is removed.
     Texture* addImage(const std::string& path);
     // Caches a texture made from `image` under `key` (or returns the one already there).
     Texture* addImage(const Image* image, const std::string& key);
@@ -36,6 +39,7 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
     std::map<std::string, RefPtr<Texture>> _textures;
+    FailedLoads _failed;
 };
 
 } // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "WavFile.h"
 #include "engine/audio/AudioComponent.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -17,7 +19,7 @@ using Op = RecordingAudioBackend::Op;
 
 namespace {
 
-// Two sound files in a temporary resource folder, found through the search paths.
+// Three short sound files in a temporary resource folder, found through the search paths.
 struct AudioTest : ::testing::Test {
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("mm_audio_" + std::to_string(::getpid()));
@@ -28,8 +30,9 @@ struct AudioTest : ::testing::Test {
 
     void SetUp() override {
         std::filesystem::create_directories(root / "sounds");
-        for (const char* name : {"sounds/pop.mp3", "sounds/stir.wav", "sounds/music.mp3"})
-            std::ofstream(root / name) << "x";
+        writeWav((root / "sounds/pop.mp3").string(), 0.5);
+        writeWav((root / "sounds/stir.wav").string(), 1.0);
+        writeWav((root / "sounds/music.mp3").string(), 2.0);
         FileUtils& fu = FileUtils::getInstance();
         savedPaths = fu.getSearchPaths();
         savedRoot = fu.getResourceRoot();
@@ -188,6 +191,87 @@ TEST_F(AudioTest, UnloadingAnEffectForgetsTheEffectsPlayingIt) {
     audio->pauseAllEffects();
     EXPECT_FALSE(audio->isEffectPaused(a));
     EXPECT_TRUE(audio->isEffectPaused(b));
+}
+
+// A recorded effect lasts as long as its sound would play: its length over the pitch, with the
+// time it spends paused not counted. Loops play until stopped; a file whose length cannot be
+// read ends at once.
+TEST_F(AudioTest, RecordedEffectsEndAfterTheirSoundsLength) {
+    std::ofstream(root / "sounds/odd.mp3") << "not a sound";
+    double now = 0;
+    rec->setClock([&] { return now; });
+    struct Case {
+        const char* file;
+        bool loop;
+        float pitch;
+        double pausedAt, pausedFor; // pausedFor 0: never paused
+        double endsAfter;           // negative: still playing at the end
+    };
+    const Case cases[] = {
+        {"pop.mp3", false, 1.0f, 0, 0, 0.5},     {"stir.wav", false, 1.0f, 0, 0, 1.0},
+        {"stir.wav", false, 2.0f, 0, 0, 0.5},    {"stir.wav", false, 0.5f, 0, 0, 2.0},
+        {"pop.mp3", false, 1.0f, 0.2, 3.0, 3.5}, {"stir.wav", true, 1.0f, 0, 0, -1},
+        {"stir.wav", true, 1.0f, 0.5, 1.0, -1},  {"odd.mp3", false, 1.0f, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " pitch " + std::to_string(c.pitch) + (c.loop ? " loop" : ""));
+        const double start = now;
+        const int id = audio->playEffect(c.file, c.loop, c.pitch);
+        ASSERT_GE(id, 0);
+        const double step = 0.05;
+        for (double t = 0; t < 6; t += step, now = start + t) {
+            if (c.pausedFor > 0 && std::abs(t - c.pausedAt) < step / 2) audio->pauseEffect(id);
+            if (c.pausedFor > 0 && std::abs(t - c.pausedAt - c.pausedFor) < step / 2) audio->resumeEffect(id);
+            const bool playing = c.endsAfter < 0 || t < c.endsAfter - step / 2;
+            const bool over = c.endsAfter >= 0 && t > c.endsAfter + step / 2;
+            if (playing || over) {
+                ASSERT_EQ(audio->isEffectActive(id), playing) << "at " << t;
+            }
+        }
+        audio->stopEffect(id);
+        EXPECT_FALSE(audio->isEffectActive(id));
+    }
+}
+
+// A long session that plays a sound on every tap keeps a bounded record: effects that ended are
+// forgotten, so setting the volume before each one touches only those still playing, and only
+// the latest calls are kept.
+TEST_F(AudioTest, ALongSessionKeepsTheRecordSmall) {
+    double now = 0;
+    rec->setClock([&] { return now; });
+    for (int i = 0; i < 3000; ++i, now += 0.25) {
+        audio->setEffectsVolume(0.8f);
+        ASSERT_GE(audio->playEffect(i % 2 ? "pop.mp3" : "stir.wav"), 0);
+    }
+    EXPECT_LE(rec->activeEffectCount(), 4u);
+    EXPECT_LE(rec->calls().size(), RecordingAudioBackend::kMaxCalls);
+    const auto& last = rec->calls().back();
+    EXPECT_EQ(last.op, Op::PlayEffect);
+    EXPECT_EQ(last.path, full("pop.mp3")); // the latest call is there
+    int volumesSinceLastPlay = 0;
+    for (auto it = rec->calls().rbegin() + 1; it != rec->calls().rend() && it->op != Op::PlayEffect; ++it)
+        volumesSinceLastPlay += it->op == Op::SetEffectVolume;
+    EXPECT_LE(volumesSinceLastPlay, 4);
+}
+
+// An effect is decoded whole into memory: a file that would decode to more than the limit is
+// refused before any backend decodes it, with one line however often it is asked for.
+TEST_F(AudioTest, AnEffectTooLongToDecodeIsRefusedWithOneLine) {
+    writeWav((root / "sounds/long.wav").string(), 100); // 100 s: 17.6 MB decoded
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel level, const std::string& line) {
+        if (level != LogLevel::Info) lines.push_back(line);
+    });
+    EXPECT_EQ(audio->playEffect("long.wav"), AudioEngine::INVALID_ID);
+    audio->preloadEffect("long.wav");
+    EXPECT_EQ(audio->playEffect("long.wav", true), AudioEngine::INVALID_ID);
+    EXPECT_GE(audio->playEffect("pop.mp3"), 0);
+    setLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("long.wav"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("too long"), std::string::npos) << lines[0];
+    EXPECT_EQ(rec->callsOf(Op::PlayEffect).size(), 1u);
+    EXPECT_TRUE(rec->callsOf(Op::PreloadEffect).empty());
 }
 
 // ---- the component ----------------------------------------------------------

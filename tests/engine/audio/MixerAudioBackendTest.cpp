@@ -1,4 +1,5 @@
 #include "engine/audio/MixerAudioBackend.h"
+#include "WavFile.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@
 using namespace eng;
 
 namespace {
-
-// Writes a mono 16-bit WAV of `seconds` of a quiet square wave.
-void writeWav(const std::string& path, double seconds) {
-    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4), u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
-}
 
 // The real mixer backend on SDL's file-writing audio driver, which needs no sound card.
 struct MixerAudioBackendTest : ::testing::Test {
@@ -96,6 +84,18 @@ TEST_F(MixerAudioBackendTest, UndecodableFilesAreRefusedWithOneErrorLine) {
     EXPECT_FALSE(mixer->isMusicPlaying());
     EXPECT_FALSE(mixer->playMusic(bad, true, 1));
     EXPECT_EQ(logCount(LogLevel::Error) - errors, 2); // once as an effect, once as music
+}
+
+TEST_F(MixerAudioBackendTest, AnEffectThatDecodesOverTheLimitIsRefused) {
+    const std::string longWav = wav("long.wav", 100); // 17.6 MB once decoded for the device
+    const int errors = logCount(LogLevel::Error);
+    EXPECT_FALSE(mixer->playEffect(1, longWav, false, 1, 0, 1));
+    EXPECT_FALSE(mixer->preloadEffect(longWav));
+    EXPECT_EQ(logCount(LogLevel::Error) - errors, 1);
+    const std::string clip = wav("clip.wav", 1.0);
+    ASSERT_TRUE(mixer->playEffect(2, clip, false, 1, 0, 1));
+    ASSERT_TRUE(mixer->playEffect(3, clip, false, 0.01f, 0, 1)); // 100 s at that pitch: played unchanged
+    EXPECT_EQ(mixer->effectBytes(3), mixer->effectBytes(2));
 }
 
 TEST_F(MixerAudioBackendTest, MusicLoopsPausesAndStops) {

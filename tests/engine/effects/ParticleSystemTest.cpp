@@ -3,6 +3,7 @@
 #include "engine/documents/NodeFactory.h"
 #include "engine/documents/SceneParser.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 using namespace eng;
@@ -189,6 +191,52 @@ TEST_F(ParticleSystemTest, PaletteColoursEachParticleAndKeepsTheFade) {
         const bool blue = particle.color.b > 0.99f && particle.color.r < 0.01f;
         EXPECT_TRUE(red || blue);
         EXPECT_LT(particle.deltaColor.a, 0.0f);
+    }
+}
+
+namespace {
+// Notes the blend of every picture drawn.
+class BlendRecorder : public Renderer {
+public:
+    bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
+    void fillRect(const Rect&, const DrawState&) override {}
+    void drawTexture(const Texture&, const TextureDraw& d, const DrawState&) override {
+        blends.push_back(d.blend);
+    }
+    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void popClip() override {}
+    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    std::vector<BlendFunc> blends;
+};
+} // namespace
+
+// A blend set on the node in code wins over the description's, whatever that says.
+TEST_F(ParticleSystemTest, ABlendSetInCodeWinsOverTheDescriptions) {
+    const BlendFunc inverse{BlendFunc::ONE_MINUS_SRC_ALPHA, BlendFunc::ONE_MINUS_SRC_ALPHA};
+    struct Case {
+        const char* blend;
+        std::optional<BlendFunc> inCode;
+        BlendFunc drawn;
+    } cases[] = {{"normal", std::nullopt, BlendFunc::ALPHA_PREMULTIPLIED},
+                 {"additive", std::nullopt, BlendFunc::ADDITIVE},
+                 {"additive", inverse, inverse},
+                 {"inverse", BlendFunc::ADDITIVE, BlendFunc::ADDITIVE},
+                 {"normal", inverse, inverse}};
+    for (const Case& c : cases) {
+        auto config =
+            parseParticleConfig(description(std::string(R"("blend": ")") + c.blend + "\""), "p.plist");
+        ASSERT_TRUE(config) << c.blend;
+        ParticleSystem* p = ParticleSystem::createWithConfig(*config);
+        if (c.inCode) p->setBlendFunc(*c.inCode);
+        scene->addChild(p);
+        driver.advance(0.5);
+        EXPECT_EQ(p->getBlendFunc(), c.drawn) << c.blend;
+        BlendRecorder r;
+        p->visit(r, DrawState{});
+        ASSERT_FALSE(r.blends.empty()) << c.blend;
+        for (const BlendFunc& b : r.blends)
+            EXPECT_EQ(b, c.drawn) << c.blend << " " << b.src << "," << b.dst;
+        p->removeFromParent();
     }
 }
 

@@ -4,6 +4,7 @@
 // custom events, and listeners that follow their node's state.
 #include "engine/events/EventDispatcher.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -25,7 +26,10 @@ struct EventDispatcherTest : ::testing::Test {
         driver.start(scene);
         dispatcher = Director::getInstance()->getEventDispatcher();
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override {
+        Device::setAccelerometerEnabled(false);
+        Director::destroyInstance();
+    }
 
     HeadlessDriver driver;
     Scene* scene = nullptr;
@@ -144,7 +148,7 @@ TEST_F(EventDispatcherTest, FingersAreTrackedByIdAndClaimedSeparately) {
     EXPECT_FALSE(driver.isTouching(2));
 }
 
-TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZero) {
+TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedFromZeroUp) {
     Node* p = child(scene, "p", 0);
     Node* c1 = child(p, "c1", 0);
     Node* c2 = child(p, "c2", -1);  // drawn before its parent
@@ -155,12 +159,13 @@ TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZ
         onNode(name, node, always(false));
     fixed("+10", 10, always(false));
     fixed("+1", 1, always(false));
+    fixed("0", 0, always(false)); // at the boundary, after the scene graph
     fixed("-1", -1, always(false));
     fixed("-5", -5, always(false));
     fixed("-5b", -5, always(false)); // equal priorities keep the order they were added in
     driver.touchDown(0, {1, 1});
     EXPECT_EQ(log, (Log{"-5:began0", "-5b:began0", "-1:began0", "q:began0", "r:began0", "c1:began0",
-                        "p:began0", "c2:began0", "scene:began0", "+1:began0", "+10:began0"}));
+                        "p:began0", "c2:began0", "scene:began0", "0:began0", "+1:began0", "+10:began0"}));
     driver.touchUp(0, {1, 1});
 
     // Re-ordering the tree re-orders delivery.
@@ -168,7 +173,20 @@ TEST_F(EventDispatcherTest, PriorityFixedBelowZeroThenTopmostNodeThenFixedAboveZ
     p->setLocalZOrder(2);
     driver.touchDown(0, {1, 1});
     EXPECT_EQ(log, (Log{"-5:began0", "-5b:began0", "-1:began0", "c1:began0", "p:began0", "c2:began0",
-                        "q:began0", "r:began0", "scene:began0", "+1:began0", "+10:began0"}));
+                        "q:began0", "r:began0", "scene:began0", "0:began0", "+1:began0", "+10:began0"}));
+}
+
+// A fixed priority changed to 0 stays registered and moves to the boundary.
+TEST_F(EventDispatcherTest, PriorityChangedToZeroComesRightAfterTheSceneGraph) {
+    onNode("node", child(scene, "n"), always(false));
+    fixed("+1", 1, always(false));
+    auto* l = touchListener("was+2", always(false));
+    dispatcher->addEventListenerWithFixedPriority(l, 2);
+    dispatcher->setPriority(l, 0);
+    EXPECT_TRUE(l->isRegistered());
+    EXPECT_EQ(l->getFixedPriority(), 0);
+    driver.touchDown(0, {1, 1});
+    EXPECT_EQ(log, (Log{"node:began0", "was+2:began0", "+1:began0"}));
 }
 
 TEST_F(EventDispatcherTest, DispatcherSwitchAndListenerFlag) {
@@ -253,17 +271,54 @@ TEST_F(EventDispatcherTest, ListenerMayRemoveItselfItsNodeOrALaterListenerWhileC
     EXPECT_EQ(log, (Log{"last:began1"}));
 }
 
-TEST_F(EventDispatcherTest, ReRegisteredListenerStartsWithoutOldClaims) {
-    auto* l = touchListener("a", always(true));
-    Node* n = child(scene, "a");
-    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+// A listener taken out and added again while its finger is down carries on with that touch,
+// whichever way it comes back (a component moving to a fixed priority does so).
+TEST_F(EventDispatcherTest, ReAddedListenerKeepsItsTouches) {
+    const std::function<void(EventDispatcher*, EventListener*, Node*)> readds[] = {
+        [](EventDispatcher* d, EventListener* l, Node* n) {
+            d->addEventListenerWithSceneGraphPriority(l, n);
+        },
+        [](EventDispatcher* d, EventListener* l, Node*) { d->addEventListenerWithFixedPriority(l, 5); },
+    };
+    for (const auto& readd : readds) {
+        log.clear();
+        RefPtr<EventListener> l = touchListener("a", always(true));
+        Node* n = child(scene, "a");
+        dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+        driver.touchDown(0, {1, 1});
+        dispatcher->removeEventListener(l);
+        readd(dispatcher, l, n);
+        driver.touchMove(0, {2, 2});
+        driver.touchUp(0, {2, 2});
+        EXPECT_EQ(log, (Log{"a:began0", "a:moved0", "a:ended0"}));
+        dispatcher->removeEventListener(l);
+    }
+}
+
+// An item dragged out of a strip: its first move puts it on the drag layer, and its exit and
+// entry hooks take its listener out and add it again. Every move and the end still reach it.
+TEST_F(EventDispatcherTest, ItemMovedToAnotherParentMidDragKeepsItsTouch) {
+    Node* strip = child(scene, "strip");
+    Node* dragLayer = child(scene, "drag", 1);
+    RefPtr<Node> item = child(strip, "item");
+    RefPtr<EventListenerTouchOneByOne> l = touchListener("item", always(true));
+    dispatcher->addEventListenerWithSceneGraphPriority(l, item);
+    item->setOnExitTransitionDidStartCallback([&] { dispatcher->removeEventListener(l); });
+    item->setOnEnterTransitionDidFinishCallback(
+        [&] { dispatcher->addEventListenerWithSceneGraphPriority(l, item); });
+    l->onTouchMoved = [&, note = l->onTouchMoved](Touch* t, Event* e) {
+        note(t, e);
+        if (item->getParent() != strip) return;
+        item->removeFromParent();
+        dragLayer->addChild(item);
+    };
     driver.touchDown(0, {1, 1});
-    RefPtr<EventListener> keep = l;
-    dispatcher->removeEventListener(l);
-    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
-    driver.touchMove(0, {2, 2});
-    driver.touchUp(0, {2, 2});
-    EXPECT_EQ(log, (Log{"a:began0"}));
+    for (int i = 1; i <= 5; ++i)
+        driver.touchMove(0, {1.0f + i, 1});
+    driver.touchUp(0, {6, 1});
+    EXPECT_EQ(item->getParent(), dragLayer);
+    EXPECT_EQ(log, (Log{"item:began0", "item:moved0", "item:moved0", "item:moved0", "item:moved0",
+                        "item:moved0", "item:ended0"}));
 }
 
 struct LostEndCase {
@@ -317,6 +372,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                       bool off) { d->setEnabled(!off); }},
                       LostEndCase{"ListenerDisabled", [](EventDispatcher*, EventListener* l, Node*,
                                                          bool off) { l->setEnabled(!off); }},
+                      LostEndCase{"ListenerRemoved",
+                                  [](EventDispatcher* d, EventListener* l, Node* n, bool off) {
+                                      if (off)
+                                          d->removeEventListener(l);
+                                      else
+                                          d->addEventListenerWithSceneGraphPriority(l, n);
+                                  }},
                       LostEndCase{"NodePaused",
                                   [](EventDispatcher*, EventListener*, Node* n, bool off) {
                                       if (off)
@@ -377,13 +439,19 @@ TEST_F(EventDispatcherTest, BackKeyIsEscape) {
     EXPECT_EQ(keys, expected);
 }
 
-TEST_F(EventDispatcherTest, AccelerationSamplesReachListeners) {
+// Samples come only while the game has the accelerometer on, as from a device.
+TEST_F(EventDispatcherTest, AccelerationSamplesReachListenersWhileTheAccelerometerIsOn) {
     std::vector<Acceleration> samples;
     dispatcher->addEventListenerWithSceneGraphPriority(
         EventListenerAcceleration::create([&](Acceleration* a, Event*) { samples.push_back(*a); }),
         child(scene, "tilt"));
+    driver.accelerate(0.5, 0, -0.9);
+    EXPECT_TRUE(samples.empty());
+    Device::setAccelerometerEnabled(true);
     driver.advance(1.0);
     driver.accelerate(0.9, -0.2, -0.4);
+    Device::setAccelerometerEnabled(false);
+    driver.accelerate(0.1, 0, -1);
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_DOUBLE_EQ(samples[0].x, 0.9);
     EXPECT_DOUBLE_EQ(samples[0].y, -0.2);

@@ -124,6 +124,31 @@ TEST_F(DesktopInputTest, TheMouseIsFingerZeroInDesignPoints) {
     EXPECT_FLOAT_EQ(touches[2].at.y, 0);
 }
 
+TEST_F(DesktopInputTest, AWindowOfAnotherShapeShowsTheFrameLetterboxed) {
+    // Window size, and a window point 64 px right of and 96 px below the frame's top-left corner.
+    const struct {
+        int w, h, x, y;
+    } windows[] = {
+        {1000, 960, 180 + 64, 96}, // bars left and right
+        {640, 1200, 64, 120 + 96}, // bars above and below
+        {1280, 1920, 128, 192},    // the frame's shape, twice the size: no bars
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.w) + "x" + std::to_string(w.h));
+        touches.clear();
+        input.setWindowSize(w.w, w.h);
+        input.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, w.x, w.y));
+        input.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, w.x, w.y));
+        input.handle(finger(SDL_FINGERDOWN, 1, 1, float(w.x) / w.w, float(w.y) / w.h));
+        input.handle(finger(SDL_FINGERUP, 1, 1, float(w.x) / w.w, float(w.y) / w.h));
+        ASSERT_EQ(touches.size(), 4u);
+        for (const Seen& t : touches) {
+            EXPECT_NEAR(t.at.x, 64, 0.01) << t.code << t.id;
+            EXPECT_NEAR(t.at.y, 960 - 96, 0.01) << t.code << t.id;
+        }
+    }
+}
+
 TEST_F(DesktopInputTest, RightButtonOrCtrlAddsFingerOneMirroredAroundTheCentre) {
     for (bool ctrl : {false, true}) {
         SCOPED_TRACE(ctrl ? "ctrl + left" : "right");

@@ -110,6 +110,61 @@ TEST_F(MonkeyTest, ObjectsPilingUpAcrossVisitsOfAScreenAreReported) {
         << r.failures[0].what;
 }
 
+// A screen the player never leaves is counted too: every few hundred events of the stay, live
+// objects are compared with the count after the first of them.
+TEST_F(MonkeyTest, ObjectsPilingUpWithinOneScreenAreReported) {
+    static std::vector<RefPtr<Node>> litter;
+    auto make = [](bool leak) {
+        Scene* s = Scene::create();
+        Layer* l = Layer::create();
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [](Touch*, Event*) { return true; };
+        touch->onTouchEnded = [leak](Touch*, Event*) {
+            for (int i = 0; leak && i < 3; ++i)
+                litter.emplace_back(Node::create());
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, l);
+        s->addChild(l);
+        return s;
+    };
+    MonkeyMix taps;
+    std::string err;
+    ASSERT_TRUE(MonkeyMix::parse("tap=100", taps, err)) << err;
+    for (bool leak : {false, true}) {
+        SCOPED_TRACE(leak ? "leaking" : "sound");
+        Director::destroyInstance();
+        HeadlessDriver d;
+        d.start(make(leak));
+        Monkey monkey(d, 9, taps);
+        const MonkeyReport r = monkey.run(6 * Monkey::kLiveCheckEvery);
+        litter.clear();
+        EXPECT_EQ(r.screens.size(), 1u);
+        if (!leak) {
+            EXPECT_TRUE(r.failures.empty()) << r.summary();
+            continue;
+        }
+        ASSERT_EQ(r.failures.size(), 1u) << r.summary();
+        EXPECT_EQ(r.failures[0].seed, 9u);
+        EXPECT_EQ(r.failures[0].eventIndex % Monkey::kLiveCheckEvery, 0u);
+        EXPECT_NE(r.failures[0].what.find("within"), std::string::npos) << r.failures[0].what;
+    }
+}
+
+// The game adds its own invariants; a non-empty answer fails the run at that event.
+TEST_F(MonkeyTest, TheGamesOwnChecksFailWithTheSeedAndEvent) {
+    driver.start(HopLayer::scene(false));
+    Monkey monkey(driver, 21, tapsOnly());
+    int asked = 0;
+    monkey.addCheck([&] { return ++asked == 38 ? "the pot is empty" : ""; });
+    monkey.addCheck([] { return std::string(); });
+    const MonkeyReport r = monkey.run(100);
+    EXPECT_EQ(asked, 101); // once at the start and after every event
+    ASSERT_EQ(r.failures.size(), 1u) << r.summary();
+    EXPECT_EQ(r.failures[0].seed, 21u);
+    EXPECT_EQ(r.failures[0].eventIndex, 37u);
+    EXPECT_EQ(r.failures[0].what, "the pot is empty");
+}
+
 TEST_F(MonkeyTest, InputLeftSwitchedOffIsReported) {
     driver.start(HopLayer::scene(false, true));
     Monkey monkey(driver, 3, tapsOnly());

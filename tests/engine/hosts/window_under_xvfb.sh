@@ -25,9 +25,9 @@ await() {
 
 MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" >"$log" 2>&1 &
 pid=$!
-await 'window: "Bavo" frame 640x960 shown at 640x960'
-wid=$(timeout 10 xdotool search --sync --name '^Bavo$' | head -1)
-[ -n "$wid" ] || fail "no window named Bavo"
+await 'window: "Mellowmug" frame 640x960 shown at 640x960'
+wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
+[ -n "$wid" ] || fail "no window named Mellowmug"
 
 # The window shows the 640 x 960 frame unscaled: its centre is the design centre.
 xdotool mousemove --window "$wid" 320 480 click 1
@@ -38,12 +38,31 @@ xdotool windowfocus --sync "$wid"
 xdotool key Escape
 await "input: key back"
 
+# M mutes and unmutes; F11 switches full screen on and off (without a window manager the
+# X server leaves the window's size alone, so the letterbox is checked by resizing).
+xdotool key m
+await "window: sound off"
+xdotool key m
+await "window: sound on"
+xdotool key F11
+await "window: full screen on"
+xdotool key F11
+await "window: full screen off"
+# A window of another shape shows the frame letterboxed (bars of 180 pixels left and right):
+# a click 64 pixels right of the left bar and 96 below the top is design point (64, 864).
+xdotool windowsize --sync "$wid" 1000 960
+sleep 0.3
+xdotool mousemove --window "$wid" 244 96 click 1
+for _ in $(seq 100); do [ "$(grep -c 'input: touch ended 0' "$log")" -ge 2 ] && break; sleep 0.1; done
+grep 'input: touch began 0' "$log" | tail -1 | grep -qE 'at \((63|64|65)\.[0-9], (863|864|865)\.[0-9]\)' ||
+  fail "the click in the letterboxed window is not where the frame is shown"
+
 kill -TERM "$pid"
 wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 grep -qF "window: closed" "$log" || fail "the app did not report the window closed"
-[ "$(grep -c 'input: touch began' "$log")" -eq 1 ] || fail "one click gave more than one touch"
+[ "$(grep -c 'input: touch began' "$log")" -eq 2 ] || fail "two clicks did not give two touches"
 
 # A phone-sized frame does not fit the 1024-pixel-high screen: the window is scaled
 # down to 473 x 1024 and a click at its centre still lands at the centre of the
@@ -52,7 +71,7 @@ grep -qF "window: closed" "$log" || fail "the app did not report the window clos
 MELLOWMUG_LOG_INPUT=1 SDL_AUDIODRIVER=dummy "$app" --frame 1080x2340 >"$log" 2>&1 &
 pid=$!
 await 'frame 1080x2340 shown at 473x1024'
-wid=$(timeout 10 xdotool search --sync --name '^Bavo$' | head -1)
+wid=$(timeout 10 xdotool search --sync --name '^Mellowmug$' | head -1)
 xdotool mousemove --window "$wid" 236 512 click 1
 await "input: touch ended 0"
 grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (692|693|694)\.[0-9]\)' "$log" || fail "the click is not at the centre"

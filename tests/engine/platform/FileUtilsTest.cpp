@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -154,6 +157,63 @@ TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(files.writeStringToFile("data", (root / "folder").string()));
     EXPECT_TRUE(fs::is_directory(root / "folder/inside"));
     EXPECT_FALSE(files.writeStringToFile("data", (root / "missing/dir/f.png").string()));
+}
+
+// What the game makes is never writable by others, even under umask 000: files ask for 0644 and
+// folders for 0755; a stricter umask still narrows them.
+TEST_F(FileUtilsTest, SavedFilesAndFoldersAreNotWritableByOthers) {
+    for (mode_t mask : {mode_t(0), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const mode_t keep = ::umask(mask);
+        const fs::path folder = root / ("made" + std::to_string(mask)) / "deeper";
+        const bool made = files.createDirectories(folder.string());
+        const bool wrote = files.writeStringToFile("photo", (folder / "p.jpg").string());
+        ::umask(keep);
+        ASSERT_TRUE(made && wrote);
+        for (const fs::path& dir : {folder.parent_path(), folder})
+            EXPECT_EQ(fs::status(dir).permissions(), fs::perms(0755 & ~mask)) << dir;
+        EXPECT_EQ(fs::status(folder / "p.jpg").permissions(), fs::perms(0644 & ~mask));
+    }
+}
+
+// The temporary file of a write is made exclusively: a name that is already taken (here a link
+// planted where a temporary file would go) is never written through or moved into place.
+TEST_F(FileUtilsTest, AWriteNeverGoesThroughANameThatIsThere) {
+    const fs::path victim = root / "victim.txt", target = root / "fileImage.png";
+    std::ofstream(victim) << "untouched";
+    for (const std::string& planted : {"fileImage.png.tmp" + std::to_string(::getpid()),
+                                       ".fileImage.png.tmp-" + std::to_string(::getpid()) + "-0"})
+        fs::create_symlink(victim, root / planted);
+    ASSERT_TRUE(files.writeStringToFile("new picture", target.string()));
+    EXPECT_EQ(read(victim), "untouched");
+    EXPECT_EQ(read(target), "new picture");
+    EXPECT_FALSE(fs::is_symlink(target));
+}
+
+// A write killed half way leaves its temporary file; the next run removes it when it resolves
+// the writable folder, or before it first writes into another folder. A temporary file of a
+// process still running is its write in progress and stays.
+TEST_F(FileUtilsTest, TemporaryFilesOfKilledWritesAreRemovedAtTheNextStart) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadName = ".fileImage.png.tmp-" + std::to_string(dead) + "-3";
+    const std::string liveName = ".fileImage.png.tmp-" + std::to_string(::getppid()) + "-0";
+    for (const char* folder : {"data", "album"}) {
+        put(std::string(folder) + "/" + deadName, "half a picture");
+        put(std::string(folder) + "/" + liveName, "being written");
+        put(std::string(folder) + "/.hidden.tmp-notes", "not ours");
+    }
+    files.setWritablePath((root / "data").string());
+    EXPECT_FALSE(fs::exists(root / "data" / deadName));
+    EXPECT_TRUE(fs::exists(root / "data" / liveName));
+    EXPECT_TRUE(fs::exists(root / "data/.hidden.tmp-notes"));
+    EXPECT_TRUE(fs::exists(root / "album" / deadName)); // not touched yet
+    ASSERT_TRUE(files.writeStringToFile("photo", (root / "album/1.jpg").string()));
+    EXPECT_FALSE(fs::exists(root / "album" / deadName));
+    EXPECT_TRUE(fs::exists(root / "album" / liveName));
+    EXPECT_TRUE(fs::exists(root / "album/.hidden.tmp-notes"));
 }
 
 } // namespace

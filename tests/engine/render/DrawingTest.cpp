@@ -29,6 +29,16 @@ struct DrawingTest : ::testing::Test {
         s->setPosition(at);
         return s;
     }
+    // A 20 x 10 stencil, anchored at its bottom-left corner, whose halves have the given alphas.
+    static Sprite* halvesStencil(std::uint8_t leftAlpha, std::uint8_t rightAlpha) {
+        Image* st = Image::create(20, 10, {255, 255, 255, leftAlpha});
+        for (int y = 0; y < 10; ++y)
+            for (int x = 10; x < 20; ++x)
+                st->setPixel(x, y, {255, 255, 255, rightAlpha});
+        Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(st));
+        stencil->setAnchorPoint({0, 0});
+        return stencil;
+    }
 };
 } // namespace
 
@@ -121,19 +131,47 @@ TEST_F(DrawingTest, ClippingThresholdJustAboveAndBelow) {
                  {0.61f, false, false},
                  {1.0f, true, true}};
     for (const Case& c : cases) {
-        Image* st = Image::create(20, 10, {255, 255, 255, 102});
-        for (int y = 0; y < 10; ++y)
-            for (int x = 10; x < 20; ++x)
-                st->setPixel(x, y, {255, 255, 255, 153});
-        Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(st));
-        stencil->setAnchorPoint({0, 0});
-        ClippingNode* clip = ClippingNode::create(stencil);
+        ClippingNode* clip = ClippingNode::create(halvesStencil(102, 153));
         clip->setAlphaThreshold(c.threshold);
         clip->addChild(block(20, 10, kRed, {0, 0}));
         PixelCanvas canvas(20, 10);
         canvas.draw(*clip);
         EXPECT_TRUE(near(canvas.at(5, 5), c.leftShows ? kRed : kNone)) << c.threshold;
         EXPECT_TRUE(near(canvas.at(15, 5), c.rightShows ? kRed : kNone)) << c.threshold;
+    }
+}
+
+// Under a fading parent the threshold still judges the stencil's own alpha: the content fades
+// with the parent but keeps the stencil's outline. The stencil's own opacity does count.
+TEST_F(DrawingTest, ClippingUnderAFadingParentKeepsItsOutline) {
+    struct Case {
+        std::uint8_t parentOpacity, stencilOpacity;
+        float threshold;
+        bool inverted, shows;
+    } cases[] = {{255, 255, 0.5f, false, true},  {200, 255, 0.5f, false, true},
+                 {100, 255, 0.5f, false, true},  {30, 255, 0.5f, false, true},
+                 {100, 255, 0.01f, false, true}, {100, 100, 0.5f, false, false},
+                 {100, 100, 0.01f, false, true}, {100, 255, 0.5f, true, false}};
+    for (const Case& c : cases) {
+        Sprite* stencil = halvesStencil(153, 0); // the left half at alpha 0.6, the right half empty
+        stencil->setOpacity(c.stencilOpacity);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        clip->setCascadeOpacityEnabled(true);
+        clip->addChild(block(20, 10, kRed, {0, 0}));
+        RefPtr<Node> parent = Node::create();
+        parent->setCascadeOpacityEnabled(true);
+        parent->setOpacity(c.parentOpacity);
+        parent->addChild(clip);
+        PixelCanvas canvas(20, 10);
+        canvas.draw(*parent);
+        const Color4B faded{255, 0, 0, c.parentOpacity};
+        const char* what = c.inverted ? " inverted" : "";
+        EXPECT_TRUE(near(canvas.at(5, 5), c.shows ? faded : kNone))
+            << int(c.parentOpacity) << " " << int(c.stencilOpacity) << " " << c.threshold << what;
+        EXPECT_TRUE(near(canvas.at(15, 5), c.inverted ? faded : kNone))
+            << int(c.parentOpacity) << " " << c.threshold << what;
     }
 }
 

@@ -55,6 +55,20 @@ std::vector<unsigned char> pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
         b.push_back(0);
     return b;
 }
+// A PNG signature and a well-formed IHDR chunk declaring the given size, then nothing else.
+std::vector<unsigned char> pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::vector<unsigned char> b = pngHeaderOnly(w, h);
+    std::uint32_t crc = 0xffffffff;
+    for (std::size_t i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xffffffff;
+    for (int i = 0; i < 4; ++i)
+        b[b.size() - 4 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    return b;
+}
 } // namespace
 
 TEST_F(ImageTest, PngRoundTripKeepsStraightAlpha) {
@@ -118,9 +132,43 @@ TEST_F(ImageTest, BadFilesGiveOneErrorAndNoPicture) {
 }
 
 TEST_F(ImageTest, SizeLimitIsCheckedBeforeAllocating) {
-    EXPECT_TRUE(Image::isSizeAllowed(8192, 8192));
-    EXPECT_FALSE(Image::isSizeAllowed(16385, 1));
-    EXPECT_FALSE(Image::isSizeAllowed(16384, 16384)); // 1 GB of pixels
+    EXPECT_TRUE(Image::isSizeAllowed(4096, 4096)); // a screenshot of the largest frame
+    EXPECT_TRUE(Image::isSizeAllowed(1280, 1920)); // a high-resolution background
+    EXPECT_FALSE(Image::isSizeAllowed(4097, 1));
+    EXPECT_FALSE(Image::isSizeAllowed(8192, 8192));
     EXPECT_FALSE(Image::isSizeAllowed(0, 10));
     EXPECT_EQ(Image::create(20000, 1), nullptr);
+}
+
+// A file declaring a size over the picture limit is refused on its header, whatever follows;
+// one at the limit gets as far as its (missing) pixels.
+TEST_F(ImageTest, DeclaredSizesOverThePictureLimitAreRefusedOnTheHeader) {
+    const std::vector<unsigned char> jpg = RefPtr<Image>(sample())->encodeJPEG();
+    auto jpegDeclaring = [&](std::uint16_t w, std::uint16_t h) {
+        std::vector<unsigned char> b = jpg;
+        for (std::size_t i = 0; i + 9 < b.size(); ++i)
+            if (b[i] == 0xff && b[i + 1] == 0xc0) { // start of frame: height, then width
+                b[i + 5] = h >> 8, b[i + 6] = h & 0xff, b[i + 7] = w >> 8, b[i + 8] = w & 0xff;
+                break;
+            }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool overLimit;
+    };
+    const Case cases[] = {
+        {"wide.png", pngHeader(4097, 1), true},       {"square.png", pngHeader(4000, 4200), true},
+        {"limit.png", pngHeader(4096, 4096), false},  {"tall.jpg", jpegDeclaring(8, 4097), true},
+        {"big.jpg", jpegDeclaring(4095, 4100), true},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.bytes);
+        errors.clear();
+        EXPECT_EQ(Image::createWithImageFile(path(c.name)), nullptr) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].find("declared size is too large") != std::string::npos, c.overLimit)
+            << errors[0];
+    }
 }

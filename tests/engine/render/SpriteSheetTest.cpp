@@ -44,13 +44,17 @@ struct SpriteSheetTest : ::testing::Test {
     void write(const std::string& n, const std::string& text) const {
         FileUtils::getInstance().writeStringToFile(text, path(n));
     }
+    // "sheet.plist": the frames "red.png" (20 x 20) and "blue_top.png" (20 x 8) of sheet.png.
+    void writeTwoFrameSheet() const {
+        write("sheet.plist", R"({"texture": "sheet.png", "frames": {
+            "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
+            "blue_top.png": {"x": 20, "y": 0, "w": 20, "h": 8}}})");
+    }
 };
 } // namespace
 
 TEST_F(SpriteSheetTest, FramesComeFromTheSheetAndGiveTheSpriteItsSize) {
-    write("sheet.plist", R"({"texture": "sheet.png", "frames": {
-        "red.png": {"x": 0, "y": 0, "w": 20, "h": 20},
-        "blue_top.png": {"x": 20, "y": 0, "w": 20, "h": 8}}})");
+    writeTwoFrameSheet();
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path("sheet.plist")));
@@ -93,6 +97,34 @@ TEST_F(SpriteSheetTest, BadSheetsAddNothingAndSayWhy) {
     EXPECT_EQ(errors, 2);
 }
 
+// A sheet's texture path is read from a resource, so it may not climb out of the resource
+// folders, even to a picture that is there and fine.
+TEST_F(SpriteSheetTest, ATexturePathOutsideTheResourceFoldersIsRefused) {
+    std::filesystem::create_directories(dir / "sub");
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel l, const std::string& line) {
+        if (l == LogLevel::Error) lines.push_back(line);
+    });
+    const std::string frames = R"(, "frames": {"red.png": {"x": 0, "y": 0, "w": 20, "h": 20}}})";
+    int n = 0;
+    for (const std::string& texture :
+         {std::string("../sheet.png"), std::string("../../../../../../..") + path("sheet.png"),
+          path("sheet.png"), std::string(R"(..\\sheet.png)")}) {
+        const std::string sheet = "sub/sheet" + std::to_string(n++) + ".plist";
+        write(sheet, R"({"texture": ")" + texture + "\"" + frames);
+        lines.clear();
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path(sheet))) << texture;
+        ASSERT_EQ(lines.size(), 1u) << texture;
+        EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
+        EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u) << texture; // nothing was read
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+    // Inside the folders it loads.
+    std::filesystem::copy_file(path("sheet.png"), path("sub/sheet.png"));
+    write("sub/sheet.plist", R"({"texture": "sheet.png")" + frames);
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path("sub/sheet.plist")));
+}
+
 TEST_F(SpriteSheetTest, TextureCacheSharesAndForgets) {
     auto* tc = TextureCache::getInstance();
     Texture* t = tc->addImage(path("sheet.png"));
@@ -109,6 +141,29 @@ TEST_F(SpriteSheetTest, TextureCacheSharesAndForgets) {
     tc->addImage(path("sheet.png"));
     tc->removeTextureForKey(path("sheet.png"));
     EXPECT_EQ(tc->getTextureForKey(path("sheet.png")), nullptr);
+}
+
+// Frames nothing else holds go; a sheet that lost some is loaded in full again on request.
+TEST_F(SpriteSheetTest, UnusedFramesAreDroppedAndTheirSheetCanBeLoadedAgain) {
+    writeTwoFrameSheet();
+    auto* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
+    RefPtr<Animation> held =
+        Animation::createWithSpriteFrames({cache->getSpriteFrameByName("red.png")}, 0.1f);
+    RefPtr<Sprite> shows = Sprite::createWithSpriteFrameName("blue_top.png");
+    cache->removeUnusedSpriteFrames(); // still in the pool: in use until the frame ends
+    EXPECT_EQ(cache->getSpriteFrameCount(), 2u);
+    Director::getInstance()->tick(); // the pool lets go
+
+    cache->removeUnusedSpriteFrames();
+    EXPECT_NE(cache->getSpriteFrameByName("red.png"), nullptr); // the animation holds it
+    EXPECT_EQ(cache->getSpriteFrameByName("blue_top.png"), nullptr);
+    EXPECT_EQ(shows->getTextureRect(), (Rect{20, 0, 20, 8})); // a sprite keeps its picture
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(path("sheet.plist")));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
+    EXPECT_NE(cache->getSpriteFrameByName("blue_top.png"), nullptr);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path("sheet.plist")));
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(SpriteSheetTest, AnimateShowsEachFrameForItsDelayAndLoops) {

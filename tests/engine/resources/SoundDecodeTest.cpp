@@ -1,6 +1,7 @@
 // The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
 // device, and the title music decodes to exactly its loop length: the encoder's delay and
 // padding are removed, so the loop point has no gap and no click.
+#include "engine/audio/SoundFile.h"
 #include "support/BuiltResources.h"
 
 #include <SDL.h>
@@ -65,4 +66,18 @@ TEST_F(SoundDecode, TitleMusicDecodesToExactlyItsLoop) {
     const double loop = 32 * 60.0 / 104; // its recipe: 32 beats at 104 beats per minute
     EXPECT_NEAR(seconds(c), loop, 2.0 / 1000) << "encoder delay or padding left in the loop";
     Mix_FreeChunk(c);
+}
+
+// The length the silent backend gives a recorded effect, read from the file's frames, is the
+// length the sound device plays (the encoder's delay and padding aside).
+TEST_F(SoundDecode, EverySoundsLengthIsReadFromItsHeaders) {
+    for (auto& entry : fs::recursive_directory_iterator(android)) {
+        if (entry.path().extension() != ".mp3") continue;
+        Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
+        const auto read = eng::soundFileSeconds(entry.path().string());
+        ASSERT_TRUE(read) << entry.path();
+        EXPECT_NEAR(*read, seconds(c), 0.06) << entry.path();
+        Mix_FreeChunk(c);
+    }
 }

@@ -4,10 +4,21 @@
 
 #include "common/components/TouchAccleRoteComponent.h"
 
+#include "engine/platform/Device.h"
+
 namespace {
 
 class AccleRoteTest : public ComponentFixture {
 protected:
+    // The steps that tilt switch the accelerometer on when they start.
+    void SetUp() override {
+        ComponentFixture::SetUp();
+        eng::Device::setAccelerometerEnabled(true);
+    }
+    void TearDown() override {
+        eng::Device::setAccelerometerEnabled(false);
+        ComponentFixture::TearDown();
+    }
     template <class T> T* attach(T* c) {
         owner->addComponent(c);
         for (const std::string& name : {ACCLE_ROTE_END, ACCLE_ROTE_BACK, ACCLE_ROTE_NULL})

@@ -13,6 +13,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/documents/Timeline.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/platform/Device.h"
 
 #include <sstream>
 
@@ -57,8 +58,10 @@ protected:
         rec = eng::AudioEngine::getInstance()->getRecorder();
         scene = eng::Scene::create();
         driver.start(scene);
+        eng::Device::setAccelerometerEnabled(true); // as the pouring steps do when they start
     }
     void TearDown() override {
+        eng::Device::setAccelerometerEnabled(false);
         eng::AudioEngine::destroyInstance();
         DocumentFixture::TearDown();
     }

@@ -102,6 +102,41 @@ TEST_P(PicturesTest, ThreePicturesFireEachIndexAndTheEndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(AttachedBeforeOrAfterThePictures, PicturesTest, ::testing::Bool());
 
+// A path that cannot be read keeps its place as an empty picture: the indices and the end
+// follow the paths given, and an empty last picture leaves the owner showing nothing.
+TEST_F(TimerChangeComponentTest, AnUnreadablePathKeepsItsPlace) {
+    struct Case {
+        std::vector<std::string> paths;
+        bool lastReadable;
+    } cases[] = {{{"stir/a.png", "stir/none.png", "stir/c.png"}, true},
+                 {{"stir/a.png", "stir/b.png", "stir/none.png"}, false}};
+    for (const Case& k : cases) {
+        indices.clear();
+        ends = 0;
+        eng::Sprite* owner = eng::Sprite::create("stir/pot.png");
+        scene->addChild(owner);
+        TimerChangeComponent* c = TimerChangeComponent::create();
+        c->setDelayPerUnit(1.4f);
+        owner->addComponent(c);
+        c->setFrameFile(k.paths);
+        c->addListners(FrameChange, [this](ZoComponent*, OperateListner* l) {
+            indices.push_back(l->getData().value<int>(-99));
+        });
+        c->addListners(FrameChangeeEnd, [this](ZoComponent*, OperateListner*) { ++ends; });
+        ASSERT_EQ(c->getPictures().size(), 3u);
+        EXPECT_EQ(owner->getChildrenCount(), 4u); // the three pictures and the anchor
+        c->start();
+        driver.advance(1.4 * 3 + 0.3);
+        EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(ends, 1);
+        const eng::Texture* want =
+            k.lastReadable ? eng::TextureCache::getInstance()->getTextureForKey(k.paths.back()) : nullptr;
+        EXPECT_EQ(owner->getTexture(), want);
+        EXPECT_EQ(owner->getContentSize(), (eng::Size{8, 8}));
+        owner->removeFromParent();
+    }
+}
+
 TEST_F(TimerChangeComponentTest, StopHoldsThePicturesUntilStartedAgain) {
     TimerChangeComponent* c = make(true);
     c->start();

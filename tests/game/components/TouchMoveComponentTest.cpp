@@ -232,4 +232,25 @@ TEST_F(TouchMoveComponentTest, MoveHideShadeLeavesANodeWithoutItsPicturesAlone) 
     EXPECT_EQ(owner->getOpacity(), 255);
 }
 
+// Taken from its strip onto a drag layer by its first move, the owner keeps the touch: the
+// following moves and the end still reach the component.
+TEST_F(TouchMoveComponentTest, MovedToAnotherParentMidDragKeepsTheTouch) {
+    TouchMoveComponent* c = drag(MOVE_FREE);
+    eng::Node* dragLayer = scene->getChildren().back();
+    c->addListners(ComponentTouchMove, [&](ZoComponent*, OperateListner*) {
+        if (owner->getParent() == dragLayer) return;
+        eng::RefPtr<eng::Node> keep(owner);
+        owner->removeFromParent();
+        dragLayer->addChild(owner);
+    });
+    driver.touchDown(0, {200, 300});
+    for (int i = 1; i <= 5; ++i)
+        driver.touchMove(0, {200.0f + 10 * i, 300});
+    driver.touchUp(0, {250, 300});
+    EXPECT_EQ(owner->getParent(), dragLayer);
+    EXPECT_EQ(log.count(ComponentTouchMove), 5);
+    EXPECT_EQ(log.count(ComponentTouchEnd), 1);
+    EXPECT_EQ(owner->getPosition(), (eng::Vec2{250, 300}));
+}
+
 } // namespace

@@ -42,6 +42,24 @@ TEST_F(TouchNodeComponentTest, ReleasedOutsideCancelsAndNeverEnds) {
     EXPECT_EQ(log.count(ComponentTouchCancle), 1);
 }
 
+// Moving to a fixed priority, 0 included, keeps the input: the touch under way and later ones.
+TEST_F(TouchNodeComponentTest, AFixedPriorityKeepsTheInput) {
+    for (int priority : {0, -3, 7}) {
+        log.names.clear();
+        driver.touchDown(0, {210, 310});
+        touch->setTouchPorit(priority);
+        driver.touchUp(0, {212, 310});
+        driver.touchDown(0, {210, 310});
+        driver.touchUp(0, {212, 310});
+        EXPECT_TRUE(touch->isFixedPriority());
+        ASSERT_TRUE(touch->getListener()->isRegistered()) << priority;
+        EXPECT_EQ(touch->getListener()->getFixedPriority(), priority);
+        EXPECT_EQ(log.names, (std::vector<std::string>{ComponentTouchBegan, ComponentTouchEnd,
+                                                       ComponentTouchBegan, ComponentTouchEnd}))
+            << priority;
+    }
+}
+
 TEST_F(TouchNodeComponentTest, ATouchOutsideIsNotClaimed) {
     driver.touchDown(0, {400, 600});
     driver.touchUp(0, {210, 310});

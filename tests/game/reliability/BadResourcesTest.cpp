@@ -14,8 +14,10 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -117,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingSound", "android/sound/start page.mp3", Fault::Remove, "start page.mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A writable folder that cannot be written: the save reports failure with one line, and a
-// picture saved earlier under that name stays as it was.
+// A save that cannot be written (the disk fills up part way): it reports failure with one line,
+// and a picture saved earlier under that name stays as it was.
 TEST_F(FrameFixture, AnUnwritableFolderFailsTheSaveAndKeepsThePreviousPicture) {
     std::vector<std::string> lines;
     eng::setLogSink([&](eng::LogLevel level, const std::string& l) {
@@ -132,11 +134,17 @@ TEST_F(FrameFixture, AnUnwritableFolderFailsTheSaveAndKeepsThePreviousPicture) {
     ASSERT_TRUE(rt->saveToFile("fileImage.png"));
     const auto before = fs::file_size(data / "fileImage.png");
 
-    // Root writes anywhere, so make the folder unwritable for everyone: put a file where
-    // the temporary file has to go.
-    fs::create_directories(data / ("fileImage.png.tmp" + std::to_string(getpid())));
+    // Root writes anywhere, so a file size limit stands in for the full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16; // less than any picture
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     lines.clear();
-    EXPECT_FALSE(rt->saveToFile("fileImage.png"));
+    const bool saved = rt->saveToFile("fileImage.png");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(fs::file_size(data / "fileImage.png"), before);
     eng::setLogSink(nullptr);

@@ -6,8 +6,10 @@
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "common/ads/AdsManager.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -75,6 +77,46 @@ TEST_F(PlatformServicesTest, PagesComeFromTheSettings) {
     service.go2PrivacyPage();
     EXPECT_EQ(launched, (std::vector<Argv>{{"xdg-open", "https://example.org/more"},
                                            {"xdg-open", "https://example.org/privacy"}}));
+}
+
+// The bundled pages open from a resource folder of any name: the path of the file address is
+// percent-encoded, so a space or '%' in it names the file itself.
+TEST_F(PlatformServicesTest, BundledPagesOpenFromAFolderWithSpacesAndPercents) {
+    const std::filesystem::path res = temp / "my games 100% #1?";
+    std::filesystem::create_directories(res / "android");
+    for (const char* page : {AppSettings::kBundledMoreGamesPage, AppSettings::kBundledPrivacyPage})
+        std::ofstream(res / "android" / page) << "<html></html>";
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string savedRoot = files.getResourceRoot();
+    const auto savedPaths = files.getSearchPaths();
+    files.setResourceRoot(res.string());
+    files.setSearchPaths({"android/"});
+    WuSystemFunction service;
+    service.go2PrivacyPage();
+    service.showMoreGame();
+    files.setResourceRoot(savedRoot);
+    files.setSearchPaths(savedPaths);
+
+    ASSERT_EQ(launched.size(), 2u);
+    auto decoded = [](const std::string& url) {
+        std::string out;
+        for (std::size_t i = 0; i < url.size(); ++i)
+            if (url[i] == '%' && i + 2 < url.size()) {
+                out += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += url[i];
+            }
+        return out;
+    };
+    const char* pages[] = {AppSettings::kBundledPrivacyPage, AppSettings::kBundledMoreGamesPage};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& url = launched[i].at(1);
+        EXPECT_TRUE(AppSettings::isOpenableAddress(url)) << url;
+        ASSERT_EQ(url.rfind("file:///", 0), 0u) << url;
+        EXPECT_EQ(decoded(url.substr(7)), (res / "android" / pages[i]).string()) << url;
+        EXPECT_NE(url.find("my%20games%20100%25%20%231%3F"), std::string::npos) << url;
+    }
 }
 
 TEST_F(PlatformServicesTest, SavesTheAlbumPhotoAsJpegWithNormalPermissions) {

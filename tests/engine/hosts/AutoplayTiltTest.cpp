@@ -1,0 +1,37 @@
+// A script's tilt reaches the game only while the game has the accelerometer on,
+// as a player's tilt does: a step that forgets to switch it on fails its script.
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/hosts/Autoplay.h"
+#include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+TEST(AutoplayTiltTest, TiltsArriveOnlyWhileTheAccelerometerIsOn) {
+    HeadlessDriver driver;
+    Scene* scene = Scene::create();
+    int samples = 0;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([&](Acceleration*, Event*) { ++samples; }), scene);
+    driver.start(scene);
+    Autoplay play(driver, "");
+    std::string err;
+    ASSERT_TRUE(play.load("tilt 0.5 0.1\n", "t.play", err)) << err;
+
+    EXPECT_TRUE(play.run().ok);
+    EXPECT_EQ(samples, 0);
+    Device::setAccelerometerEnabled(true);
+    EXPECT_TRUE(play.run().ok);
+    Device::setAccelerometerEnabled(false);
+    EXPECT_EQ(samples, 6); // a sample a tick for 0.1 s
+    Director::destroyInstance();
+}
+
+} // namespace
