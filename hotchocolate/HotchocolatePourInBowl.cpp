@@ -133,9 +133,13 @@ void HotchocolatePourInBowl::get(ZoComponent* component, OperateListner* listene
 void HotchocolatePourInBowl::scoop() {
     Node* spoon = sceneNode("spoon");
     auto* drag = dynamic_cast<TouchMoveComponent*>(spoon->getComponent(kDragName));
-    RefPtr<TouchMoveComponent> sound = drag; // the scrape sounds after a touch could have removed it
+    RefPtr<TouchMoveComponent> sound = drag; // kept for the scrape, 0.4 s into the dip
     ScoopMotion::dip(
-        spoon, spoon->getPosition(), [sound] { sound->playSound(); }, [this] { startCarrying(); });
+        spoon, spoon->getPosition(),
+        [sound] {
+            if (sound) sound->playSound();
+        },
+        [this] { startCarrying(); });
     ScoopMotion::fill(sceneNode("spoonInner"));
     if (Node* mixture = sceneNode("inBigBowl"))
         mixture->runAction(

@@ -1,7 +1,6 @@
-// Sharing the mixture out: three small bowls and a spoon come in beside the big bowl; three times
-// the player scoops with a stroke down and to the left inside the big bowl, whose mixture sinks,
-// and empties the full spoon into a small bowl that is still empty. Then the bowls jump into a
-// row, the step celebrates and turns the page to the colour step.
+// Sharing the mixture out: three times the player scoops with a stroke down and to the left in the
+// big bowl, whose mixture sinks, and empties the spoon into a small bowl still empty; then the
+// bowls jump into a row, the step celebrates and turns the page to the colour step.
 #pragma once
 
 #include "common/components/OperateListner.h"

@@ -207,6 +207,7 @@ void HotchocolatePutCream::dropCream() {
     SoundPlayer::getInstance()->playEffect(kDropSound);
     ScoopMotion::pourOut(sceneNode("spoonInner"));
     Node* cream = _studioLayer->getNodeByName(creamName(_creamsPut));
+    if (!cream) return;
     if (auto* picture = dynamic_cast<Sprite*>(cream); picture && _currentBowl >= 0)
         picture->setTexture("Hotchocolate/PNG/chocolate_5/cup_" + _colourNames[_currentBowl] + ".png");
     cream->setOpacity(0);

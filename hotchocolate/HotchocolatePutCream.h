@@ -1,8 +1,6 @@
-// Cream into the cup: three bowls of the chosen colours and a spoon come in; three times the player
-// scoops from a bowl that still has cream with a stroke down and to the left and drops the spoonful
-// into the cup, where it becomes a coloured layer. Then a stick comes in, and only while it stirs
-// inside the cup the layers fade into the mixing pictures; when the last is in, the cup jumps to
-// the middle and the page turns to the decoration.
+// Cream into the cup: three spoonfuls from bowls of the chosen colours, each a coloured layer in the
+// cup; then a stick stirs them, and only while it moves inside the cup the layers fade into the
+// mixing pictures; at the end the cup jumps to the middle and the page turns to the decoration.
 #pragma once
 
 #include "common/components/OperateListner.h"
