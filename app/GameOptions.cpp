@@ -31,6 +31,8 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         setting("more-games-url", true, "http(s) or file:/// address of the more-games page"),
         setting("privacy-url", true, "http(s) or file:/// address of the privacy page"),
         setting("refuse-permissions", false, "the permission bridge refuses every request"),
+        setting("parental-gate", false,
+                "a grown-up's question before a web page, the mail or the album's permission"),
         setting("pictures-dir", true, "folder of the photo album (default: the user's pictures folder)"),
         setting("shared-dir", true, "shared-storage folder"),
         {"play", true, "autoplay script to run headless"},
@@ -65,7 +67,7 @@ std::string help() {
         const char* title;
         std::vector<std::string> names;
     } groups[] = {
-        {"The game", {"next-layer", "mute", "config"}},
+        {"The game", {"next-layer", "parental-gate", "mute", "config"}},
         {"The window", {"frame", "headless"}},
         {"Photos and sharing", {"pictures-dir", "shared-dir", "refuse-permissions"}},
         {"Pages and advertisements", {"more-games-url", "privacy-url", "ads", "ads-load-seconds"}},

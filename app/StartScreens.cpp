@@ -5,10 +5,14 @@
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,18 @@ const StartScreen* findUnregistered(const std::string& name) {
     return nullptr;
 }
 
+// The screens that show the food as the step before them left it: they read the hand-over picture
+// from the writable folder. Started directly, each gets its food's sample of that picture.
+struct HandOverReader {
+    const char* name;
+    const char* sample; // a resource
+};
+constexpr const char* kToastSample = "Toast/handover_sample.png";
+const HandOverReader kHandOverReaders[] = {
+    {"ToastAddSpinkleLayer", kToastSample},
+    {"ToastEatLayer", kToastSample},
+};
+
 bool isRegisteredStep(const std::string& name) {
     const auto& steps = BaseStepLayer::registeredSteps();
     return std::binary_search(steps.begin(), steps.end(), name);
@@ -52,10 +68,27 @@ bool isKnown(const std::string& className) {
     return findUnregistered(className) || isRegisteredStep(className);
 }
 
+const char* handOverSample(const std::string& className) {
+    for (const HandOverReader& r : kHandOverReaders)
+        if (className == r.name) return r.sample;
+    return nullptr;
+}
+
+bool putHandOverSample(const std::string& className) {
+    const char* sample = handOverSample(className);
+    if (!sample) return false;
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::optional<std::vector<unsigned char>> bytes = files.getDataFromFile(sample);
+    const std::string target = files.getWritablePath() + kHandOverPicture;
+    eng::TextureCache::getInstance()->removeTextureForKey(target);
+    return bytes && files.writeDataToFile(bytes->data(), bytes->size(), target);
+}
+
 bool run(const std::string& className) {
     const StartScreen* entry = findUnregistered(className);
     if (!entry && !isRegisteredStep(className)) return false;
     if (!entry || entry->sharedHandlers) LoadingLayer::installSharedHandlers();
+    putHandOverSample(className);
     eng::Scene* scene = entry ? entry->make() : Navigation::sceneOfClass(className);
     if (!scene) scene = eng::Scene::create(); // a screen whose set-up failed: an empty first scene
     eng::Director::getInstance()->runWithScene(scene);

@@ -13,6 +13,14 @@ namespace StartScreens {
 // Every name that can be started, in name order.
 std::vector<std::string> names();
 bool isKnown(const std::string& className);
+// The picture the steps hand on, in the writable folder.
+inline constexpr const char* kHandOverPicture = "fileImage.png";
+// The sample of the hand-over picture a screen reading it gets when started directly (a resource
+// of its food), or nullptr for a screen that reads none.
+const char* handOverSample(const std::string& className);
+// Puts that sample in the writable folder as the hand-over picture; false when the screen reads
+// none or the sample cannot be copied.
+bool putHandOverSample(const std::string& className);
 // Prepares the hand-over and runs the screen's scene as the first scene; false for an unknown name.
 bool run(const std::string& className);
 

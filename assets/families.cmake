@@ -38,6 +38,14 @@ mm_button(studio/popLayer/btn_close red cross 64 3.4)
 mm_button(studio/HomeLayer/btn_play green play 168 1.6)
 mm_button(studio/HomeLayer/btn_privacy blue privacy)
 
+# The grown-up question's ten digit buttons, in the five colours in turn.
+set(i 0)
+foreach(colour blue green yellow red purple blue green yellow red purple)
+  mm_svg_family(button.svg.in studio/popLayer/gate_${i} SIZE 73 STROKE 3 FILL ${${colour}}
+    SHADE ${${colour}_rim} SYMBOL symbol:digit DIGIT ${i})
+  math(EXPR i "${i} + 1")
+endforeach()
+
 # Loading screen: four spinning dots, three marks, four balloons.
 set(i 1)
 foreach(colour red yellow green blue)
@@ -80,11 +88,9 @@ foreach(frame "-24 0.6 0.5 0 open" "-8 1 1 -3 open" "10 1.3 1 -5 happy" "-4 0.9 
 endforeach()
 
 # Cream in the five food colours: heaped in a bowl's opening (the last mixing picture of that
-# colour), a spoonful on the spoon, and a layer in the hot chocolate cup.
+# colour) and a layer in the hot chocolate cup.
 foreach(colour green blue yellow red purple)
   mm_svg_family(cream_mound.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}2
-    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
-  mm_svg_family(cream_spoonful.svg.in studio/Toast/PNG/toast_5/spoon_${colour}
     NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
   mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
     NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})

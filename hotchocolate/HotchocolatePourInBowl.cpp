@@ -6,9 +6,8 @@
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
-#include "common/motion/ScoopMotion.h"
 #include "common/motion/SoundPlayer.h"
-#include "common/motion/Sparkle.h"
+#include "common/spoon/SpoonScoop.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ClippingNode.h"
@@ -49,7 +48,7 @@ bool HotchocolatePourInBowl::init() {
         if (Node* portion = bowl ? bowl->getChildByName("insmallBowl") : nullptr) portion->setVisible(false);
         _smallBowlTargets.emplace_back(ZoRect::create(bowl ? NodeHelper::getNodeRectInWorld(bowl) : Rect()));
     }
-    sizeCommonButtons();
+    setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer", "eat_again", "title"});
     return true;
 }
 
@@ -111,12 +110,12 @@ void HotchocolatePourInBowl::startScooping() {
     Node* spoon = sceneNode("spoon");
     Node* bigBowl = sceneNode("bigbowl");
     if (!spoon || !bigBowl) return;
-    TouchMoveComponent* drag = TouchMoveComponent::create(MOVE_FREE, false, {kCheckX, kCheckY});
+    TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(bigBowl)));
     spoon->addComponent(drag);
     drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
     if (_prompt) {
-        const Vec2 at = spoon->convertToWorldSpaceAR({0, 0});
+        const Vec2 at = promptPlace(spoon->convertToWorldSpaceAR({0, 0}));
         ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
     }
 }
@@ -124,7 +123,7 @@ void HotchocolatePourInBowl::startScooping() {
 void HotchocolatePourInBowl::get(ZoComponent* component, OperateListner* listener) {
     auto* drag = dynamic_cast<TouchMoveComponent*>(component);
     const Vec2* stroke = listener->getData().get<Vec2>();
-    if (!drag || !stroke || !drag->checkInlimit() || !ScoopMotion::isDownLeftStroke(*stroke, 0, 90)) return;
+    if (!drag || !stroke || !drag->checkInlimit() || !SpoonScoop::isScoopStroke(*stroke)) return;
     stopPrompt();
     drag->setEnabled(false);
     scoop();
@@ -134,13 +133,13 @@ void HotchocolatePourInBowl::scoop() {
     Node* spoon = sceneNode("spoon");
     auto* drag = dynamic_cast<TouchMoveComponent*>(spoon->getComponent(kDragName));
     RefPtr<TouchMoveComponent> sound = drag; // kept for the scrape, 0.4 s into the dip
-    ScoopMotion::dip(
+    SpoonScoop::dig(
         spoon, spoon->getPosition(),
         [sound] {
             if (sound) sound->playSound();
         },
         [this] { startCarrying(); });
-    ScoopMotion::fill(sceneNode("spoonInner"));
+    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::fill(inner);
     if (Node* mixture = sceneNode("inBigBowl"))
         mixture->runAction(
             Sequence::create(DelayTime::create(0.6), MoveBy::create(0.4, {0, -kSinkPerScoop})));
@@ -151,17 +150,17 @@ void HotchocolatePourInBowl::scoop() {
 void HotchocolatePourInBowl::startCarrying() {
     Node* spoon = sceneNode("spoon");
     removeSpoonDrag();
-    TouchMoveComponent* drag = TouchMoveComponent::create(MOVE_TO_TARGET, true, {kCheckX, kCheckY});
     std::vector<ZoPolygon*> targets;
     for (const auto& t : _smallBowlTargets)
         targets.push_back(t.get());
-    drag->setTargets(targets);
+    TouchMoveComponent* drag = SpoonScoop::carryingDrag(targets);
     spoon->addComponent(drag);
     drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
     if (_filledBowls == 0 && _prompt)
         if (Node* first = smallBowl(0))
-            ActionHelper::runBezierMoveHideAction(_prompt.get(), spoon->convertToWorldSpaceAR({0, 0}),
-                                                  first->convertToWorldSpaceAR({0, 0}), 1.3f);
+            ActionHelper::runBezierMoveHideAction(_prompt.get(),
+                                                  promptPlace(spoon->convertToWorldSpaceAR({0, 0})),
+                                                  promptPlace(first->convertToWorldSpaceAR({0, 0})), 1.3f);
 }
 
 void HotchocolatePourInBowl::put(ZoComponent* component, OperateListner* listener) {
@@ -179,7 +178,7 @@ void HotchocolatePourInBowl::put(ZoComponent* component, OperateListner* listene
 
 void HotchocolatePourInBowl::pourInto(int k) {
     SoundPlayer::getInstance()->playEffect(kPourSound);
-    ScoopMotion::pourOut(sceneNode("spoonInner"));
+    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::empty(inner);
     Node* bowl = smallBowl(k);
     Node* portion = bowl ? bowl->getChildByName("insmallBowl") : nullptr;
     if (!portion) {
@@ -187,14 +186,8 @@ void HotchocolatePourInBowl::pourInto(int k) {
         return;
     }
     const Size size = bowl->getContentSize();
-    portion->setVisible(true);
-    portion->setOpacity(0);
-    portion->setScale(0.6f);
     portion->setPositionY(0.35f * size.height);
-    portion->runAction(ScaleTo::create(0.9, 1));
-    portion->runAction(FadeIn::create(0.9));
-    portion->runAction(Sequence::create(MoveTo::create(0.9, {size.width / 2, size.height / 2}),
-                                        CallFunc::create([this, k] { bowlFilled(k); })));
+    SpoonScoop::land(portion, {size.width / 2, size.height / 2}, [this, k] { bowlFilled(k); });
 }
 
 void HotchocolatePourInBowl::bowlFilled(int k) {
@@ -205,10 +198,12 @@ void HotchocolatePourInBowl::bowlFilled(int k) {
     }
     _smallBowlTargets[k] = ZoRect::create(Rect()); // filled: no longer a place to pour
     if (Node* bowl = smallBowl(k)) {
-        bowl->runAction(Sparkle::pulse(bowl, 1.07f));
+        const float s = bowl->getScale();
+        bowl->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.07f), ScaleTo::create(0.5, s)));
         const Size size = bowl->getContentSize();
-        Sparkle::burst(this, bowl->convertToWorldSpace({size.width / 2, size.height / 2}));
+        addParticleAt(kSparkle, bowl->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
+    SoundPlayer::getInstance()->playEffect(kSuccessSound);
     Node* spoon = sceneNode("spoon");
     RefPtr<FrameStatus> pose = FrameStatus::create("spoon");
     pose->setSearchAction(_studioLayer->getAction());

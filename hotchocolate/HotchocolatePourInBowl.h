@@ -19,9 +19,9 @@ public:
     static constexpr const char* kFile = "Hotchocolate/PourInBowl.csb";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
     static constexpr const char* kPourSound = "sound/add.mp3";
+    static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
+    static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr int kBowls = 3;
-    // The scoop's end of the spoon, as fractions of its size.
-    static constexpr float kCheckX = 0.18f, kCheckY = 0.13f;
     // How far the big bowl's mixture sinks with each scoop.
     static constexpr float kSinkPerScoop = 25;
 

@@ -5,9 +5,8 @@
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
-#include "common/motion/ScoopMotion.h"
 #include "common/motion/SoundPlayer.h"
-#include "common/motion/Sparkle.h"
+#include "common/spoon/SpoonScoop.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 
 #include "engine/actions/Actions.h"
@@ -62,7 +61,7 @@ bool HotchocolatePutCream::init() {
         inner->setScale(0);
     }
     _currentBowl = -1;
-    sizeCommonButtons();
+    setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer", "eat_again", "title"});
     return true;
 }
 
@@ -124,11 +123,11 @@ void HotchocolatePutCream::bringInSpoon() {
 void HotchocolatePutCream::startScooping(bool withPrompt) {
     Node* spoon = sceneNode("spoon");
     if (!spoon) return;
-    TouchMoveComponent* drag = TouchMoveComponent::create(MOVE_FREE, false, {kSpoonCheckX, kSpoonCheckY});
+    TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
     spoon->addComponent(drag);
     drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
     if (withPrompt && _prompt) {
-        const Vec2 at = spoon->convertToWorldSpaceAR({0, 0});
+        const Vec2 at = promptPlace(spoon->convertToWorldSpaceAR({0, 0}));
         ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
     }
 }
@@ -141,8 +140,7 @@ void HotchocolatePutCream::get(ZoComponent* component, OperateListner* listener)
     for (int k = 0; k < kBowls; ++k) {
         if (isEmpty(k)) continue;
         drag->setTarget(_bowlTargets[k].get());
-        if (drag->checkInlimit() &&
-            ScoopMotion::isDownLeftStroke(*stroke, kScoopMinDegrees, kScoopMaxDegrees)) {
+        if (drag->checkInlimit() && SpoonScoop::isScoopStroke(*stroke, kScoopMinDegrees, kScoopMaxDegrees)) {
             scoop(drag, k);
             return;
         }
@@ -156,9 +154,9 @@ void HotchocolatePutCream::scoop(TouchMoveComponent* drag, int k) {
     Node* spoon = sceneNode("spoon");
     Node* bowl = _bowls[k].get();
     const Vec2 p = inParentOf(spoon, bowl->convertToWorldSpace({0, 0}) + kDipFromBowl);
-    ScoopMotion::dip(
+    SpoonScoop::dig(
         spoon, p, [] { SoundPlayer::getInstance()->playEffect(kScrapeSound); }, [this] { startCarrying(); });
-    ScoopMotion::fill(sceneNode("spoonInner"));
+    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::fill(inner);
     Node* cream = bowl->getChildByName("bowlInner");
     if (!cream) return;
     // Two spoonfuls take a full bowl's cream below 0.7 of its size: then the bowl is empty.
@@ -178,13 +176,13 @@ void HotchocolatePutCream::startCarrying() {
     Node* container = sceneNode("creamcontainer");
     removeSpoonDrag();
     if (!spoon || !container) return;
-    TouchMoveComponent* drag = TouchMoveComponent::create(MOVE_TO_TARGET, true, {kSpoonCheckX, kSpoonCheckY});
-    drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
+    TouchMoveComponent* drag = SpoonScoop::carryingDrag(NodeHelper::getNodeRectInWorld(container));
     spoon->addComponent(drag);
     drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
     if (_prompt)
-        ActionHelper::runBezierMoveHideAction(_prompt.get(), spoon->convertToWorldSpaceAR({0, 0}),
-                                              container->convertToWorldSpaceAR({0, 0}), 1.3f);
+        ActionHelper::runBezierMoveHideAction(_prompt.get(),
+                                              promptPlace(spoon->convertToWorldSpaceAR({0, 0})),
+                                              promptPlace(container->convertToWorldSpaceAR({0, 0})), 1.3f);
 }
 
 void HotchocolatePutCream::put(ZoComponent* component, OperateListner*) {
@@ -205,17 +203,13 @@ void HotchocolatePutCream::put(ZoComponent* component, OperateListner*) {
 
 void HotchocolatePutCream::dropCream() {
     SoundPlayer::getInstance()->playEffect(kDropSound);
-    ScoopMotion::pourOut(sceneNode("spoonInner"));
+    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::empty(inner);
     Node* cream = _studioLayer->getNodeByName(creamName(_creamsPut));
     if (!cream) return;
     if (auto* picture = dynamic_cast<Sprite*>(cream); picture && _currentBowl >= 0)
         picture->setTexture("Hotchocolate/PNG/chocolate_5/cup_" + _colourNames[_currentBowl] + ".png");
-    cream->setOpacity(0);
-    cream->setScale(0.6f);
-    cream->setVisible(true);
-    cream->runAction(ScaleTo::create(0.9, 1));
-    cream->runAction(
-        Sequence::create(FadeIn::create(0.9), CallFunc::create([this, cream] { creamPlaced(cream); })));
+    // The layer grows in where it lies.
+    SpoonScoop::land(cream, cream->getPosition(), [this, cream] { creamPlaced(cream); });
 }
 
 void HotchocolatePutCream::creamPlaced(Node* cream) {
@@ -229,10 +223,12 @@ void HotchocolatePutCream::creamPlaced(Node* cream) {
         creamLeft = creamLeft || !isEmpty(k);
     if (Node* spoon = sceneNode("spoon"); spoon && creamLeft) spoon->runAction(RotateTo::create(0.5, 0));
     if (Node* cup = sceneNode("cup")) {
-        cup->runAction(Sparkle::pulse(cup, 1.07f));
+        const float s = cup->getScale();
+        cup->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.07f), ScaleTo::create(0.5, s)));
         const Size size = cup->getContentSize();
-        Sparkle::burst(this, cup->convertToWorldSpace({size.width / 2, size.height / 2}));
+        addParticleAt(kSparkle, cup->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
+    SoundPlayer::getInstance()->playEffect(kSuccessSound);
     ActionHelper::delayFunc(1.0f, this, [this] {
         if (++_creamsPut >= kCreams) {
             gotoNext();
@@ -279,7 +275,10 @@ void HotchocolatePutCream::startStirring() {
     Node* stick = sceneNode("stick");
     Node* container = sceneNode("creamcontainer");
     if (!stick || !container) return;
-    TouchMoveComponent* drag = TouchMoveComponent::create(MOVE_FREE, true, {kStickCheck, kStickCheck});
+    TouchMoveComponent* drag = TouchMoveComponent::create();
+    drag->setMoveType(MOVE_FREE);
+    drag->setBrintTop(true);
+    drag->setCheckPoint({kStickCheck, kStickCheck});
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
     const Size size = container->getContentSize();
     for (int i = 0; i < 3; ++i) {
@@ -309,7 +308,7 @@ void HotchocolatePutCream::startStirring() {
             stirring(false, nullptr);
         });
     if (_prompt) {
-        _prompt->setPosition(container->convertToWorldSpaceAR({0, 0}) + Vec2{50, 0});
+        _prompt->setPosition(promptPlace(container->convertToWorldSpaceAR({0, 0}) + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5, {-50, 0}), MoveBy::create(0.5, {50, 0}))));
         _prompt->setVisible(true);

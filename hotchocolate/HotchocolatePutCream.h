@@ -21,12 +21,13 @@ public:
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
     static constexpr const char* kScrapeSound = "sound/scrape_ice.mp3";
     static constexpr const char* kDropSound = "sound/add.mp3";
+    static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
+    static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr int kBowls = 3;
     static constexpr int kCreams = 3;
     // The bowls' names in the scene, bowl 0, 1 and 2 (each takes its colour's name at set-up).
     static const char* const kBowlSceneNames[kBowls];
-    // The scoop's end of the spoon and the stick's tip, as fractions of their sizes.
-    static constexpr float kSpoonCheckX = 0.18f, kSpoonCheckY = 0.13f;
+    // The stick's tip, as a fraction of its size.
     static constexpr float kStickCheck = 0.2f;
 
     static HotchocolatePutCream* create() { return dynCreateWithInit<HotchocolatePutCream>(); }

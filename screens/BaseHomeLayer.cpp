@@ -4,6 +4,7 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/MyDialog.h"
 #include "common/frame/Navigation.h"
+#include "common/frame/ParentalGate.h"
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"
@@ -15,12 +16,16 @@ using namespace eng;
 
 void BaseHomeLayer::touchEnd(ui::Widget* widget) {
     const std::string& name = widget->getName();
-    if (name == "btn_more")
-        _systemFunction.showMoreGame();
-    else if (name == "btn_play")
+    if (name == "btn_more") {
+        ParentalGate::ask([] { WuSystemFunction().showMoreGame(); });
+    } else if (name == "btn_play") {
         playClick();
-    else if (name == "btn_privacy")
-        _privacyPage.empty() ? _systemFunction.go2PrivacyPage() : (void)_systemFunction.openUrl(_privacyPage);
+    } else if (name == "btn_privacy") {
+        ParentalGate::ask([page = _privacyPage] {
+            WuSystemFunction service;
+            page.empty() ? service.go2PrivacyPage() : (void)service.openUrl(page);
+        });
+    }
 }
 
 void BaseHomeLayer::playClick() {

@@ -1,6 +1,7 @@
 #include "screens/LoadingLayer.h"
 
 #include "common/frame/MyDialog.h"
+#include "common/frame/ParentalGate.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingAnimation.h"
 
@@ -26,7 +27,8 @@ void LoadingLayer::enCallBack() {
 }
 
 void LoadingLayer::installSharedHandlers() {
-    insertBtnClick("btn_more", [](ui::Widget*) { WuSystemFunction().showMoreGame(); });
+    insertBtnClick("btn_more",
+                   [](ui::Widget*) { ParentalGate::ask([] { WuSystemFunction().showMoreGame(); }); });
     insertBtnClick("btn_home", [](ui::Widget*) { showStartOverDialog(); });
     keyBack = [] {
         showStartOverDialog();

@@ -19,16 +19,6 @@ TouchMoveComponent* TouchMoveComponent::create() {
     return dynCreateWithInit<TouchMoveComponent>();
 }
 
-TouchMoveComponent* TouchMoveComponent::create(MoveComponentType type, bool bringToTop,
-                                               const eng::Vec2& checkPoint) {
-    TouchMoveComponent* drag = create();
-    if (!drag) return nullptr;
-    drag->setMoveType(type);
-    drag->setBrintTop(bringToTop);
-    drag->setCheckPoint(checkPoint);
-    return drag;
-}
-
 // ---- targets ---------------------------------------------------------------
 
 void TouchMoveComponent::setTarget(ZoPolygon* polygon) {

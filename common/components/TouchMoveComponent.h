@@ -28,8 +28,6 @@ class TouchMoveComponent : public TouchComponent {
     static constexpr int kBackActionTag = 999;
 
     static TouchMoveComponent* create();
-    // A drag of that type, raised while dragged or not, testing the given check point.
-    static TouchMoveComponent* create(MoveComponentType type, bool bringToTop, const eng::Vec2& checkPoint);
 
     virtual bool getBrintTop() const { return _brintTop; }
     virtual void setBrintTop(bool top) { _brintTop = top; }

@@ -55,6 +55,9 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
         if (ec != std::errc() || end != value.data() + value.size() || !(v >= 0 && v <= 60))
             return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
         adsLoadSeconds = v;
+    } else if (key == "parental-gate") {
+        if (!parseBool(value, parentalGate))
+            return error = "parental-gate must be on or off, not \"" + value + "\"", false;
     } else if (key == "refuse-permissions") {
         if (!parseBool(value, refusePermissions))
             return error = "refuse-permissions must be true or false, not \"" + value + "\"", false;

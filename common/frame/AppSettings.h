@@ -32,6 +32,8 @@ struct AppSettings {
     std::string sharedDir;
     // Whether browser and mail client are started; off headless, where the command is only logged.
     bool launchExternal = true;
+    // Ask a grown-up's question before anything leaves the game (ParentalGate).
+    bool parentalGate = false;
 
     static AppSettings& get();
     // Restores every default (tests).

@@ -6,13 +6,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/TypeName.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
 
 #include <algorithm>
 
@@ -117,30 +117,39 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
     }
 }
 
-namespace {
-// A nine-slice button or image keeps `size` whatever its picture's size; another node just takes it.
-void fixNineSlice(Node* node, const Size& size) {
-    static const Rect kInsets{15, 15, 11, 11};
-    if (auto* button = dynamic_cast<ui::Button*>(node)) {
-        button->setScale9Enabled(true);
-        button->setCapInsets(kInsets);
-    } else if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
-        image->setScale9Enabled(true);
-        image->setCapInsets(kInsets);
-    }
-    if (node) node->setContentSize(size);
-}
-} // namespace
-
-void BaseStepLayer::sizeCommonButtons() {
+void BaseStepLayer::setCommonSizes(std::initializer_list<const char*> names) {
     if (!_studioLayer) return;
-    for (const char* name : {"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer"})
-        fixNineSlice(_studioLayer->findNode(name), {73, 73});
-    fixNineSlice(_studioLayer->findNode("eat_again"), {235, 161});
-    if (Node* title = _studioLayer->findNode("title")) {
-        if (auto* widget = dynamic_cast<ui::Widget*>(title)) widget->ignoreContentAdaptWithSize(false);
-        title->setContentSize({235, 161});
+    const Rect insets{15, 15, 11, 11};
+    for (const std::string name : names) {
+        Node* node = _studioLayer->findNode(name);
+        if (!node) continue;
+        if (name == "title") {
+            node->setContentSize({235, 161});
+            continue;
+        }
+        const bool eatAgain = name == "eat_again";
+        if (!eatAgain && name != "btn_home" && name != "btn_more" && name != "btn_next" &&
+            name != "btn_pre" && name != "btn_camer")
+            continue;
+        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+            button->setScale9Enabled(true);
+            button->setCapInsets(insets);
+        }
+        node->setContentSize(eatAgain ? Size{235, 161} : Size{73, 73});
     }
+}
+
+void BaseStepLayer::addParticleAt(const std::string& file, Vec2 world) {
+    ParticleSystem* burst = ParticleSystem::create(file);
+    if (!burst) return;
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(convertToNodeSpace(world));
+    addChild(burst);
+}
+
+Vec2 BaseStepLayer::promptPlace(Vec2 world) const {
+    Node* parent = _prompt ? _prompt->getParent() : nullptr;
+    return parent ? parent->convertToNodeSpace(world) : world;
 }
 
 void BaseStepLayer::onEnter() {

@@ -31,10 +31,15 @@ public:
     // On frames whose larger side is at least 2048 pixels, overlays the node with its
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
-    // Gives the common buttons of the document, those it has, their fixed sizes: 73 x 73 for
-    // "btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer" and 235 x 161 for "eat_again",
-    // nine-slice with the insets (15, 15, 11, 11); "title" the content size 235 x 161.
-    void sizeCommonButtons();
+    // Gives each named common node the document has its fixed size: "btn_home", "btn_more",
+    // "btn_next", "btn_pre" and "btn_camer" 73 x 73 and "eat_again" 235 x 161, nine-sliced with
+    // the insets (15, 15, 11, 11); "title" a content size of 235 x 161. Other names are skipped.
+    void setCommonSizes(std::initializer_list<const char*> names);
+    // A burst of the particle description `file` added to this layer at a world position; it
+    // removes itself when it has finished.
+    void addParticleAt(const std::string& file, eng::Vec2 world);
+    // A world point in the space the prompt moves in (where its hints start and end).
+    eng::Vec2 promptPlace(eng::Vec2 world) const;
 
     // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
     static const std::vector<std::string>& registeredSteps();

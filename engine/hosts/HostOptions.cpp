@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -109,8 +110,10 @@ bool HostOptions::loadConfig(const std::string& path, std::string& error,
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         std::string why = "expected key = value";
-        const bool ok = eq != std::string::npos && !trim(line.substr(0, eq)).empty() &&
-                        set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), why, extraFlags);
+        // A key is the flag's name; "next_layer" is accepted for "next-layer" too.
+        std::string key = eq == std::string::npos ? "" : trim(line.substr(0, eq));
+        std::replace(key.begin(), key.end(), '_', '-');
+        const bool ok = !key.empty() && set(key, trim(line.substr(eq + 1)), why, extraFlags);
         if (!ok) bad += (bad.empty() ? "" : "\n") + path + ":" + std::to_string(number) + ": " + why;
     }
     if (bad.empty()) return true;

@@ -46,7 +46,8 @@ struct HostOptions {
     // key is unknown or the value is bad.
     bool set(const std::string& key, const std::string& value, std::string& error,
              const std::vector<Flag>& extraFlags = {});
-    // "key = value" lines; '#' starts a comment line, and a UTF-8 byte-order mark is skipped.
+    // "key = value" lines; '#' starts a comment line, and a UTF-8 byte-order mark is skipped. A key
+    // is a flag's name, written with '-' or '_' ("next-layer" or "next_layer").
     bool loadConfig(const std::string& path, std::string& error, const std::vector<Flag>& extraFlags = {});
     std::string setting(const std::string& key, const std::string& fallback = "") const;
 

@@ -124,7 +124,8 @@ const char* const kSounds[] = {
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist", "particles/celebrate_stars.plist",
-                                  "particles/home_logo.plist", "particles/decorateParticle.plist"};
+                                  "particles/home_logo.plist", "particles/decorateParticle.plist",
+                                  "particles/toastSmoke.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {

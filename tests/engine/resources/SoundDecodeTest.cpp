@@ -1,6 +1,6 @@
 // The built sounds decode through SDL2_mixer (the game's sound backend) on a silent audio
-// device, and the title music decodes to exactly its loop length: the encoder's delay and
-// padding are removed, so the loop point has no gap and no click.
+// device, and each music decodes to exactly its loop length: the encoder's delay and padding
+// are removed, so the loop point has no gap and no click.
 #include "engine/audio/SoundFile.h"
 #include "support/BuiltResources.h"
 
@@ -43,6 +43,22 @@ struct SoundDecode : ::testing::Test {
     }
 };
 
+// The music: loops whose recipes give their length in beats at a tempo.
+const struct Music {
+    const char* path;
+    double beats, tempo;
+} kMusic[] = {
+    {"sound/start page.mp3", 32, 104},
+    {"sound/1.mp3", 24, 132},
+    {"sound/1.background music 2.mp3", 32, 116},
+};
+
+bool isMusic(const fs::path& path, const fs::path& android) {
+    for (const Music& m : kMusic)
+        if (path == android / m.path) return true;
+    return false;
+}
+
 } // namespace
 
 TEST_F(SoundDecode, EverySoundDecodesToAShortSound) {
@@ -53,19 +69,20 @@ TEST_F(SoundDecode, EverySoundDecodesToAShortSound) {
         Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str());
         ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
         EXPECT_GT(seconds(c), 0.05) << entry.path();
-        if (entry.path().filename() != "start page.mp3")
-            EXPECT_LT(seconds(c), 3.0) << entry.path() << " is long";
+        if (!isMusic(entry.path(), android)) EXPECT_LT(seconds(c), 3.0) << entry.path() << " is long";
         Mix_FreeChunk(c);
     }
     EXPECT_GE(count, 8);
 }
 
-TEST_F(SoundDecode, TitleMusicDecodesToExactlyItsLoop) {
-    Mix_Chunk* c = Mix_LoadWAV((android / "sound/start page.mp3").c_str());
-    ASSERT_TRUE(c) << Mix_GetError();
-    const double loop = 32 * 60.0 / 104; // its recipe: 32 beats at 104 beats per minute
-    EXPECT_NEAR(seconds(c), loop, 2.0 / 1000) << "encoder delay or padding left in the loop";
-    Mix_FreeChunk(c);
+TEST_F(SoundDecode, EachMusicDecodesToExactlyItsLoop) {
+    for (const Music& m : kMusic) {
+        Mix_Chunk* c = Mix_LoadWAV((android / m.path).c_str());
+        ASSERT_TRUE(c) << m.path << ": " << Mix_GetError();
+        EXPECT_NEAR(seconds(c), m.beats * 60 / m.tempo, 2.0 / 1000)
+            << m.path << ": encoder delay or padding left in the loop";
+        Mix_FreeChunk(c);
+    }
 }
 
 // The length the silent backend gives a recorded effect, read from the file's frames, is the

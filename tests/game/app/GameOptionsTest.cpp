@@ -101,9 +101,11 @@ TEST_F(GameOptionsTest, AConfigFileNamesEveryBadLineOfTheGamesSettings) {
                                                                                            << error;
 
     std::ofstream(path) << "\xEF\xBB\xBF"
-                           "ads = open\n";
+                           "ads = open\nnext_layer = ChooseLayer\nparental_gate = on\n";
     ASSERT_TRUE(take({"--config", path.c_str()}, error)) << error;
     EXPECT_EQ(AppSettings::get().ads, AdsSimulation::Open);
+    EXPECT_EQ(AppSettings::get().nextLayer, "ChooseLayer") << "a key written with '_' for '-'";
+    EXPECT_TRUE(AppSettings::get().parentalGate);
     std::remove(path.c_str());
 }
 

@@ -6,6 +6,9 @@
 #include "common/frame/BaseStepLayer.h"
 
 #include "engine/hosts/Monkey.h"
+#include "engine/platform/FileUtils.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -35,6 +38,26 @@ TEST_F(StartScreensTest, UnknownNamesAreRefused) {
         EXPECT_FALSE(StartScreens::run(name));
     }
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(StartScreensTest, AScreenReadingTheHandOverPictureGetsItsFoodsSample) {
+    useBuiltResources();
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string picture = files.getWritablePath() + StartScreens::kHandOverPicture;
+    for (const char* reader : {"ToastAddSpinkleLayer", "ToastEatLayer"}) {
+        SCOPED_TRACE(reader);
+        std::filesystem::remove(picture);
+        const char* sample = StartScreens::handOverSample(reader);
+        ASSERT_TRUE(sample);
+        ASSERT_TRUE(StartScreens::putHandOverSample(reader));
+        EXPECT_EQ(files.getDataFromFile(picture), files.getDataFromFile(sample));
+    }
+    std::filesystem::remove(picture);
+    for (const char* other : {"ToastPutCream", "ToastBakeLayer", "HomeLayer", "Nope"}) {
+        EXPECT_EQ(StartScreens::handOverSample(other), nullptr) << other;
+        EXPECT_FALSE(StartScreens::putHandOverSample(other)) << other;
+    }
+    EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 } // namespace

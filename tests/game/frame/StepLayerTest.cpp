@@ -37,6 +37,8 @@ public:
         return true;
     }
     void touchEnd(eng::ui::Widget* w) override { touched.push_back(w->getName()); }
+    using BaseStepLayer::addParticleAt;
+    using BaseStepLayer::setCommonSizes;
     std::vector<std::string> touched;
 };
 
@@ -147,37 +149,6 @@ TEST_F(StepLayerTest, BackgroundFitWidthRuleWins) {
     eng::Node* bg = driver.find("bg");
     EXPECT_NEAR(bg->getScaleX(), 640.0f / 600, 1e-4);
     EXPECT_NEAR(bg->getScaleY(), 640.0f / 600, 1e-4);
-}
-
-TEST_F(StepLayerTest, CommonButtonsTakeTheirFixedSizesWhateverTheirPictures) {
-    // Every node shows the 600 x 900 background: the sizes come from the names alone.
-    std::string nodes;
-    for (const char* name : {"btn_home", "btn_next", "btn_camer"})
-        nodes += std::string(R"({"type": "button", "name": ")") + name +
-                 R"(", "normal": {"file": "bg600.png"}, "position": [320, 300]}, )";
-    for (const char* name : {"eat_again", "title", "other"})
-        nodes += std::string(R"({"type": "image", "name": ")") + name +
-                 R"(", "picture": {"file": "bg600.png"}, "position": [320, 600]}, )";
-    writeDoc({}, nodes.substr(0, nodes.size() - 2));
-    ProbeStep* step = start();
-    step->sizeCommonButtons();
-    const struct {
-        const char* name;
-        eng::Size size;
-    } cases[] = {{"btn_home", {73, 73}},    {"btn_next", {73, 73}}, {"btn_camer", {73, 73}},
-                 {"eat_again", {235, 161}}, {"title", {235, 161}},  {"other", {600, 900}}};
-    for (const auto& c : cases) {
-        eng::Node* node = driver.find(c.name);
-        ASSERT_TRUE(node) << c.name;
-        EXPECT_EQ(node->getContentSize(), c.size) << c.name;
-    }
-    auto* home = dynamic_cast<eng::ui::Button*>(driver.find("btn_home"));
-    EXPECT_TRUE(home->isScale9Enabled());
-    EXPECT_EQ(home->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
-    auto* again = dynamic_cast<eng::ui::ImageView*>(driver.find("eat_again"));
-    EXPECT_TRUE(again->isScale9Enabled());
-    EXPECT_EQ(again->getCapInsets(), (eng::Rect{15, 15, 11, 11}));
-    EXPECT_FALSE(dynamic_cast<eng::ui::ImageView*>(driver.find("title"))->isScale9Enabled());
 }
 
 TEST_F(StepLayerTest, HighResolutionOverlayOnlyOnLargeFrames) {
@@ -419,6 +390,48 @@ TEST_F(StepLayerTest, OkDialogAnswersByItsButtonsAndTheBackKey) {
         EXPECT_EQ(results, (std::vector<int>{c.result}));
         EXPECT_EQ(driver.find("popup_bg"), nullptr);
     }
+}
+
+TEST_F(StepLayerTest, CommonNodesGetTheirFixedSizesAndOtherNamesAreLeftAlone) {
+    writeDoc(
+        {{"btn_home", 100}, {"btn_next", 200}, {"eat_again", 300}, {"btn_play", 400}},
+        R"({"type": "sprite", "name": "title", "picture": {"file": "common/btn_home.png"}, "position": [500, 600]})");
+    ProbeStep* step = start();
+    step->setCommonSizes({"btn_home", "btn_next", "eat_again", "btn_play", "title", "btn_camer"});
+    const struct {
+        const char* name;
+        eng::Size size;
+        bool nineSliced;
+    } cases[] = {
+        {"btn_home", {73, 73}, true}, {"btn_next", {73, 73}, true},  {"eat_again", {235, 161}, true},
+        {"title", {235, 161}, false}, {"btn_play", {73, 73}, false}, // no common node: left as its picture
+                                                                     // made it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Node* node = driver.find(c.name);
+        EXPECT_EQ(node->getContentSize(), c.size);
+        if (auto* button = dynamic_cast<eng::ui::Button*>(node)) {
+            EXPECT_EQ(button->isScale9Enabled(), c.nineSliced);
+            if (c.nineSliced) EXPECT_EQ(button->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
+        }
+    }
+}
+
+TEST_F(StepLayerTest, AParticleBurstLandsAtItsWorldPlaceAndGoesWhenItHasFinished) {
+    writeDoc({});
+    ProbeStep* step = start();
+    step->setPosition({40, 30});
+    const std::size_t before = step->getChildrenCount();
+    step->addParticleAt("particles/celebrate_stars.plist", {300, 400});
+    ASSERT_EQ(step->getChildrenCount(), before + 1);
+    eng::Node* burst = step->getChildren().back();
+    EXPECT_EQ(burst->convertToWorldSpaceAR({0, 0}), (eng::Vec2{300, 400}));
+    driver.advance(3);
+    EXPECT_EQ(step->getChildrenCount(), before);
+    step->addParticleAt("particles/none.plist", {300, 400});
+    EXPECT_EQ(step->getChildrenCount(), before) << "nothing for a description that is not there";
+    eng::FileUtils::getInstance().clearMissingFiles();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "common/components/TouchMoveComponent.h"
 #include "common/frame/particleLayer.h"
+#include "common/spoon/SpoonScoop.h"
 #include "hotchocolate/HotchocolatePourInBowl.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
     Vec2 scoopEnd() const {
         const eng::Size s = spoon->getContentSize();
         return spoon->convertToWorldSpace(
-            {s.width * HotchocolatePourInBowl::kCheckX, s.height * HotchocolatePourInBowl::kCheckY});
+            {s.width * SpoonScoop::kCheckPoint.x, s.height * SpoonScoop::kCheckPoint.y});
     }
     // A short stroke of the finger from the spoon's middle.
     void stroke(Vec2 d) {

@@ -6,6 +6,7 @@
 #include "common/components/TouchMoveComponent.h"
 #include "common/frame/MyDialog.h"
 #include "common/frame/particleLayer.h"
+#include "common/spoon/SpoonScoop.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolatePutCream.h"
 #include "screens/HomeLayer.h"
@@ -50,7 +51,7 @@ protected:
         return node->convertToWorldSpace({s.width * fx, s.height * fy});
     }
     Vec2 scoopEnd() const {
-        return checkPointOf(spoon, HotchocolatePutCream::kSpoonCheckX, HotchocolatePutCream::kSpoonCheckY);
+        return checkPointOf(spoon, SpoonScoop::kCheckPoint.x, SpoonScoop::kCheckPoint.y);
     }
     Vec2 bowlCentre(int k) const { return HeadlessDriver::centreOf(step->getBowl(k)); }
     // The finger takes the spoon, brings its scoop end to `at` (from below: going up) and strokes by d.

@@ -5,8 +5,11 @@
 #include "app/JyVisibleRect.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/BezierCreator.h"
+#include "common/motion/LoadingTo.h"
+#include "common/spoon/SpoonScoop.h"
 
 #include "engine/actions/Action.h"
+#include "engine/ui/LoadingBar.h"
 
 namespace {
 
@@ -147,4 +150,35 @@ TEST_F(MotionTest, ANodesOwnPositionIsATargetThatSurvivesTheStartPlacement) {
     driver.advance(1.2);
     EXPECT_EQ(node->getPosition(), (eng::Vec2{200, 400}));
 }
+TEST_F(MotionTest, LoadingToFillsABarFromItsOwnPercentEvenlyAndHasNoReverse) {
+    eng::ui::LoadingBar* bar = eng::ui::LoadingBar::create();
+    scene->addChild(bar);
+    bar->setPercent(40);
+    eng::RefPtr<LoadingTo> fill(LoadingTo::create(10, 100));
+    bar->runAction(fill.get());
+    driver.advance(5);
+    EXPECT_NEAR(bar->getPercent(), 70, 0.01);
+    driver.advance(5);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100);
+    EXPECT_EQ(fill->reverse(), nullptr);
+    LoadingTo* copy = fill->clone();
+    EXPECT_EQ(copy->getDuration(), 10);
+    EXPECT_EQ(copy->getTargetPercent(), 100);
+    node->runAction(LoadingTo::create(1, 50)); // no bar: it only takes its time
+    driver.advance(1.1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(MotionTest, AScoopStrokePointsStrictlyDownAndToTheLeft) {
+    const struct {
+        eng::Vec2 move;
+        bool scoops;
+    } cases[] = {
+        {{-3, -3}, true}, {{-0.01f, -8}, true}, {{-8, -0.01f}, true}, {{0, -5}, false},
+        {{-5, 0}, false}, {{3, -3}, false},     {{-3, 3}, false},     {{0, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpoonScoop::isScoopStroke(c.move), c.scoops) << c.move.x << ", " << c.move.y;
+}
+
 } // namespace

@@ -22,16 +22,16 @@ struct Registered {
 
 const Registered kRegistry[] = {
     // Screens of the foods and the food choice, opened by name.
-    {"ChooseLayer", false, true},
+    {"ChooseLayer", true, true},
     {"HotchocolateAddIngredients", false, true},
     {"HotchocolateMakeCream", false, true},
     {"HotchocolatePourInBowl", true, true},
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", true, true},
-    {"ToastBakeLayer", false, true},
+    {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", false, true},
-    {"ToastPourInBowl", false, true},
-    {"ToastPutCream", false, true},
+    {"ToastPourInBowl", true, true},
+    {"ToastPutCream", true, true},
     {"ToastAddSpinkleLayer", false, true},
     // The framework's classes.
     {"DynObject", true, false},

@@ -1,8 +1,8 @@
 // The fixture every game test stands on: a fresh game (resetGameState), default settings, silent
 // recording audio, no outside program started (a recorder takes the browser and mail calls), a
-// temporary folder, and the built resources reached the one way the game itself finds them.
-// `start(CLASS)` opens any screen by class name as `--start` does. A case fails when a screen
-// looked up a node or a file that is not there and was not declared optional.
+// temporary folder that is also the writable folder, and the built resources reached the one way the game
+// itself finds them. `start(CLASS)` opens any screen by class name as `--start` does. A case fails when a
+// screen looked up a node or a file that is not there and was not declared optional.
 #pragma once
 
 #include "app/JyVisibleRect.h"
@@ -45,7 +45,8 @@ protected:
                ("mm-game-" + std::to_string(getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(temp);
-        std::filesystem::create_directories(temp);
+        std::filesystem::create_directories(temp / "data");
+        eng::FileUtils::getInstance().setWritablePath((temp / "data").string());
     }
     void TearDown() override {
         if (checkLookups) {
@@ -55,6 +56,7 @@ protected:
         }
         resetEverything();
         WuSystemFunction::setLauncher(nullptr);
+        eng::FileUtils::getInstance().setWritablePath("");
         std::filesystem::remove_all(temp);
     }
 

@@ -1,0 +1,301 @@
+#include "toast/ToastPutCream.h"
+
+#include "common/components/TouchMoveComponent.h"
+#include "common/components/ZoPolygon.h"
+#include "common/frame/Navigation.h"
+#include "common/frame/particleLayer.h"
+#include "common/motion/ActionHelper.h"
+#include "common/motion/NodeHelper.h"
+#include "common/motion/SoundPlayer.h"
+#include "common/spoon/SpoonScoop.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+
+using namespace eng;
+
+DYN_IMPLEMENT_STEP(ToastPutCream)
+
+namespace {
+// Where the spoon's tip lands, from the bowl's corner, and where the spread drops, from the tip.
+const Vec2 kDipFromBowl{170, 190};
+const Vec2 kDropTip{20, 20};
+// The drop point keeps this far from the container's edges.
+constexpr float kMarginX = 90, kMarginBottom = 75, kMarginTop = 100;
+} // namespace
+
+// ---- set-up ------------------------------------------------------------------------------------
+
+bool ToastPutCream::init() {
+    if (!BaseStepLayer::init()) return false;
+    _leaving = false;
+    _creamsPut = 0;
+    if (!loadStudio(kFile)) return false;
+    _colourNames = {"blue", "green", "purple", "red", "yellow"};
+    for (const std::string& colour : _colourNames) {
+        Node* bowl = _studioLayer->getNodeByName(colour);
+        if (bowl) bowl->setVisible(false);
+        _bowls.emplace_back(bowl);
+        _bowlTargets.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(bowl)));
+    }
+    _spoon = _studioLayer->getNodeByName("spoon");
+    _spoonInner = _studioLayer->getNodeByName("spoonInner");
+    _container = _studioLayer->getNodeByName("creamcontainer");
+    for (Node* node : {_spoon.get(), _spoonInner.get(), _studioLayer->getNodeByName("toast"),
+                       _studioLayer->getNodeByName("btn_next")})
+        if (node) node->setVisible(false);
+    if (_spoonInner) {
+        _spoonInner->setOpacity(0);
+        _spoonInner->setScale(0);
+    }
+    _currentBowl = -1;
+    setCommonSizes({"btn_home", "btn_more", "btn_next"});
+    if (Node* next = _studioLayer->getNodeByName("btn_next"))
+        next->setPosition(next->getPosition() + Vec2{0, 15});
+    return true;
+}
+
+// ---- entry ---------------------------------------------------------------------------------------
+
+void ToastPutCream::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+    if (Node* toast = _studioLayer->getNodeByName("toast")) {
+        ActionHelper::showBackOut(toast, toast->getPosition(), ActionHelper::SHOW_LEFT, nullptr, 0.9f);
+        toast->setVisible(true);
+    }
+    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+    bringBowls();
+}
+
+void ToastPutCream::bringBowls() {
+    for (std::size_t k = 0; k < _bowls.size(); ++k) {
+        ActionHelper::delayFunc(k * 0.35f + 0.5f, this, [this, k] {
+            SoundPlayer::getInstance()->playEffect(kFlyInSound);
+            Node* bowl = _bowls[k].get();
+            const bool last = k + 1 == _bowls.size();
+            ActionHelper::Callback arrived;
+            if (last)
+                arrived = [this] {
+                    if (!_spoon) return;
+                    ActionHelper::showBackInOut(
+                        _spoon, _spoon->getPosition(), ActionHelper::SHOW_RIGHT,
+                        [this] { startScooping(true); }, 1.1f);
+                    _spoon->setVisible(true);
+                };
+            if (!bowl) {
+                if (arrived) arrived();
+                return;
+            }
+            const int side = (k == 0 || k == 3) ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT;
+            ActionHelper::showBezier(bowl, bowl->getPosition(), side, arrived, 1.25f);
+            bowl->setVisible(true);
+        });
+    }
+}
+
+// ---- scooping ------------------------------------------------------------------------------------
+
+void ToastPutCream::startScooping(bool withPrompt) {
+    // Once the step is ending the spoon is on its way out (or gone): no new scoop starts on it.
+    if (_leaving || !_spoon) return;
+    TouchMoveComponent* scoop = SpoonScoop::scoopingDrag();
+    scoop->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
+    _spoon->addComponent(scoop);
+    if (withPrompt && _prompt) {
+        const Vec2 from = promptPlace(_spoon->getParent()->convertToWorldSpace(_spoon->getPosition()));
+        ActionHelper::runMoveHideAction(_prompt, from, from - Vec2{25, 25}, 0.8f);
+    }
+}
+
+bool ToastPutCream::isBowlEmpty(std::size_t k) const {
+    return k < _bowlTargets.size() && _bowlTargets[k].get() == ZoPolygon::ZERO;
+}
+
+bool ToastPutCream::allBowlsEmpty() const {
+    for (std::size_t k = 0; k < _bowlTargets.size(); ++k)
+        if (!isBowlEmpty(k)) return false;
+    return true;
+}
+
+void ToastPutCream::get(ZoComponent* component, OperateListner* listener) {
+    stopPrompt();
+    auto* scoop = dynamic_cast<TouchMoveComponent*>(component);
+    const Vec2* move = listener->getData().get<Vec2>();
+    if (!scoop || !move) return;
+    for (std::size_t k = 0; k < _bowlTargets.size(); ++k) {
+        if (isBowlEmpty(k)) continue;
+        scoop->setTarget(_bowlTargets[k].get());
+        if (scoop->checkInlimit() && SpoonScoop::isScoopStroke(*move)) {
+            scoopFrom(k, scoop);
+            return;
+        }
+    }
+}
+
+void ToastPutCream::scoopFrom(std::size_t k, ZoComponent* drag) {
+    _currentBowl = static_cast<int>(k);
+    drag->setEnabled(false);
+    if (_spoonInner)
+        _studioLayer->changeNode(_spoonInner->getName(), kSpoonPicture + _colourNames[k] + ".png");
+    if (Node* bowl = _bowls[k].get()) {
+        const Vec2 dip =
+            _spoon->getParent()->convertToNodeSpace(bowl->convertToWorldSpace({0, 0}) + kDipFromBowl);
+        RefPtr<ZoComponent> sound(drag);
+        SpoonScoop::dig(
+            _spoon, dip, [sound] { sound->playSound(); }, [this] { startCarrying(); });
+        if (Node* spread = bowl->getChildByName("bowlInner")) {
+            const float s = spread->getScale();
+            spread->runAction(Sequence::create(DelayTime::create(0.6), ScaleTo::create(0.4, s - kScoopShrink),
+                                               CallFunc::create([this, k, spread] {
+                                                   if (spread->getScale() >= kEmptyBelow) return;
+                                                   spread->setVisible(false);
+                                                   _bowlTargets[k] = ZoPolygon::ZERO; // the bowl is empty
+                                               })));
+        }
+    }
+    if (_spoonInner) SpoonScoop::fill(_spoonInner);
+}
+
+// ---- carrying and dropping -------------------------------------------------------------------------
+
+void ToastPutCream::startCarrying() {
+    if (_leaving || !_spoon) return;
+    _spoon->removeComponent("TouchMoveComponent");
+    Node* toast = _studioLayer->getNodeByName("toast");
+    TouchMoveComponent* carry = SpoonScoop::carryingDrag(NodeHelper::getNodeRectInWorld(toast));
+    carry->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
+    _spoon->addComponent(carry);
+    if (_prompt && toast)
+        ActionHelper::runBezierMoveHideAction(
+            _prompt, promptPlace(_spoon->getParent()->convertToWorldSpace(_spoon->getPosition())),
+            promptPlace(_studioLayer->getPosinWord("toast")), 1.3f);
+}
+
+void ToastPutCream::put(ZoComponent* component, OperateListner*) {
+    component->setEnabled(false);
+    sendEmptyBowlsAway();
+    stopPrompt();
+    if (!_spoon || !_container) return;
+    _spoon->setLocalZOrder(2);
+
+    const Size size = _container->getContentSize();
+    Vec2 q = _container->convertToNodeSpace(_spoon->convertToWorldSpace(kDropTip));
+    if (q.x < kMarginX)
+        q.x = kMarginX;
+    else if (q.x > size.width - kMarginX)
+        q.x = size.width - kMarginX;
+    if (q.y < kMarginBottom)
+        q.y = kMarginBottom;
+    else if (q.y > size.height - kMarginTop)
+        q.y = size.height - kMarginTop;
+
+    const Vec2 target =
+        _spoon->getParent()->convertToNodeSpace(_container->convertToWorldSpace(q - Vec2{155, 138})) +
+        Vec2{162.21f, 205};
+    _spoon->runAction(MoveTo::create(0.5, target));
+    _spoon->runAction(RotateTo::create(0.5, -15.75f));
+    ActionHelper::delayFunc(0.5f, this, [this, q] { dropSpread(q); });
+}
+
+void ToastPutCream::sendEmptyBowlsAway() {
+    Node* toast = _studioLayer->getNodeByName("toast");
+    for (std::size_t k = 0; k < _bowls.size(); ++k) {
+        Node* bowl = _bowls[k].get();
+        if (!isBowlEmpty(k) || !bowl || !bowl->getParent()) continue;
+        bowl->setLocalZOrder(10);
+        const bool left = toast && bowl->getPositionX() < toast->getPositionX();
+        ActionHelper::hide(bowl, left ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT, nullptr, true,
+                           0.8f);
+    }
+}
+
+void ToastPutCream::dropSpread(Vec2 place) {
+    SoundPlayer::getInstance()->playEffect(kAddSound);
+    if (_spoonInner) SpoonScoop::empty(_spoonInner);
+    const std::string& colour = _colourNames[std::max(_currentBowl, 0)];
+    Sprite* patch = Sprite::create(kPatchPicture + colour + ".png");
+    if (!patch) {
+        spreadPlaced();
+        return;
+    }
+    patch->setPosition(place);
+    _container->addChild(patch); // above the earlier patches
+    SpoonScoop::land(patch, place, [this] { spreadPlaced(); });
+}
+
+void ToastPutCream::spreadPlaced() {
+    if (++_creamsPut == kSpoonfulsForNext)
+        if (Node* next = _studioLayer->getNodeByName("btn_next")) {
+            next->stopAllActions();
+            next->setVisible(true);
+        }
+    const bool empty = allBowlsEmpty();
+    if (!empty && _spoon) _spoon->runAction(RotateTo::create(0.5, 0));
+    if (Node* toast = _studioLayer->getNodeByName("toast")) {
+        const float s = toast->getScale();
+        toast->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.07f), ScaleTo::create(0.5, s)));
+        addParticleAt(kSparkle, toast->convertToWorldSpace(
+                                    {toast->getContentSize().width / 2, toast->getContentSize().height / 2}));
+    }
+    SoundPlayer::getInstance()->playEffect(kSuccessSound);
+    ActionHelper::delayFunc(1.0f, this, [this, empty] {
+        if (empty) {
+            gotoNext();
+            return;
+        }
+        if (_leaving) return; // the next button was tapped meanwhile: the spoon is leaving
+        if (_spoon) _spoon->removeComponent("TouchMoveComponent");
+        startScooping(false);
+    });
+}
+
+// ---- the ending ----------------------------------------------------------------------------------------
+
+void ToastPutCream::touchEnd(ui::Widget* widget) {
+    if (widget->getName() == "btn_next") gotoNext();
+}
+
+void ToastPutCream::gotoNext() {
+    if (_leaving) return;
+    _leaving = true;
+    _studioLayer->setIsChange(true);
+    stopPrompt();
+    if (_spoon) {
+        _spoon->removeAllComponents();
+        ActionHelper::hide(_spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
+        _spoon->runAction(RotateTo::create(0.4, 0));
+    }
+    if (particleLayer* party = particleLayer::create()) addChild(party);
+    ActionHelper::delayFunc(1.8f, this, [this] { saveAndLeave(); });
+}
+
+void ToastPutCream::saveAndLeave() {
+    FileUtils& files = FileUtils::getInstance();
+    TextureCache::getInstance()->removeTextureForKey(files.getWritablePath() + kHandOver);
+    if (_container) {
+        const Vec2 position = _container->getPosition();
+        const Vec2 anchor = _container->getAnchorPoint();
+        _container->setPosition({50, 50});
+        _container->setAnchorPoint({0, 0});
+        const Size size = _container->getContentSize();
+        RenderTexture* picture = RenderTexture::create(
+            static_cast<int>(size.width) + 100, static_cast<int>(size.height) + 100,
+            RenderTexture::PixelFormat::RGBA8888, RenderTexture::DepthStencilFormat::Depth24Stencil8);
+        if (picture) picture->drawNode(_container);
+        _container->setPosition(position);
+        _container->setAnchorPoint(anchor);
+        // Written to a new file that then replaces the old one, so a reader never sees half a picture.
+        if (picture) picture->saveToFile(kHandOver, RenderTexture::Format::PNG, true);
+    }
+    if (Node* options = _studioLayer->getNodeByName("optionlayer")) {
+        options->runAction(ScaleTo::create(2, 1.3888888f));
+        options->runAction(MoveBy::create(2, {0, 170}));
+    }
+    // The sprinkles are opened by name until they are built (then go<ToastAddSpinkleLayer>).
+    Navigation::goToClass(SceneChange::fade(2.0f), "ToastAddSpinkleLayer");
+}
