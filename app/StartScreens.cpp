@@ -2,6 +2,7 @@
 
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
+#include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 
@@ -27,6 +28,7 @@ struct StartScreen {
 const StartScreen kUnregistered[] = {
     {"LoadingLayer", createStepScene<LoadingLayer>, false},
     {"HomeLayer", HomeLayer::createScene},
+    {"HotchocolateChooseRainbowFlavors", HotchocolateChooseRainbowFlavors::createScene},
 };
 
 const StartScreen* findUnregistered(const std::string& name) {

@@ -87,11 +87,30 @@ foreach(frame "-24 0.6 0.5 0 open" "-8 1 1 -3 open" "10 1.3 1 -5 happy" "-4 0.9 
   math(EXPR i "${i} + 1")
 endforeach()
 
-# Cream in the five food colours: heaped in a bowl's opening (the last mixing picture of that
-# colour) and a layer in the hot chocolate cup.
+# Rainbow flavours: a bottle (and the same bottle squeezed), a splash and three mixing
+# pictures in each food colour; each bottle's label carries its own sign.
+set(green_light "#b9e8b4")
+set(blue_light "#b8dcff")
+set(yellow_light "#ffedaa")
+set(red_light "#ffc0c0")
+set(purple_light "#dcc8ff")
+foreach(pair green:leaf blue:drop yellow:star red:heart purple:grapes)
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 colour)
+  list(GET pair 1 sign)
+  set(colours FILL ${${colour}} SHADE ${${colour}_rim} LIGHT ${${colour}_light})
+  mm_svg_family(foodcoloring.svg.in studio/Toast/PNG/toast_4/foodcoloring_${colour} ${colours} SIGN symbol:sign_${sign})
+  mm_svg_family(foodcoloring_fall.svg.in studio/Toast/PNG/toast_4/foodcoloring_${colour}_fall ${colours}
+    SIGN symbol:sign_${sign})
+  mm_svg_family(bowl_foodcoloring.svg.in studio/Toast/PNG/toast_4/bowl_foodcoloring_${colour} ${colours})
+  foreach(n 0 1 2)
+    mm_svg_family(bowl_mix${n}.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}${n} ${colours})
+  endforeach()
+endforeach()
+
+# A layer of cream in the hot chocolate cup, in each food colour: the soft colour of the flavour
+# step's mixed cream, with the food colour along its foot.
 foreach(colour green blue yellow red purple)
-  mm_svg_family(cream_mound.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}2
-    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
   mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
-    NAME ${colour} FILL ${${colour}} SHADE ${${colour}_rim})
+    NAME ${colour} FILL ${${colour}_light} SHADE ${${colour}})
 endforeach()

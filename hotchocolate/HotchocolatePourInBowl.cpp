@@ -8,6 +8,7 @@
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
+#include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ClippingNode.h"
@@ -249,9 +250,6 @@ void HotchocolatePourInBowl::finale() {
 
 void HotchocolatePourInBowl::goToColours() {
     if (particleLayer* party = particleLayer::create()) addChild(party);
-    ActionHelper::delayFunc(1.8f, this, [] {
-        // The colour step is made by its own create (it is not registered by name): this line
-        // becomes Navigation::go<HotchocolateChooseRainbowFlavors>(...) once that class is built.
-        Navigation::goToClass(SceneChange::pageTurn(1.8f), "HotchocolateChooseRainbowFlavors");
-    });
+    ActionHelper::delayFunc(
+        1.8f, this, [] { Navigation::go<HotchocolateChooseRainbowFlavors>(SceneChange::pageTurn(1.8f)); });
 }

@@ -87,6 +87,8 @@ void ZoComponent::onResume() {
 void ZoComponent::onPause() {
     _running = false;
     _scheduler->pauseTarget(timerTarget());
+    // A looping sound does not go on while its scene is leaving.
+    if (_soundPlaying) stopSound();
 }
 
 void ZoComponent::setTouchPorit(int priority) {

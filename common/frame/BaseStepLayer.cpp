@@ -36,7 +36,13 @@ void BaseStepLayer::fitBackground(Node* bg) {
 }
 
 BaseStepLayer::~BaseStepLayer() {
-    if (_loopSoundId != -1) SoundPlayer::getInstance()->stopEffectLoop(_loopSoundId);
+    stopLoopSound();
+}
+
+void BaseStepLayer::stopLoopSound() {
+    if (_loopSoundId == -1) return;
+    SoundPlayer::getInstance()->stopEffectLoop(_loopSoundId);
+    _loopSoundId = -1;
 }
 
 bool BaseStepLayer::init() {
@@ -218,6 +224,27 @@ void BaseStepLayer::animateNextButton() {
             DelayTime::create(2), EaseExponentialOut::create(Sequence::create(ScaleTo::create(0.65, s + 0.1f),
                                                                               ScaleTo::create(0.5, s))))));
     }
+}
+
+void BaseStepLayer::sizeStandardButtons() {
+    if (!_studioLayer) return;
+    const Rect insets{15, 15, 11, 11};
+    auto size = [&](const char* name, Size fixed) {
+        if (auto* button = dynamic_cast<ui::Button*>(_studioLayer->findNode(name))) {
+            button->setScale9Enabled(true);
+            button->setCapInsets(insets);
+            button->setContentSize(fixed);
+        }
+    };
+    for (const char* name : {"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer"})
+        size(name, {73, 73});
+    size("eat_again", {235, 161});
+    if (Node* title = _studioLayer->findNode("title")) title->setContentSize({235, 161});
+}
+
+void BaseStepLayer::onExitTransitionDidStart() {
+    Layer::onExitTransitionDidStart();
+    stopLoopSound();
 }
 
 void BaseStepLayer::onExit() {

@@ -55,6 +55,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    // Leaving the screen (by any change) stops its looping sound.
+    void onExitTransitionDidStart() override;
     void onExit() override;
 
 protected:
@@ -65,6 +67,12 @@ protected:
     // in it by names other than `optionalNodes` must find their node. Nothing only when the
     // layer cannot be made (a document that cannot be read still gives an empty layer).
     StudioLayer* loadStudio(const std::string& file, std::initializer_list<std::string> optionalNodes = {});
+    // Gives the common buttons the document holds their fixed sizes: 73 x 73 ("btn_home",
+    // "btn_more", "btn_next", "btn_pre", "btn_camer") and 235 x 161 ("eat_again") as nine-slice
+    // pictures with insets (15, 15, 11, 11); "title" gets the content size 235 x 161.
+    void sizeStandardButtons();
+    // Stops the step's looping sound, if one is playing.
+    void stopLoopSound();
     // Slides the listed buttons in, one after the other.
     void showButtons();
     void animateNextButton();

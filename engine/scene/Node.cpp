@@ -166,6 +166,12 @@ Color3B Node::getDisplayedColor() const {
     return {c(r), c(g), c(b)};
 }
 
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->_parent)
+        if (!n->_visible) return false;
+    return true;
+}
+
 // ---- children -------------------------------------------------------------
 
 void Node::addChild(Node* child, int localZOrder, int tag, const std::string& name) {

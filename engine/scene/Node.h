@@ -88,6 +88,8 @@ public:
     // ---- appearance -----------------------------------------------------
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
+    // The node and every node above it are visible (it can be seen at all).
+    bool isVisibleInTree() const;
     virtual void setOpacity(std::uint8_t opacity) { _opacity = opacity; }
     std::uint8_t getOpacity() const { return _opacity; }
     // Opacity as drawn: own opacity times that of ancestors that cascade it.

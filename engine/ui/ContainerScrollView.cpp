@@ -12,12 +12,6 @@ namespace {
 constexpr float kMoveThreshold = 7;
 const char* const kScrollKey = "ui.ContainerScrollView.scroll";
 
-bool visibleInTree(const Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 } // namespace
 
 ContainerScrollView* ContainerScrollView::create(const Size& viewSize, Node* container) {
@@ -34,7 +28,7 @@ ContainerScrollView::~ContainerScrollView() = default;
 
 bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     _anchorPoint = Vec2{0, 0};
-    _scroller.setViewSize(viewSize);
+    setViewSize(viewSize);
     _scroller.setDirection(ScrollDirection::BOTH);
     setContainer(container ? container : Node::create());
     setTouchEnabled(true);
@@ -43,6 +37,7 @@ bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container
 
 void ContainerScrollView::setViewSize(const Size& size) {
     _scroller.setViewSize(size);
+    Node::setContentSize(size);
 }
 
 void ContainerScrollView::setContainer(Node* container) {
@@ -57,8 +52,15 @@ void ContainerScrollView::setContainer(Node* container) {
 }
 
 void ContainerScrollView::setContentSize(const Size& size) {
-    Node::setContentSize(size);
     if (_container) _container->setContentSize(size);
+}
+
+const Size& ContainerScrollView::getContainerSize() const {
+    return _container->getContentSize();
+}
+
+void ContainerScrollView::setScrollListener(ScrollListener listener) {
+    _scroller.setListener(this, std::move(listener));
 }
 
 void ContainerScrollView::setContentOffset(const Vec2& offset, bool animated) {
@@ -111,7 +113,7 @@ bool ContainerScrollView::isInsideClip(const Vec2& worldPoint) const {
 }
 
 bool ContainerScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (_touch || !visibleInTree(this) || !isInsideView(touch->getLocation())) return false;
+    if (_touch || !isVisibleInTree() || !isInsideView(touch->getLocation())) return false;
     _touch = touch;
     _touchStart = touch->getLocation();
     _dragging = true;
@@ -149,9 +151,20 @@ void ContainerScrollView::visit(Renderer& renderer, const DrawState& parent) {
         return;
     }
     RefPtr<ContainerScrollView> keep(this);
-    _clip.begin(renderer, childState(parent), {0, 0}, getViewSize());
+    const DrawState self = childState(parent);
+    // The unclipped child is left out of the clipped pass and drawn after it.
+    RefPtr<Node> above;
+    if (_unclipped && _unclipped->getParent() == this && _unclipped->isVisible()) above = _unclipped;
+    if (above) above->setVisible(false);
+    _clip.begin(renderer, self, {0, 0}, getViewSize());
     Layer::visit(renderer, parent);
     _clip.end(renderer);
+    if (!above) return;
+    above->setVisible(true);
+    DrawState inherited = self;
+    if (!isCascadeOpacityEnabled()) inherited.opacity = 1.0f;
+    if (!isCascadeColorEnabled()) inherited.color = Color3B::WHITE;
+    above->visit(renderer, inherited);
 }
 
 } // namespace eng::ui

@@ -1,8 +1,10 @@
 // The plainer scroll view that item strips build on: a view rectangle, a
 // container node moved inside it by the finger (with a throw that slows down
 // and a bounce at the edges), a content offset set with or without animation,
-// and clipping to the view on or off. Subclasses override the touch handlers
-// and call these to keep the scrolling.
+// clipping to the view on or off, and a report of every scroll. The node's own
+// size is the view's; one child may be drawn above the clipped content,
+// unclipped. Subclasses override the touch handlers and call these to keep
+// the scrolling.
 #pragma once
 
 #include "engine/events/EventListener.h"
@@ -21,12 +23,15 @@ public:
     static ContainerScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ContainerScrollView() override;
 
+    // The view is also the node's own size (what its anchor point and touches refer to).
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return _scroller.getViewSize(); }
     Node* getContainer() const { return _container.get(); }
     void setContainer(Node* container);
-    // The size of the content (the container's size), as the strip lays its items out.
+    // The size of the content: the container's size, as the strip lays its items out. The
+    // node's own size stays the view size.
     void setContentSize(const Size& size) override;
+    const Size& getContainerSize() const;
     void setDirection(Direction d) { _scroller.setDirection(d); }
     Direction getDirection() const { return _scroller.getDirection(); }
     void setBounceable(bool on) { _scroller.setBounce(on); }
@@ -45,6 +50,13 @@ public:
     bool isScrolling() const { return _scroller.isAnimating(); }
     // Stops a throw or an animated move where it is.
     void stopScrolling();
+    // Told of every move of the container and of each time it comes to rest (ScrollEvent).
+    void setScrollListener(ScrollListener listener);
+
+    // A child of the view drawn after the clipped content and outside the clip (what is
+    // dragged out of the content). It is drawn in its own z place when nothing clips.
+    void setUnclippedChild(Node* child) { _unclipped = child; }
+    Node* getUnclippedChild() const { return _unclipped.get(); }
 
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return _listener != nullptr; }
@@ -78,6 +90,7 @@ private:
     Touch* _touch = nullptr; // the one finger followed (the dispatcher keeps it alive until its end)
     Vec2 _touchStart;
     RectClip _clip;
+    RefPtr<Node> _unclipped;
 };
 
 } // namespace eng::ui

@@ -97,6 +97,10 @@ void ScrollView::stopAutoScroll() {
     _scroller.halt(this, kScrollKey);
 }
 
+void ScrollView::setScrollListener(ScrollListener listener) {
+    _scroller.setListener(this, std::move(listener));
+}
+
 void ScrollView::startAnimating() {
     _scroller.drive(this, kScrollKey);
 }

@@ -1,7 +1,8 @@
 // The UI scroll view: a clipping panel whose children live in an inner
 // container that the finger drags along the view's direction, with bounce, a
-// scroll bar, and scrolling to a percent in a given time. Touches that begin
-// on a child widget still scroll the view once the finger has travelled.
+// scroll bar, scrolling to a percent in a given time, and a report of every
+// scroll. Touches that begin on a child widget still scroll the view once the
+// finger has travelled.
 #pragma once
 
 #include "engine/ui/Layout.h"
@@ -50,6 +51,8 @@ public:
     void scrollToBottom(float seconds, bool attenuated) { scrollToPercentVertical(100, seconds, attenuated); }
     void stopAutoScroll();
     bool isAutoScrolling() const { return _scroller.isAnimating(); }
+    // Told of every move of the inner container and of each time it comes to rest (ScrollEvent).
+    void setScrollListener(ScrollListener listener);
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

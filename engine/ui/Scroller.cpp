@@ -40,12 +40,31 @@ Vec2 Scroller::clamp(const Vec2& offset) const {
     return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
+Vec2 Scroller::clampAlong(const Vec2& offset) const {
+    const Vec2 c = clamp(offset);
+    return {moves(0) ? c.x : offset.x, moves(1) ? c.y : offset.y};
+}
+
+void Scroller::setListener(Node* owner, ScrollListener listener) {
+    _owner = owner;
+    _listener = std::move(listener);
+}
+
+void Scroller::report(ScrollEvent e) const {
+    if (!_listener) return;
+    RefPtr<Node> keep(_owner);
+    ScrollListener listener = _listener; // the call may replace it
+    listener(e);
+}
+
 Vec2 Scroller::getOffset() const {
     return _container ? _container->getPosition() : Vec2{};
 }
 
 void Scroller::setOffset(const Vec2& offset) {
-    if (_container) _container->setPosition(offset);
+    if (!_container || _container->getPosition() == offset) return;
+    _container->setPosition(offset);
+    report(ScrollEvent::SCROLLING);
 }
 
 void Scroller::beginDrag() {
@@ -57,7 +76,7 @@ void Scroller::dragBy(const Vec2& delta) {
     Vec2 d{moves(0) ? delta.x : 0, moves(1) ? delta.y : 0};
     const Vec2 now = getOffset();
     Vec2 next = now + d;
-    const Vec2 inside = clamp(next);
+    const Vec2 inside = clampAlong(next);
     if (!_bounce)
         next = inside;
     else {
@@ -71,19 +90,21 @@ void Scroller::dragBy(const Vec2& delta) {
 
 void Scroller::endDrag() {
     const Vec2 now = getOffset();
-    if (!(clamp(now) == now)) {
+    if (!(clampAlong(now) == now)) {
         settle();
         return;
     }
     _velocity = {std::clamp(_velocity.x, -kMaxSpeed, kMaxSpeed),
                  std::clamp(_velocity.y, -kMaxSpeed, kMaxSpeed)};
     _mode = std::hypot(_velocity.x, _velocity.y) > kStopSpeed ? Mode::Throw : Mode::Idle;
+    if (_mode == Mode::Idle) report(ScrollEvent::STOPPED);
 }
 
 void Scroller::scrollTo(const Vec2& offset, float seconds, bool attenuated) {
     if (seconds <= 0) {
         _mode = Mode::Idle;
         setOffset(offset);
+        report(ScrollEvent::STOPPED);
         return;
     }
     _mode = Mode::Timed;
@@ -95,11 +116,13 @@ void Scroller::scrollTo(const Vec2& offset, float seconds, bool attenuated) {
 }
 
 void Scroller::settle() {
-    const Vec2 now = getOffset(), inside = clamp(now);
-    if (inside == now)
+    const Vec2 now = getOffset(), inside = clampAlong(now);
+    if (inside == now) {
         _mode = Mode::Idle;
-    else
+        report(ScrollEvent::STOPPED);
+    } else {
         scrollTo(inside, kBounceSeconds, true);
+    }
 }
 
 bool Scroller::step(float dt) {
@@ -111,12 +134,15 @@ bool Scroller::step(float dt) {
         float t = std::min(1.0f, _elapsed / _duration);
         if (_attenuated) t = 1 - (1 - t) * (1 - t) * (1 - t);
         setOffset(_elapsed >= _duration ? _to : Vec2::lerp(_from, _to, t));
-        if (_elapsed >= _duration) _mode = Mode::Idle;
+        if (_elapsed >= _duration) {
+            _mode = Mode::Idle;
+            report(ScrollEvent::STOPPED);
+        }
         break;
     }
     case Mode::Throw: {
         Vec2 next = getOffset() + _velocity * dt;
-        const Vec2 inside = clamp(next);
+        const Vec2 inside = clampAlong(next);
         if (!_bounce) {
             if (next.x != inside.x) _velocity.x = 0;
             if (next.y != inside.y) _velocity.y = 0;

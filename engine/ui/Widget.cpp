@@ -70,12 +70,6 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     return true;
 }
 
-bool Widget::isVisibleInTree() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 bool Widget::isAncestorsEnabled() const {
     for (Widget* w = ancestorWidget(); w; w = w->ancestorWidget())
         if (!w->isEnabled()) return false;

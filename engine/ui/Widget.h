@@ -95,7 +95,6 @@ protected:
     bool isProtectedChild(const Node* child) const;
 
     Widget* ancestorWidget() const;
-    bool isVisibleInTree() const;
     bool isAncestorsEnabled() const;
 
     bool _ignoreSize = false;

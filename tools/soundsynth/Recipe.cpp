@@ -251,7 +251,12 @@ ParseResult parseRecipe(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        // A comment starts with '#' at the start of a word; inside one it is a sharp (F#5).
+        for (std::size_t at = raw.find('#'); at != std::string::npos; at = raw.find('#', at + 1))
+            if (at == 0 || std::isspace(static_cast<unsigned char>(raw[at - 1]))) {
+                raw.erase(at);
+                break;
+            }
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string s; words >> s;)

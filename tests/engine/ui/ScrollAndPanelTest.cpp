@@ -7,11 +7,14 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 
+#include "../render/PixelCanvas.h"
 #include "engine/audio/AudioComponent.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace eng;
 using namespace eng::ui;
@@ -139,6 +142,160 @@ TEST_F(ContainerScrollViewTest, OnlyTouchesInsideTheViewScrollAndClippingIsASwit
     view->setClippingToBounds(false);
     EXPECT_TRUE(view->isInsideClip({100, 150}));
     view->unscheduleAllCallbacks();
+}
+
+// What a scroll listener hears: each event with the container's position at that moment.
+struct ScrollLog {
+    std::vector<ScrollEvent> events;
+    std::vector<Vec2> offsets;
+    int count(ScrollEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    ScrollListener listener(const Node* container) {
+        return [this, container](ScrollEvent e) {
+            events.push_back(e);
+            offsets.push_back(container->getPosition());
+        };
+    }
+};
+
+TEST_F(ContainerScrollViewTest, ReportsEveryMoveAndOneStopWhenAThrowComesToRest) {
+    ScrollLog log;
+    view->setScrollListener(log.listener(view->getContainer()));
+    driver.drag({100, 20}, {100, 80}, 0.1, true);
+    const int whileDragging = log.count(ScrollEvent::SCROLLING);
+    EXPECT_GT(whileDragging, 0);
+    EXPECT_EQ(log.count(ScrollEvent::STOPPED), 0) << "thrown, not at rest yet";
+    driver.advance(5);
+    EXPECT_GT(log.count(ScrollEvent::SCROLLING), whileDragging) << "the throw moves it on";
+    ASSERT_EQ(log.count(ScrollEvent::STOPPED), 1);
+    EXPECT_EQ(log.events.back(), ScrollEvent::STOPPED);
+    EXPECT_EQ(log.offsets.back(), view->getContentOffset());
+    // Each move is reported once, with the new place.
+    for (std::size_t i = 1; i + 1 < log.offsets.size(); ++i)
+        EXPECT_FALSE(log.offsets[i] == log.offsets[i - 1]) << "move " << i << " reported twice";
+}
+
+TEST_F(ContainerScrollViewTest, TimedOffsetsReportTheirEndAndAStopInCodeReportsNothing) {
+    ScrollLog log;
+    view->setScrollListener(log.listener(view->getContainer()));
+    view->setContentOffset({0, -100}, true);
+    driver.advance(ContainerScrollView::kOffsetSeconds);
+    EXPECT_GT(log.count(ScrollEvent::SCROLLING), 1);
+    ASSERT_EQ(log.count(ScrollEvent::STOPPED), 1);
+    EXPECT_EQ(log.offsets.back(), Vec2(0, -100));
+
+    log = {};
+    view->setContentOffset({0, -300}, true);
+    driver.step(2);
+    view->stopScrolling();
+    driver.advance(1);
+    EXPECT_GT(log.count(ScrollEvent::SCROLLING), 0);
+    EXPECT_EQ(log.count(ScrollEvent::STOPPED), 0);
+
+    // A tap that scrolls nothing still comes to rest once; a jump is one move and a rest.
+    log = {};
+    driver.tap(Vec2{100, 50});
+    EXPECT_EQ(log.events, std::vector<ScrollEvent>{ScrollEvent::STOPPED});
+    log = {};
+    view->setContentOffset({0, -200});
+    EXPECT_EQ(log.events, (std::vector<ScrollEvent>{ScrollEvent::SCROLLING, ScrollEvent::STOPPED}));
+}
+
+TEST_F(ContainerScrollViewTest, AListenerMayRemoveTheViewItHears) {
+    RefPtr<Node> container(view->getContainer());
+    int heard = 0;
+    view->setScrollListener([&](ScrollEvent) {
+        ++heard;
+        view->removeFromParent();
+    });
+    view->setContentOffset({0, -100}, true);
+    driver.advance(1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ContainerScrollViewTest, AScrollNeverMovesTheContainerAcrossItsDirection) {
+    // A horizontal strip lower than its view, put at the bottom of it.
+    view->setDirection(ContainerScrollView::Direction::HORIZONTAL);
+    view->setContentSize({600, 60});
+    view->setContentOffset({0, 0});
+    driver.drag({100, 50}, {160, 50}, 0.1, true); // past the left end: it bounces back
+    driver.advance(2);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    driver.drag({150, 50}, {40, 50}, 0.1, true); // a throw to the left
+    driver.advance(3);
+    EXPECT_LT(view->getContentOffset().x, -100);
+    EXPECT_EQ(view->getContentOffset().y, 0);
+}
+
+TEST_F(ContainerScrollViewTest, TheNodeIsTheViewAndTheContentSizeIsTheContainers) {
+    EXPECT_EQ(view->getContentSize(), Size(200, 100));
+    EXPECT_EQ(view->getContainerSize(), Size(200, 500));
+    // Anchored at its middle, the view is centred on its position.
+    view->setIgnoreAnchorPointForPosition(false);
+    view->setAnchorPoint({0.5f, 0.5f});
+    view->setPosition(300, 400);
+    EXPECT_TRUE(view->isInsideView({201, 351}));
+    EXPECT_TRUE(view->isInsideView({399, 449}));
+    EXPECT_FALSE(view->isInsideView({401, 400}));
+    EXPECT_FALSE(view->isInsideView({300, 349}));
+    view->setViewSize({100, 100});
+    EXPECT_EQ(view->getContentSize(), Size(100, 100));
+    EXPECT_EQ(view->getContainerSize(), Size(200, 500));
+}
+
+TEST_F(UiScrollViewTest, ReportsScrollsToAPercentAndTheRestAfterADrag) {
+    ScrollLog log;
+    view->setScrollListener(log.listener(view->getInnerContainer()));
+    view->scrollToPercentHorizontal(50, 0.2f, false);
+    driver.advance(0.2);
+    EXPECT_GT(log.count(ScrollEvent::SCROLLING), 1);
+    ASSERT_EQ(log.count(ScrollEvent::STOPPED), 1);
+    EXPECT_EQ(log.offsets.back(), Vec2(-300, 0));
+    log = {};
+    driver.drag({100, 50}, {60, 50}, 0.3, true);
+    driver.advance(3);
+    EXPECT_GT(log.count(ScrollEvent::SCROLLING), 0);
+    EXPECT_EQ(log.count(ScrollEvent::STOPPED), 1);
+    EXPECT_EQ(log.events.back(), ScrollEvent::STOPPED);
+}
+
+// A 40 × 40 clipping view at (20, 20) on a 100 × 100 canvas; red in the content and green in the
+// unclipped child, both partly outside the view.
+TEST(ContainerScrollViewDrawing, TheUnclippedChildIsDrawnOutsideTheClipAndAboveTheContent) {
+    ContainerScrollView* view = ContainerScrollView::create({40, 40});
+    RefPtr<Node> root(Node::create());
+    root->addChild(view);
+    view->setPosition(20, 20);
+    Sprite* red = Sprite::createWithTexture(test::solidTexture(30, 30, Color4B(255, 0, 0, 255)));
+    red->setAnchorPoint({0, 0});
+    red->setPosition(25, 25); // from (45, 45) to (75, 75) on the canvas: mostly outside the view
+    view->getContainer()->addChild(red);
+    Node* above = Node::create();
+    Sprite* green = Sprite::createWithTexture(test::solidTexture(30, 30, Color4B(0, 255, 0, 255)));
+    green->setAnchorPoint({0, 0});
+    green->setPosition(30, -15); // from (50, 5) to (80, 35)
+    above->addChild(green);
+    view->addChild(above, -5); // drawn below the content if it were drawn in its z place
+    view->setUnclippedChild(above);
+
+    test::PixelCanvas canvas(100, 100);
+    canvas.draw(*root);
+    EXPECT_TRUE(test::near(canvas.at(50, 50), Color4B(255, 0, 0, 255))) << "content inside the view";
+    EXPECT_EQ(canvas.at(70, 70).a, 0) << "content outside the view is clipped";
+    EXPECT_TRUE(test::near(canvas.at(70, 10), Color4B(0, 255, 0, 255))) << "the unclipped child outside";
+    EXPECT_TRUE(above->isVisible());
+
+    // Where both are, the unclipped child is on top; without clipping it keeps its z place.
+    green->setPosition(30, 30);
+    test::PixelCanvas again(100, 100);
+    again.draw(*root);
+    EXPECT_TRUE(test::near(again.at(55, 55), Color4B(0, 255, 0, 255)));
+    view->setClippingToBounds(false);
+    test::PixelCanvas unclipped(100, 100);
+    unclipped.draw(*root);
+    EXPECT_TRUE(test::near(unclipped.at(55, 55), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(test::near(unclipped.at(70, 70), Color4B(255, 0, 0, 255)));
+    Director::destroyInstance();
 }
 
 TEST(LayoutClone, CopiesTheWholeSubtreeIndependently) {

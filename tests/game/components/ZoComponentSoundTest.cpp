@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Transition.h"
 
 #include <filesystem>
 #include <fstream>
@@ -106,3 +107,30 @@ TEST_F(ZoComponentSoundTest, ChangeSoundReplacesTheFile) {
 }
 
 } // namespace
+
+// A looping sound stops as soon as its scene starts to leave (while the transition still shows
+// it); a one-shot is left to end by itself.
+TEST_F(ZoComponentSoundTest, ALoopStopsWhenItsSceneStartsToLeaveAOneShotPlaysOn) {
+    ZoComponent* loop = withSound(true);
+    loop->playSound();
+    eng::Node* other = eng::Node::create();
+    scene->addChild(other);
+    eng::Node* audioNode = eng::Node::create();
+    audioNode->setName("Audio");
+    audioNode->addComponent(eng::AudioComponent::create("pour.mp3", false));
+    other->addChild(audioNode);
+    ZoComponent* oneShot = ZoComponent::create();
+    other->addComponent(oneShot);
+    oneShot->playSound();
+    const int loopId = loop->getSoundId(), oneShotId = oneShot->getSoundId();
+    ASSERT_TRUE(rec->isEffectActive(loopId));
+    eng::Director::getInstance()->replaceScene(
+        eng::TransitionFade::create(1.0, eng::Scene::create(), eng::Color3B::WHITE));
+    driver.step(2);
+    EXPECT_FALSE(rec->isEffectActive(loopId));
+    EXPECT_EQ(loop->getSoundId(), -1);
+    std::vector<int> stopped;
+    for (const auto& c : rec->callsOf(Op::StopEffect))
+        stopped.push_back(c.id);
+    EXPECT_EQ(stopped, std::vector<int>{loopId}) << "the one-shot " << oneShotId << " is left to end";
+}

@@ -6,6 +6,7 @@
 #include "common/components/TouchMoveComponent.h"
 #include "common/frame/particleLayer.h"
 #include "common/spoon/SpoonScoop.h"
+#include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 #include "hotchocolate/HotchocolatePourInBowl.h"
 
 namespace {
@@ -182,6 +183,8 @@ TEST_F(PourInBowlTest, TheThirdBowlGoesStraightToTheFinale) {
     for (eng::Node* child : step->getChildren())
         celebrating = celebrating || dynamic_cast<particleLayer*>(child);
     EXPECT_TRUE(celebrating);
+    driver.advance(1.8 + 1.9); // then the page turns to the colour step
+    EXPECT_TRUE(top<HotchocolateChooseRainbowFlavors>());
 }
 
 } // namespace

@@ -101,10 +101,12 @@ TEST_F(PutCreamTest, EveryBowlTakesItsColourAndCanBeScoopedWhateverColoursWereCh
             EXPECT_TRUE(
                 endsWith(pictureOf(bowl->getChildByName("bowlInner")), "bowl_mix_" + colour + "2.png"));
             // The target is the bowl's rectangle shrunk by (100, 80) about its centre.
-            const eng::Rect r(bowl->convertToWorldSpace({0, 0}), bowl->getContentSize());
-            EXPECT_EQ(step->getBowlTarget(k)->getPolygonPoits().front(), (r.origin + Vec2{50, 40}));
-            EXPECT_EQ(step->getBowlTarget(k)->getPolygonPoits()[2],
-                      (r.origin + Vec2{r.size.width - 50, r.size.height - 40}));
+            const eng::Size size = bowl->getContentSize();
+            const eng::Rect r(bowl->convertToWorldSpace({0, 0}),
+                              {size.width * bowl->getScaleX(), size.height * bowl->getScaleY()});
+            const auto& corners = step->getBowlTarget(k)->getPolygonPoits();
+            EXPECT_LT(corners[0].distance(r.origin + Vec2{50, 40}), 0.01f);
+            EXPECT_LT(corners[2].distance(r.origin + Vec2{r.size.width - 50, r.size.height - 40}), 0.01f);
         }
         for (int k = 0; k < 3; ++k) {
             scoopFrom(k);

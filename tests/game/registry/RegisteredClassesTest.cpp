@@ -23,8 +23,8 @@ struct Registered {
 const Registered kRegistry[] = {
     // Screens of the foods and the food choice, opened by name.
     {"ChooseLayer", true, true},
-    {"HotchocolateAddIngredients", false, true},
-    {"HotchocolateMakeCream", false, true},
+    {"HotchocolateAddIngredients", true, true},
+    {"HotchocolateMakeCream", true, true},
     {"HotchocolatePourInBowl", true, true},
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", true, true},
@@ -49,17 +49,22 @@ const Registered kRegistry[] = {
     {"TouchAccleRoteComponent", true, false},
 };
 
-// Classes the test runner registers for its own cases (they are not in the game's executable).
-const char* const kTestClasses[] = {"RegFailing", "RegFirst", "RegSecond", "TickingComponent"};
+// Classes the test runner registers for its own cases (they are not in the game's executable);
+// some are registered while a case runs, so they are there or not depending on what ran first.
+const char* const kTestClasses[] = {"RegFailing", "RegFirst", "RegSecond", "RegNoCreate", "TickingComponent"};
 
 class RegisteredClassesTest : public GameFixture {};
 
 TEST_F(RegisteredClassesTest, HoldsExactlyTheBuiltClassesOfTheTable) {
-    std::vector<std::string> expected(std::begin(kTestClasses), std::end(kTestClasses));
+    std::vector<std::string> registered = DynObject::registeredNames();
+    std::erase_if(registered, [](const std::string& name) {
+        return std::find(std::begin(kTestClasses), std::end(kTestClasses), name) != std::end(kTestClasses);
+    });
+    std::vector<std::string> expected;
     for (const Registered& r : kRegistry)
         if (r.built) expected.push_back(r.name);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(DynObject::registeredNames(), expected);
+    EXPECT_EQ(registered, expected);
 }
 
 TEST_F(RegisteredClassesTest, EachBuiltNameMakesAnObjectOfItsClass) {

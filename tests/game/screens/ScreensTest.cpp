@@ -8,6 +8,7 @@
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/MyDialog.h"
 #include "common/motion/NodeHelper.h"
+#include "hotchocolate/HotchocolateAddIngredients.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 #include "screens/Zo_adLoadingLayer.h"
@@ -101,24 +102,41 @@ TEST_F(ScreensTest, OverlayWaitsForAnOpenAdvertisementToClose) {
     EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
 }
 
-TEST_F(ScreensTest, PlayTakesOneTapAndStaysHomeWhileNoStepIsRegistered) {
-    reachHome();
-    HomeLayer* home = top<HomeLayer>();
-    eng::Node* play = driver.find("btn_play");
-    ASSERT_TRUE(play);
-    driver.tap(play);
-    EXPECT_TRUE(home->getStudioLayer()->getIsChange()) << "input locked by the first tap";
-    driver.step();
-    eng::Node* overlay = AdLoadingLayerBase::s_currentInstance;
-    driver.tap(play);
-    EXPECT_EQ(AdLoadingLayerBase::s_currentInstance, overlay);
-    driver.advance(4);
-    EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
+// Play takes one tap (a second one during the overlay opens nothing more), plays the start sound
+// and, when the overlay is over, opens by name the screen the next-layer setting names.
+class PlayTest : public ScreensTest {
+protected:
+    HomeLayer* playFromHome() {
+        reachHome();
+        HomeLayer* home = top<HomeLayer>();
+        eng::Node* play = driver.find("btn_play");
+        EXPECT_TRUE(home && play);
+        if (!home || !play) return nullptr;
+        driver.tap(play);
+        EXPECT_TRUE(home->getStudioLayer()->getIsChange()) << "input locked by the first tap";
+        driver.step();
+        eng::Node* overlay = AdLoadingLayerBase::s_currentInstance;
+        driver.tap(play);
+        EXPECT_EQ(AdLoadingLayerBase::s_currentInstance, overlay);
+        driver.advance(4);
+        EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
+        bool startSound = false;
+        for (const auto& call : audio().callsOf(Op::PlayEffect))
+            startSound |= call.path.find("sound/start.mp3") != std::string::npos;
+        EXPECT_TRUE(startSound);
+        return home;
+    }
+};
+
+TEST_F(PlayTest, OpensTheFirstHotChocolateStepByDefault) {
+    playFromHome();
+    EXPECT_TRUE(top<HotchocolateAddIngredients>());
+}
+
+TEST_F(PlayTest, StaysHomeWhenTheSettingNamesNoScreen) {
+    AppSettings::get().nextLayer = "NoSuchLayer";
+    HomeLayer* home = playFromHome();
     EXPECT_EQ(top<HomeLayer>(), home);
-    bool startSound = false;
-    for (const auto& c : audio().callsOf(Op::PlayEffect))
-        startSound |= c.path.find("sound/start.mp3") != std::string::npos;
-    EXPECT_TRUE(startSound);
 }
 
 TEST_F(ScreensTest, ExitDialogNoKeepsHomeAndYesEndsTheApp) {

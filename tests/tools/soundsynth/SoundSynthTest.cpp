@@ -82,6 +82,15 @@ TEST(SoundRecipe, BeatsFollowTheTempoAndSequencesSkipRests) {
     EXPECT_NEAR(r.voices[1].freqs.at(0), 329.63, 0.01);
 }
 
+TEST(SoundRecipe, SharpsInNoteNamesAreNoComments) {
+    Recipe r = parsed(
+        "# a tune\nseq at=0 step=0.5 dur=0.25 notes=F#5,C#4 # two sharps\nchord at=1 dur=1 freq=F#3,A3\n");
+    ASSERT_EQ(r.voices.size(), 3u);
+    EXPECT_NEAR(r.voices[0].freqs.at(0), 739.99, 0.01);
+    EXPECT_NEAR(r.voices[1].freqs.at(0), 277.18, 0.01);
+    EXPECT_NEAR(r.voices[2].freqs.at(0), 185.00, 0.01);
+}
+
 TEST(SoundRender, LengthIsExactOrRunsToTheLastRelease) {
     Recipe fixed = parsed("rate 8000\nlength 0.5\ntone at=0 dur=2 freq=A4\n");
     EXPECT_EQ(render(fixed).size(), 4000u);

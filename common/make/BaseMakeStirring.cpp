@@ -1,0 +1,190 @@
+// The make-step base: the spoon comes in, is dragged into the bowl and stirs there; the stirring
+// pictures advance only while it stirs inside "spoonLImit", and their end ends the stirring.
+#include "common/make/BaseMakeLayer.h"
+
+#include "common/motion/ActionHelper.h"
+#include "common/motion/FrameStatus.h"
+#include "common/motion/NodeHelper.h"
+#include "common/motion/SoundPlayer.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/effects/GridNode.h"
+#include "engine/effects/Liquid.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/scene/Director.h"
+
+using namespace eng;
+
+namespace {
+const std::string kFlyInSound = "sound/general/ingredients_fly_in.mp3";
+const std::string kMixingPose = "mixing";
+
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
+} // namespace
+
+void BaseMakeLayer::showSpoon() {
+    Node* spoon = _studioLayer ? _studioLayer->findNode("spoon") : nullptr;
+    if (!spoon) return;
+    Node* mixLayer = _studioLayer->getNodeByName("mixLayer");
+    if (!_mixTimer && mixLayer) {
+        _mixTimer = TimerChangeComponent::create();
+        _mixTimer->setFrameFile(_mixPictures);
+        _mixTimer->setDelayPerUnit(kMixDelayPerUnit);
+        mixLayer->addComponent(_mixTimer);
+        _mixTimer->addListners(FrameChangeeEnd, [this](ZoComponent* c, OperateListner* l) { mixEnd(c, l); });
+    }
+    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+
+    // The contents move into a grid node standing where they stood, so they can ripple.
+    if (mixLayer && mixLayer->getParent()) {
+        _mixGrid = GridNode::create();
+        _mixGrid->setPosition(mixLayer->getPosition());
+        mixLayer->getParent()->addChild(_mixGrid, mixLayer->getLocalZOrder());
+        NodeHelper::reAddNode(mixLayer, _mixGrid);
+        mixLayer->setPosition({0, 0});
+    }
+
+    _spoonDrag = MoveHideShade::create();
+    _spoonDrag->setMoveType(MOVE_TO_TARGET);
+    _spoonDrag->setTarget(
+        ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
+    _spoonDrag->setCheckPoint(_spoonCheckPoint);
+    _spoonDrag->addListners(ComponentTouchMove, [this](ZoComponent*, OperateListner* l) { spoonIn(l); });
+    spoon->addComponent(_spoonDrag);
+    _spoonDrag->setEnabled(false);
+
+    ActionHelper::showBackInOut(
+        spoon, spoon->getPosition(), ActionHelper::SHOW_RIGHT,
+        [this] {
+            if (Node* hint = _studioLayer->findNode("mixPrompt")) {
+                hint->stopAllActions();
+                hint->setVisible(true);
+                hint->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+            }
+            _spoonDrag->setEnabled(true);
+        },
+        1.1f);
+    spoon->setVisible(true);
+}
+
+// The spoon is dragged until it reaches the bowl; there it settles into its stirring pose.
+void BaseMakeLayer::spoonIn(OperateListner* listener) {
+    if (!_spoonDrag->checkInlimit()) return;
+    _spoonDrag->setEnabled(false);
+    Node* spoon = _spoonDrag->getOwner();
+    FrameStatus* status = FrameStatus::create("spoon");
+    status->setSearchAction(_studioLayer->getAction());
+    RefPtr<OperateListner> keep(listener);
+    if (FiniteTimeAction* pose = status->createAction(0.2f, kMixingPose)) {
+        runPose("bowl", kMixingPose, 0.8f);
+        runPose("bowlUp", kMixingPose, 0.8f);
+        spoon->runAction(Sequence::create({pose, CallFunc::create([this, keep] { startStirring(keep); })}));
+    } else {
+        startStirring(listener);
+    }
+}
+
+void BaseMakeLayer::startStirring(OperateListner* spoonInListener) {
+    _spoonDrag->setEnabled(true);
+    if (Node* rim = _studioLayer->findNode("bowlUp"))
+        if (rim->getParent()) rim->getParent()->reorderChild(rim, kRimStirZOrder);
+    spoonInListener->setEnable(false);
+    _spoonDrag->setBrintTop(false);
+    _spoonDrag->setTarget(
+        ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
+    _spoonDrag->setMoveType(MOVE_TO_TARGET);
+    _spoonDrag->addListners(ComponentTouchMove, [this](ZoComponent*, OperateListner*) { stir(); });
+    for (const std::string& key : {ComponentTouchEnd, ComponentTouchCancle, ComponentTouchMoveStand})
+        _spoonDrag->addListners(key, [this](ZoComponent*, OperateListner*) { pauseStirring(); });
+}
+
+void BaseMakeLayer::stir() {
+    Node* spoon = _spoonDrag->getOwner();
+    if (!_spoonDrag->checkInlimit()) {
+        if (_mixTimer) _mixTimer->stop();
+        if (spoon->getLocalZOrder() == kSpoonInZOrder) spoonOut();
+        return;
+    }
+    if (spoon->getLocalZOrder() != kSpoonInZOrder) {
+        // Entering the contents: the spoon's stirring picture and the overlays on the contents.
+        spoon->setLocalZOrder(kSpoonInZOrder);
+        if (Node* mixing = spoon->getChildByName("mixing")) {
+            spoon->setCascadeOpacityEnabled(false);
+            spoon->setOpacity(0);
+            mixing->setVisible(true);
+        }
+        if (Node* overlay = _studioLayer->findNode("mixing")) overlay->setVisible(true);
+        if (Node* overlay = _studioLayer->findNode("mixing0")) {
+            overlay->setOpacity(0);
+            overlay->setVisible(true);
+            overlay->runAction(Sequence::create(DelayTime::create(0.2), FadeIn::create(0.2)));
+        }
+    }
+    if (_mixGrid) {
+        if (!_mixGrid->getActionByTag(kRippleTag)) {
+            Action* ripple = RepeatForever::create(Liquid::create(4, 4, 4, 8, 7));
+            ripple->setTag(kRippleTag);
+            _mixGrid->runAction(ripple);
+        } else {
+            actions()->resumeTarget(_mixGrid);
+        }
+    }
+    _spoonDrag->playSound();
+    if (_mixTimer) _mixTimer->start();
+    Node* mixLayer = _studioLayer->findNode("mixLayer");
+    if (_mixAction && mixLayer) {
+        if (!mixLayer->getActionByTag(kMixActionTag)) {
+            _mixAction->setTag(kMixActionTag);
+            mixLayer->runAction(_mixAction);
+        } else {
+            actions()->resumeTarget(mixLayer);
+        }
+    }
+    scaleBowl();
+    if (Node* hint = _studioLayer->findNode("mixPrompt")) {
+        hint->stopAllActions();
+        hint->setVisible(false);
+    }
+}
+
+void BaseMakeLayer::spoonOut() {
+    Node* spoon = _spoonDrag->getOwner();
+    spoon->setLocalZOrder(kSpoonOutZOrder);
+    spoon->setOpacity(255);
+    if (Node* mixing = spoon->getChildByName("mixing")) mixing->setVisible(false);
+    for (const char* name : {"mixing", "mixing0"})
+        if (Node* overlay = _studioLayer->findNode(name)) overlay->setVisible(false);
+}
+
+// Lifting the finger, a cancelled touch or a finger held still: the stirring waits.
+void BaseMakeLayer::pauseStirring() {
+    if (_spoonDrag->getOwner()->getLocalZOrder() == kSpoonInZOrder) spoonOut();
+    _spoonDrag->stopSound();
+    if (_mixTimer) _mixTimer->stop();
+    scaleBackBowl();
+    Node* mixLayer = _studioLayer->findNode("mixLayer");
+    if (_mixAction && mixLayer) actions()->pauseTarget(mixLayer);
+    if (_mixGrid) actions()->pauseTarget(_mixGrid);
+}
+
+void BaseMakeLayer::mixEnd(ZoComponent*, OperateListner*) {
+    if (_spoonDrag) {
+        _spoonDrag->setEnabled(false);
+        _spoonDrag->stopSound(); // the stirring is over even while the finger still moves
+    }
+    if (_mixGrid) _mixGrid->stopAllActions();
+    // The overlays of a spoon in the contents go with the spoon (no pause follows a disabled drag).
+    for (const char* name : {"mixing", "mixing0"})
+        if (Node* overlay = _studioLayer->findNode(name)) overlay->setVisible(false);
+    runPose("bowl", "addPos", 0.6f);
+    runPose("bowlUp", "addPos", 0.6f);
+    if (Node* end = _studioLayer->findNode("mixEndPraticle")) {
+        if (auto* particles = dynamic_cast<ParticleSystem*>(end)) particles->resetSystem();
+        _studioLayer->playNodeSound("mixEndPraticle");
+    }
+    if (Node* spoon = _studioLayer->findNode("spoon"))
+        ActionHelper::hide(spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
+}
