@@ -3,6 +3,7 @@
 #include "app/JyVisibleRect.h"
 #include "app/StartScreens.h"
 #include "common/ads/AdsManager.h"
+#include "common/album/AblumLayer.h"
 #include "common/frame/Navigation.h"
 #include "common/systemfunction/WuSystemFunction.h"
 #include "screens/LoadingLayer.h"
@@ -25,11 +26,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
     AdsManager::getInstance()->preloadAll();
     WuSystemFunction().preloadMoreGame();
+    setShareMailTexts();
     if (!_startScreen.empty()) return StartScreens::run(_startScreen);
     eng::Scene* scene = eng::Scene::create();
     if (LoadingLayer* loading = LoadingLayer::create()) scene->addChild(loading);
     director->runWithScene(scene);
     return true;
+}
+
+void AppDelegate::setShareMailTexts() {
+    AblumLayer::mailTitle = kGameName;
+    AblumLayer::mailcontent = kMailContent;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -13,6 +13,11 @@ public:
     static constexpr const char* kViewName = "Bavo";
     // What players see: the window's title, the mail's subject, the album's folder.
     static constexpr const char* kGameName = "Mellowmug";
+    // The body of the album's share mail (AblumLayer).
+    static constexpr const char* kMailContent =
+        "Let’s make the trendy wizzle food - mellowmug food in Winter.";
+    // The album's share mail: its subject (kGameName, which also names the photo folder) and body.
+    static void setShareMailTexts();
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

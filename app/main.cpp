@@ -30,6 +30,7 @@ public:
         // The view and the search paths first: the demo's document is read as it is made.
         JyVisibleRect::setupVisibleRect(640, 960);
         eng::FileUtils::getInstance().setSearchPaths({"studio/", "android/"});
+        setShareMailTexts(); // a demo's album pop-up shares like the game's
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {
             std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", _name.c_str());

@@ -35,6 +35,8 @@ mm_button(studio/popLayer/btn_yes green check)
 mm_button(studio/popLayer/btn_no red cross)
 mm_button(studio/popLayer/btn_ok blue ok)
 mm_button(studio/popLayer/btn_close red cross 64 3.4)
+mm_button(studio/popLayer/btn_ablum green album 110 2)
+mm_button(studio/popLayer/btn_share blue mail 110 2)
 mm_button(studio/HomeLayer/btn_play green play 168 1.6)
 mm_button(studio/HomeLayer/btn_privacy blue privacy)
 

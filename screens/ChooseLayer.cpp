@@ -7,6 +7,7 @@
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "food/FoodData.h"
+#include "hotchocolate/HotchocolateAddIngredients.h"
 #include "toast/ToastBakeLayer.h"
 
 #include "engine/actions/Actions.h"
@@ -22,9 +23,8 @@ void setInputDispatch(bool on) {
     Director::getInstance()->getEventDispatcher()->setEnabled(on);
 }
 
-// The hot chocolate's first step is opened by name until it is built; then go<...> like the toast.
 void openHotchocolate(const SceneChange& change, std::function<void()> before) {
-    Navigation::goToClass(change, "HotchocolateAddIngredients", std::move(before));
+    Navigation::go<HotchocolateAddIngredients>(change, std::move(before));
 }
 void openToast(const SceneChange& change, std::function<void()> before) {
     Navigation::go<ToastBakeLayer>(change, std::move(before));

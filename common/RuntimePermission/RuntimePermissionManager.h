@@ -13,8 +13,8 @@ class Scheduler;
 
 class RuntimePermissionManager {
 public:
-    // Permission masks the game asks for.
-    static constexpr int PERMISSION_STORAGE = 1 << 0;
+    // Permission masks the game asks for (the platform's own values).
+    static constexpr int PERMISSION_STORAGE = 0x800000;
     static constexpr int PERMISSION_CAMERA = 1 << 1;
 
     static RuntimePermissionManager* getInstance();

@@ -5,6 +5,8 @@
 // a tick of game time between frames, so particles and the ripple move as in the game.
 #include <benchmark/benchmark.h>
 
+#include "Pictures.h"
+
 #include "engine/actions/CompositeActions.h"
 #include "engine/effects/GridNode.h"
 #include "engine/effects/Liquid.h"
@@ -31,20 +33,7 @@ using namespace eng;
 
 namespace {
 
-// A soft round picture with an outline, like the game's art: transparent corners.
-Texture* blob(int size, Color4B fill) {
-    RefPtr<Image> img = Image::create(size, size);
-    const float r = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            const float a = std::clamp(r - d, 0.0f, 1.0f);
-            Color4B c = d > r - 4 ? Color4B{90, 56, 37, 255} : fill;
-            c.a = static_cast<std::uint8_t>(a * 255);
-            img->setPixel(x, y, c);
-        }
-    return Texture::createWithImage(img);
-}
+using mm::bench::blob;
 
 Texture* background(int w, int h) {
     RefPtr<Image> img = Image::create(w, h);

@@ -72,6 +72,10 @@ const Picture kPictures[] = {
     {"popLayer/btn_close.png", 64, 64},
     {"popLayer/popup_bg.png", 520, 380},
     {"popLayer/popup_bg_ok.png", 520, 380},
+    {"popLayer/album_bg.png", 520, 780},
+    {"popLayer/btn_ablum.png", 110, 110},
+    {"popLayer/btn_share.png", 110, 110},
+    {"PNG/eat.png", 110, 100},
     {"loading_zub/bg.png", 640, 960},
     {"loading_zub/bg_h.png", 1280, 1920},
     {"loading_zub/fun0.png", 180, 250},
@@ -164,6 +168,7 @@ const Picture kPictures[] = {
     {"Toast/PNG/toast_4/bowl_mix_purple0.png", 300, 80},
     {"Toast/PNG/toast_4/bowl_mix_purple1.png", 300, 80},
     {"Toast/PNG/toast_4/bowl_mix_purple2.png", 300, 80},
+    {"particles/crumb.png", 24, 24},
 };
 
 const char* const kSounds[] = {
@@ -192,6 +197,9 @@ const char* const kSounds[] = {
     "sound/hotchocolate/plop.mp3",
     "sound/hotchocolate/stir.mp3",
     "sound/hotchocolate/sparkle.mp3",
+    "sound/general/photo_show.mp3",
+    "sound/eat 2.mp3",
+    "sound/drink.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist",
@@ -204,7 +212,8 @@ const char* const kParticles[] = {"particles/celebrate.plist",
                                   "particles/hotchocolate/pour_chips.plist",
                                   "particles/hotchocolate/pour_sprinkle.plist",
                                   "particles/hotchocolate/pour_sugar.plist",
-                                  "particles/hotchocolate/mix_end.plist"};
+                                  "particles/hotchocolate/mix_end.plist",
+                                  "biting.plist"};
 
 // What docs/particles.md allows; returns the faults of one description.
 std::vector<std::string> particleFaults(const nlohmann::json& d) {

@@ -36,7 +36,7 @@ const Registered kRegistry[] = {
     // The framework's classes.
     {"DynObject", true, false},
     {"StudioLayer", true, false},
-    {"AblumLayer", false, false},
+    {"AblumLayer", true, false},
     {"ZoComponent", true, false},
     {"TouchComponent", true, false},
     {"TouchMoveComponent", true, false},

@@ -8,6 +8,7 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/particleLayer.h"
 #include "food/FoodData.h"
+#include "hotchocolate/HotchocolateAddIngredients.h"
 #include "screens/ChooseLayer.h"
 #include "screens/HomeLayer.h"
 #include "toast/ToastBakeLayer.h"
@@ -61,7 +62,7 @@ TEST_F(ChooseLayerTest, AChoiceRecordsItsModuleAndStartsItAfterTwoPointSevenSeco
     const struct {
         const char* button;
         const char* music;
-        bool opensBaking; // the hot chocolate's first step is not in this build
+        bool opensBaking; // else the hot chocolate's first step
     } cases[] = {
         {"Toast", "sound/1.background music 2.mp3", true},
         {"Hotchocolate", "sound/1.mp3", false},
@@ -93,7 +94,7 @@ TEST_F(ChooseLayerTest, AChoiceRecordsItsModuleAndStartsItAfterTwoPointSevenSeco
         driver.advance(1.9);
         EXPECT_TRUE(inputOn());
         EXPECT_EQ(top<ToastBakeLayer>() != nullptr, c.opensBaking);
-        EXPECT_EQ(top<ChooseLayer>() != nullptr, !c.opensBaking);
+        EXPECT_EQ(top<HotchocolateAddIngredients>() != nullptr, !c.opensBaking);
         resetGameState();
     }
 }
