@@ -11,6 +11,7 @@
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 #include "common/systemfunction/WuSystemFunction.h"
+#include "support/TestFolder.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -41,9 +42,7 @@ protected:
             launched.push_back(argv);
             return launcherAnswer;
         });
-        temp = std::filesystem::temp_directory_path() /
-               ("mm-game-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        temp = testFolder("game");
         std::filesystem::remove_all(temp);
         std::filesystem::create_directories(temp / "data");
         eng::FileUtils::getInstance().setWritablePath((temp / "data").string());
