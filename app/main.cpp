@@ -7,7 +7,6 @@
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
 #include "app/StartScreens.h"
-#include "common/frame/NodeLookups.h"
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
