@@ -113,6 +113,7 @@ void CairoRenderer::popClip() {
     _clips.pop_back();
     _box = f.savedBox;
     if (!f.grouped) return;
+    _queue.flush(); // the group and what lies beneath are complete before cairo composites them
     if (f.inverted) {
         // Cut the stencil's shape out of what was drawn, then lay it down.
         cairo_set_operator(_cr, CAIRO_OPERATOR_DEST_OUT);

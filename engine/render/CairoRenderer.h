@@ -5,6 +5,7 @@
 // use the same class on their own surfaces.
 #pragma once
 
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -103,6 +104,10 @@ private:
     // The surface pictures are composited into (a clip's group or the target), the pixels of
     // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
     bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
+    // Draws an upright picture at whole pixels with our blitters; false where they cannot (another
+    // operator, a target or picture that is not ARGB32).
+    bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
+                     float opacity);
     cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                    const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
@@ -123,6 +128,9 @@ private:
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
     std::vector<std::uint32_t> _gridPixels; // the grid's offscreen content, reused
+    // Our blitters' work, done band by band across the raster pool before cairo draws on the
+    // same pixels and at end().
+    RasterQueue _queue;
 };
 
 } // namespace eng
