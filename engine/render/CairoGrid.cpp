@@ -45,12 +45,14 @@ void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, 
            std::min(fh, box.y1 + 1)};
     if (box.empty()) return;
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    _gridPixels.assign(std::size_t(w) * h, 0u);
+    _gridPixels.resize(std::size_t(w) * h);
     cairo_surface_t* offscreen = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(_gridPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     {
         CairoRenderer& r = helper(2);
         r.begin(offscreen, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+        r._queue.fill({_gridPixels.data(), w * 4, 0, 0, w, h}, 0); // cleared with the content's own work
+        r._queue.writesTo(offscreen);
         content(r);
         r.end();
     }

@@ -90,6 +90,7 @@ private:
         PixelBox box;
         bool inverted = false;
         bool grouped = false;
+        cairo_surface_t* outside = nullptr; // what the group is laid on
     };
 
     void ensureOwnSurface(int w, int h);
@@ -111,6 +112,8 @@ private:
     cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                    const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
+    // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
+    void layGroup(const ClipFrame& f);
 
     cairo_surface_t* _own = nullptr;
     cairo_t* _cr = nullptr;
@@ -127,7 +130,8 @@ private:
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
-    std::vector<std::uint32_t> _gridPixels; // the grid's offscreen content, reused
+    std::vector<std::uint32_t> _gridPixels;    // the grid's offscreen content, reused
+    std::vector<std::uint32_t> _stencilPixels; // a clip's stencil in colour, reused
     // Our blitters' work, done band by band across the raster pool before cairo draws on the
     // same pixels and at end().
     RasterQueue _queue;

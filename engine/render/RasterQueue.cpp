@@ -112,6 +112,31 @@ void RasterQueue::fill(const PixelTarget& target, std::uint32_t pixel) {
     add(j, nullptr);
 }
 
+void RasterQueue::alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit) {
+    Job j;
+    j.kind = Kind::Alpha;
+    j.target = from, j.out = out, j.outStride = outStride, j.limit = limit;
+    j.rowBegin = from.y0, j.rowEnd = from.y1;
+    add(j, nullptr);
+}
+
+void RasterQueue::masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
+                         int srcStride, int x, int y, cairo_surface_t* keepMask, const MaskRef& mask,
+                         bool inverted) {
+    Job j;
+    j.kind = Kind::Masked;
+    j.target = target, j.src = src, j.srcStride = srcStride, j.x = x, j.y = y;
+    j.mask = mask, j.inverted = inverted;
+    if (!inverted) {
+        // Beyond the mask nothing shows.
+        j.target.x0 = std::max(j.target.x0, mask.x0), j.target.x1 = std::min(j.target.x1, mask.x1);
+        j.target.y0 = std::max(j.target.y0, mask.y0), j.target.y1 = std::min(j.target.y1, mask.y1);
+    }
+    j.rowBegin = j.target.y0, j.rowEnd = j.target.y1;
+    add(j, keep);
+    if (keepMask) _kept.push_back(cairo_surface_reference(keepMask));
+}
+
 void RasterQueue::writesTo(cairo_surface_t* target) {
     if (std::find(_written.begin(), _written.end(), target) != _written.end()) return;
     _written.push_back(cairo_surface_reference(target));
@@ -134,6 +159,12 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         break;
     case Kind::Fill:
         fillPixels(t, j.pixel);
+        break;
+    case Kind::Masked:
+        blitMaskedOver(t, j.src, j.srcStride, j.x, j.y, j.mask, j.inverted);
+        break;
+    case Kind::Alpha:
+        eng::alphaToMask(t, j.out, j.outStride, j.limit);
         break;
     }
 }

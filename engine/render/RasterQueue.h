@@ -22,9 +22,9 @@ public:
     RasterQueue(const RasterQueue&) = delete;
     RasterQueue& operator=(const RasterQueue&) = delete;
 
-    // The jobs, as blitCopy, blitOver, blitAffineOver and fillPixels take them. `keep` (may be
-    // null) is the surface the source pixels belong to: it is held until the work is done.
-    // The source pixels must not change before then.
+    // The jobs, as blitCopy, blitOver, blitAffineOver, fillPixels, blitMaskedOver and alphaToMask take them.
+    // `keep` (may be null) is the surface the source pixels belong to: it is held until the work is done. The
+    // source pixels must not change before then.
     void copy(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
               int x, int y, int w, int h);
     void over(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
@@ -32,6 +32,9 @@ public:
     void affine(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
                 int w, int h, const AffineTransform& toTarget, float opacity, const Vec2* triangle = nullptr);
     void fill(const PixelTarget& target, std::uint32_t pixel);
+    void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
+    void masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
+                int x, int y, cairo_surface_t* keepMask, const MaskRef& mask, bool inverted);
     // A surface the jobs write into, told it changed (cairo_surface_mark_dirty) once they are done.
     void writesTo(cairo_surface_t* target);
 
@@ -51,10 +54,11 @@ public:
     static Settings& settings();
 
 private:
-    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill };
+    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha };
     struct Job {
         Kind kind = Kind::Fill;
         bool hasTriangle = false;
+        bool inverted = false;
         PixelTarget target;
         const std::uint32_t* src = nullptr;
         int srcStride = 0, x = 0, y = 0, w = 0, h = 0;
@@ -62,6 +66,9 @@ private:
         std::uint32_t pixel = 0;
         AffineTransform toTarget;
         Vec2 triangle[3];
+        MaskRef mask;
+        unsigned char* out = nullptr; // the alphas' place
+        int outStride = 0, limit = -1;
         int rowBegin = 0, rowEnd = 0; // rows it may write
     };
     void add(Job job, cairo_surface_t* keep);

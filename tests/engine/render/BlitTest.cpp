@@ -80,15 +80,36 @@ TEST(BlitTest, AQuarterTurnPutsEveryTexelOnItsPixel) {
 }
 
 TEST(BlitTest, UprightBlendsFourAtATimeMatchOnePixelAtATime) {
-    for (int width = 1; width <= 11; ++width)
+    for (int width = 1; width <= 11; ++width) {
+        const std::vector<std::uint32_t> picture = noise(std::size_t(width) * 3, unsigned(width));
         for (float opacity : {1.0f, 0.35f}) {
-            const std::vector<std::uint32_t> picture = noise(std::size_t(width) * 3, unsigned(width));
             Canvas rows(16, 5, 3), pixels(16, 5, 3);
             blitOver(rows.all(), picture.data(), width * 4, 2, 1, width, 3, opacity);
             for (int x = 0; x < pixels.w; ++x)
                 blitOver(pixels.column(x), picture.data(), width * 4, 2, 1, width, 3, opacity);
             EXPECT_EQ(rows.px, pixels.px) << width << " wide, opacity " << opacity;
         }
+        // Through a mask of any values that covers part of the picture, plain and inverted.
+        std::vector<unsigned char> maskBytes(std::size_t(width) * 2);
+        for (std::size_t i = 0; i < maskBytes.size(); ++i)
+            maskBytes[i] = std::uint8_t(i * 97 + 13);
+        const MaskRef mask{maskBytes.data(), width, 3, 2, 3 + width, 4};
+        for (bool inverted : {false, true}) {
+            Canvas rows(16, 5, 5), pixels(16, 5, 5);
+            PixelTarget under = rows.all();
+            under.x0 = 2, under.y0 = 1, under.x1 = 2 + width, under.y1 = 4; // the picture's place
+            blitMaskedOver(under, picture.data(), width * 4, 2, 1, mask, inverted);
+            for (int x = 2; x < 2 + width; ++x) {
+                PixelTarget column = pixels.column(x);
+                column.y0 = 1, column.y1 = 4;
+                blitMaskedOver(column, picture.data(), width * 4, 2, 1, mask, inverted);
+            }
+            EXPECT_EQ(rows.px, pixels.px)
+                << width << " wide through a mask" << (inverted ? ", inverted" : "");
+            if (!inverted)
+                EXPECT_EQ(rows.px[std::size_t(1) * 16 + 3], Canvas(16, 5, 5).px[16 + 3]) << "masked out";
+        }
+    }
 }
 
 TEST(BlitTest, BlittersKeepToTheTargetsBox) {
