@@ -1,7 +1,6 @@
-// Clipping for the cairo renderer: the stencil tree is drawn into an A8 mask
-// covering only its own bounds, thresholded, and the clipped content is drawn
-// into a group that is composited through the mask (inverted: the mask is cut
-// out of the group).
+// Clipping for the cairo renderer: the stencil tree is drawn over only its own
+// bounds and its alpha, thresholded, becomes an A8 mask; the clipped content is
+// drawn into a group that is laid through the mask (inverted: through the rest).
 #include "engine/render/CairoRenderer.h"
 
 #include "engine/scene/Node.h"

@@ -2,7 +2,8 @@
 // (ARGB32, premultiplied, native-endian 32-bit words, i.e. SDL's ARGB8888 on
 // little-endian machines). render(director) draws the running scene at the
 // view's frame size with the design scale; render textures and clipping masks
-// use the same class on their own surfaces.
+// use the same class on their own surfaces. Our blitters' share of the work is
+// done in bands across the raster's threads (RasterQueue).
 #pragma once
 
 #include "engine/render/RasterQueue.h"

@@ -1,6 +1,8 @@
 #include "engine/render/RasterPool.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sched.h>
 
 namespace eng {
 
@@ -13,9 +15,25 @@ RasterPool::~RasterPool() {
     stopWorkers();
 }
 
+namespace {
+
+// The processors this process may run on: its affinity, and a container's CPU quota if it has one
+// (cgroup v2 "cpu.max": quota and period in microseconds, or "max"). More threads than that would
+// only take turns.
+int usableProcessors() {
+    int n = int(std::thread::hardware_concurrency());
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+    std::ifstream quota("/sys/fs/cgroup/cpu.max");
+    long long q = 0, period = 0;
+    if (quota >> q >> period && q > 0 && period > 0) n = std::min<long long>(n, (q + period - 1) / period);
+    return n;
+}
+
+} // namespace
+
 int RasterPool::defaultThreads() {
-    const int hw = int(std::thread::hardware_concurrency());
-    return std::clamp(hw, 1, kMaxDefaultThreads);
+    return std::clamp(usableProcessors(), 1, kMaxDefaultThreads);
 }
 
 void RasterPool::setThreads(int threads) {

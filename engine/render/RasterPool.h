@@ -24,8 +24,8 @@ public:
     RasterPool(const RasterPool&) = delete;
     RasterPool& operator=(const RasterPool&) = delete;
 
-    // Threads that take part in a run, the caller included; 0 gives the machine's default
-    // (its hardware threads, at most kMaxDefaultThreads). Workers start on the first run.
+    // Threads that take part in a run, the caller included; 0 gives the machine's default (the
+    // processors the process may use, at most kMaxDefaultThreads). Workers start on the first run.
     void setThreads(int threads);
     int getThreads() const { return _threads; }
     static constexpr int kMaxDefaultThreads = 8;
