@@ -5,17 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app/AppDelegate.h"
-#include "common/frame/AppSettings.h"
-#include "common/frame/GameState.h"
 #include "support/BuiltResources.h"
+#include "support/FreshGame.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/documents/SceneReader.h"
 #include "engine/hosts/SceneFrameSource.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PictureCache.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -25,15 +21,10 @@
 
 namespace {
 
-// What a new process starts without: the game's state, the caches of documents and pictures.
+// What a new process starts without, and the renderer's derived pictures.
 void freshGame() {
     eng::Director::destroyInstance();
-    resetGameState();
-    AppSettings::reset();
-    eng::AudioEngine::destroyInstance();
-    eng::TextureCache::destroyInstance();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::doc::SceneReader::purgeCache();
+    forgetTheGame();
     eng::PictureCache::shared().clear();
 }
 
