@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/RasterQueue.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -97,6 +98,7 @@ void Texture::scanOpaque() const {
         return;
     }
     if (cairo_image_surface_get_format(_surface) != CAIRO_FORMAT_ARGB32) return;
+    RasterQueue::flushAll(); // the picture as drawn so far
     cairo_surface_flush(_surface);
     const unsigned char* data = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
@@ -109,6 +111,7 @@ void Texture::scanOpaque() const {
 }
 
 Image* Texture::newImage() const {
+    RasterQueue::flushAll(); // the picture as drawn so far
     Image* img = Image::create(_width, _height);
     if (!img) return nullptr;
     cairo_surface_flush(_surface);

@@ -25,6 +25,7 @@
 #include "engine/scene/Transition.h"
 
 #include "support/BuiltResources.h"
+#include "support/FreshGame.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,7 @@ protected:
 
 private:
     static void resetEverything() {
-        resetGameState();
-        AppSettings::reset();
-        eng::AudioEngine::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::doc::SceneReader::purgeCache();
+        forgetTheGame();
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.clearMissingFiles();
         files.clearAllowedMissing();
