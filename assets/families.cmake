@@ -110,6 +110,13 @@ foreach(pair green:leaf blue:drop yellow:star red:heart purple:grapes)
   endforeach()
 endforeach()
 
+# A layer of cream in the hot chocolate cup, in each food colour: the soft colour of the flavour
+# step's mixed cream, with the food colour along its foot.
+foreach(colour green blue yellow red purple)
+  mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
+    NAME ${colour} FILL ${${colour}_light} SHADE ${${colour}})
+endforeach()
+
 # Hot chocolate decoration. Every item of a category is drawn once as a fragment
 # (templates/symbols/deco/); it makes both the picture that lands on the cup and the strip's
 # round tile. The categories' canvases, and how their art fits into an 80-point tile:
