@@ -169,6 +169,20 @@ const Picture kPictures[] = {
     {"Toast/PNG/toast_4/bowl_mix_purple1.png", 300, 80},
     {"Toast/PNG/toast_4/bowl_mix_purple2.png", 300, 80},
     {"particles/crumb.png", 24, 24},
+    {"Hotchocolate/EatLayer/bg.png", 640, 960},
+    {"Hotchocolate/EatLayer/bg_h.png", 1280, 1920},
+    {"Hotchocolate/EatLayer/cup_back.png", 440, 410},
+    {"Hotchocolate/EatLayer/cup_front.png", 440, 410},
+    {"Hotchocolate/EatLayer/cup_hotchocolate.png", 318, 330},
+    {"Hotchocolate/EatLayer/title.png", 235, 161},
+    {"Hotchocolate/handover_sample.png", 492, 680},
+    {"Toast/EatLayer/bg.png", 640, 960},
+    {"Toast/EatLayer/bg_h.png", 1280, 1920},
+    {"Toast/EatLayer/plate.png", 600, 600},
+    {"Toast/EatLayer/title.png", 235, 161},
+    {"Toast/PNG/toast_6/toast.png", 330, 360},
+    {"Toast/PNG/toast_6/toast_mix2.png", 320, 340},
+    {"Toast/eat_handover_sample.png", 420, 440},
 };
 
 const char* const kSounds[] = {
@@ -198,6 +212,7 @@ const char* const kSounds[] = {
     "sound/general/photo_show.mp3",
     "sound/eat 2.mp3",
     "sound/drink.mp3",
+    "sound/camera.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist",
