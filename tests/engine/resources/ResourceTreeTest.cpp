@@ -184,6 +184,22 @@ const Picture kPictures[] = {
     {"Hotchocolate/PNG/chocolate_6/cream/tier2_purple.png", 300, 150},
     {"ui/decorate/no.png", 80, 80},
     {"ui/ui_dec/icon.png", 100, 100},
+    {"Hotchocolate/EatLayer/bg.png", 640, 960},
+    {"Hotchocolate/EatLayer/bg_h.png", 1280, 1920},
+    {"Hotchocolate/EatLayer/cup_back.png", 440, 410},
+    {"Hotchocolate/EatLayer/cup_front.png", 440, 410},
+    {"Hotchocolate/EatLayer/cup_hotchocolate.png", 318, 330},
+    {"Hotchocolate/EatLayer/title.png", 235, 161},
+    {"Hotchocolate/EatLayer/table.png", 800, 570},
+    {"Hotchocolate/handover_sample.png", 492, 680},
+    {"Toast/EatLayer/bg.png", 640, 960},
+    {"Toast/EatLayer/bg_h.png", 1280, 1920},
+    {"Toast/EatLayer/plate.png", 600, 600},
+    {"Toast/EatLayer/title.png", 235, 161},
+    {"Toast/EatLayer/eat_again.png", 235, 161},
+    {"Toast/PNG/toast_6/toast.png", 330, 360},
+    {"Toast/PNG/toast_6/toast_mix2.png", 320, 340},
+    {"Toast/eat_handover_sample.png", 420, 440},
 };
 
 const char* const kSounds[] = {
@@ -221,6 +237,7 @@ const char* const kSounds[] = {
     "sound/general/decoration_tap.mp3",
     "sound/general/decoration_sprinkle.mp3",
     "sound/general/decoration_others.mp3",
+    "sound/camera.mp3",
 };
 
 const char* const kParticles[] = {"particles/celebrate.plist",
