@@ -12,6 +12,7 @@
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/systemfunction/EventMotionCotrol.h"
+#include "food/HotchocolateEatLayer.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/RainbowCream.h"
 
@@ -484,12 +485,9 @@ void HotchocolateDecorationLayer::saveDecoration() {
     picture->saveToFile(kHandOverPicture, RenderTexture::Format::PNG, true);
 }
 
-// ---- the one place that names the eat step ----
-// HotchocolateEatLayer is made only through its own create and is not built yet: the change names
-// it through the registry (which does nothing while the name is absent). When it lands this
-// becomes Navigation::go<HotchocolateEatLayer>(change).
+// The eat step lies over the decoration (pushed), so its back button returns to the cup as it was.
 void HotchocolateDecorationLayer::goToEat() {
-    Navigation::goToClass(SceneChange::fade(0.8f).fromRoot().pushed().throughOverlay(), kEatStepClass);
+    Navigation::go<HotchocolateEatLayer>(SceneChange::fade(0.8f).fromRoot().pushed().throughOverlay());
 }
 
 void HotchocolateDecorationLayer::reset() {

@@ -24,8 +24,6 @@ class HotchocolateDecorationLayer : public BaseDecorationLayer {
 public:
     static constexpr const char* kFile = "Hotchocolate/DecorationLayer.csb";
     static constexpr const char* kMarker = "ui/ui_dec/icon.png";
-    // The eat step is made only through its own create; until it is built the change names it.
-    static constexpr const char* kEatStepClass = "HotchocolateEatLayer";
     static constexpr const char* kHandOverPicture = "fileImage.png";
     static constexpr const char* kClipName = "clipNode";
     static constexpr const char* kCupCopyName = "tempMilkshake";

@@ -10,6 +10,7 @@
 #include "food/FoodData.h"
 #include "food/HotchocolateEatLayer.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
+#include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "screens/LoadingLayer.h"
 
 #include "engine/events/EventDispatcher.h"
@@ -242,13 +243,13 @@ TEST_F(HotchocolateEatLayerTest, BackReturnsToTheSceneBelowAsItWasAlsoAfterEatin
     EXPECT_EQ(driver.runningScene(), below.get());
 }
 
-TEST_F(HotchocolateEatLayerTest, StartedDirectlyItLiesOverTheFirstHotChocolateStep) {
+TEST_F(HotchocolateEatLayerTest, StartedDirectlyItLiesOverTheDecoration) {
     startStep();
     driver.advance(kArrival);
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 2u);
     driver.tap(driver.find("btn_pre"));
     driver.step();
-    EXPECT_TRUE(top<HotchocolateAddIngredients>());
+    EXPECT_TRUE(top<HotchocolateDecorationLayer>());
     // With nothing below, back stays (it does not end the game).
     resetGameState();
     useBuiltResources();
@@ -286,7 +287,7 @@ TEST_F(HotchocolateEatLayerTest, TheCameraOpensTheAlbumAndLeavingStopsTheDrinkin
     driver.step();
     driver.touchUp(1, back);
     driver.step(2);
-    EXPECT_TRUE(top<HotchocolateAddIngredients>());
+    EXPECT_TRUE(top<HotchocolateDecorationLayer>());
     EXPECT_GT(audio().callsOf(Op::StopEffect).size(), stops) << "the drinking sound stops";
     EXPECT_TRUE(step->getDrinks().empty());
     driver.touchUp(0, cup());

@@ -9,6 +9,7 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/MyDialog.h"
 #include "common/systemfunction/EventMotionCotrol.h"
+#include "food/HotchocolateEatLayer.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 #include "screens/HomeLayer.h"
@@ -246,7 +247,12 @@ TEST_F(DecorationLayerTest, NextWritesTheHandOverPictureAfreshEachTime) {
     EXPECT_TRUE(AdLoadingLayerBase::loadingDoneCallback) << "the eat step waits for the overlay";
     const std::size_t before = std::filesystem::file_size(path);
 
-    driver.advance(12); // the overlay ends; the eat step is not built yet, so the cup stays
+    driver.advance(12); // the overlay ends and the eat step lies over the cup
+    ASSERT_TRUE(top<HotchocolateEatLayer>());
+    driver.advance(3); // the cup has landed
+    driver.tap(driver.find("btn_pre"));
+    driver.step(2);
+    ASSERT_TRUE(top<HotchocolateDecorationLayer>()) << "back to the cup as it was";
     placed("extras").front()->setPosition(placed("extras").front()->getPosition() + Vec2{0, 150});
     driver.tap(find("btn_next"));
     eng::Image* second = eng::Image::createWithImageFile(path);
