@@ -34,7 +34,6 @@ public:
 protected:
     HotchocolateMakeCream() = default;
     void bringIngredients();
-    void throwDollop(DragFall* fall, eng::Node* tub, eng::Node* inBowl);
     void pourSugar(DragFall* fall, eng::Node* bag, eng::Node* inBowl);
 
     std::vector<std::string> _ingredients{"sugar", "creamcheese"};
