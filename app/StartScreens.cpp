@@ -5,6 +5,7 @@
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
+#include "toast/ToastChooseFlavors.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +30,7 @@ const StartScreen kUnregistered[] = {
     {"LoadingLayer", createStepScene<LoadingLayer>, false},
     {"HomeLayer", HomeLayer::createScene},
     {"HotchocolateChooseRainbowFlavors", HotchocolateChooseRainbowFlavors::createScene},
+    {"ToastChooseFlavors", ToastChooseFlavors::createScene},
 };
 
 const StartScreen* findUnregistered(const std::string& name) {
