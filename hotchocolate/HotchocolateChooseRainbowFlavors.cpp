@@ -264,23 +264,13 @@ void HotchocolateChooseRainbowFlavors::afterColour() {
         });
         return;
     }
-    Node* bowl = node("bowl");
-    ActionHelper::hide(
-        bowl, ActionHelper::SHOW_RIGHT,
-        [this, bowl] {
-            SpoonStir::clearPictures(node("mixLayer"));
-            node("bowl2_2")->setOpacity(255);
-            bowl->setVisible(false);
-            ActionHelper::delayFunc(0.5f, this, [this] { bringFreshBowl(); });
-        },
-        false, 0.8f);
+    SpoonStir::sendBowlAround(node("bowl"), node("mixLayer"), node("bowl2_2"), nullptr,
+                              [this] { bringFreshBowl(); });
 }
 
+// The bowl, just outside the left edge, comes back to its place; the bottles can be taken again.
 void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
-    Node* bowl = node("bowl");
-    bowl->setVisible(true);
-    ActionHelper::setStartPostion(bowl, bowl->getPosition(), ActionHelper::SHOW_LEFT);
-    moveToPose(_studioLayer.get(), bowl, "addPos", 0.5f, nullptr);
+    moveToPose(_studioLayer.get(), node("bowl"), "addPos", 0.5f, nullptr);
     for (auto& item : _scrollView->getItems())
         item->setEnable(true);
 }

@@ -8,15 +8,11 @@
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
-#include "common/motion/SoundPlayer.h"
 #include "toast/ToastPourInBowl.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/platform/Device.h"
-
-#include <cstdio>
 
 DYN_IMPLEMENT_STEP(ToastAddIngredients)
 
@@ -25,51 +21,12 @@ using namespace eng;
 // ---- set-up --------------------------------------------------------------------
 
 bool ToastAddIngredients::init() {
-    if (!BaseMakeLayer::init()) return false;
-    if (!loadStudio(kFile, {"marshmallowfluffInbowl"})) return false;
-    for (const char* name : {"bowl", "bowlUp", "spoon"})
-        if (Node* node = _studioLayer->getNodeByName(name)) node->setVisible(false);
-    for (int i = 0; i < 3; ++i) {
-        char path[96];
-        std::snprintf(path, sizeof path, kMixPicture, i);
-        _mixPictures.emplace_back(path);
-    }
-    for (const std::string& name : _ingredients)
-        if (Node* container = _studioLayer->getNodeByName(name)) container->setVisible(false);
-    sizeStandardButtons();
-    return true;
-}
-
-// ---- entry ---------------------------------------------------------------------
-
-void ToastAddIngredients::onEnterTransitionDidFinish() {
-    BaseMakeLayer::onEnterTransitionDidFinish();
-    Device::setAccelerometerEnabled(true);
-    showBowl();
-    SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    ActionHelper::delayFunc(0.6f, this, [this] { bringIngredients(); });
-}
-
-void ToastAddIngredients::bringIngredients() {
-    for (std::size_t i = 0; i < _ingredients.size(); ++i)
-        showThing(_ingredients[i], 0.35f * static_cast<float>(i + 1),
-                  i == 0 ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT);
-}
-
-void ToastAddIngredients::showThing(const std::string& name, float delay, int direction) {
-    rockInPourer(name, delay, direction, [this, name] {
-        if (name == _ingredients.back()) showAddPrompt();
-    });
+    return BaseMakeLayer::init() && loadMakeStep(kFile, {"marshmallowfluffInbowl"}, kMixPicture);
 }
 
 // ---- pouring -------------------------------------------------------------------
 
-void ToastAddIngredients::startFall(ZoComponent* component, OperateListner* listener) {
-    BaseMakeLayer::startFall(component, listener);
-    auto* fall = dynamic_cast<DragFall*>(component);
-    Node* container = component->getOwner();
-    if (!fall || !container) return;
-    Node* inBowl = _studioLayer->getNodeByName(container->getName() + "Inbowl");
+void ToastAddIngredients::pourInto(DragFall* fall, Node* container, Node* inBowl) {
     if (container->getName() == "creamcheese")
         throwDollop(fall, container, inBowl, "creamcheeseInner");
     else
@@ -88,12 +45,6 @@ void ToastAddIngredients::pourFluff(DragFall* fall, Node* jar, Node* inBowl) {
                     particles->stopSystem();
             }),
             DelayTime::create(1)});
-}
-
-void ToastAddIngredients::fallEnd(ZoComponent* component, OperateListner* listener) {
-    BaseMakeLayer::fallEnd(component, listener);
-    if (Node* container = component->getOwner()) hideThing(container, 0.6f);
-    ActionHelper::delayFunc(0.3f, this, [] { SoundPlayer::getInstance()->playEffect(kPouredSound); });
 }
 
 // ---- the end -------------------------------------------------------------------

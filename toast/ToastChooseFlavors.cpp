@@ -218,25 +218,16 @@ void ToastChooseFlavors::afterColour() {
         });
         return;
     }
-    Node* bowl = node("bowl1");
-    ActionHelper::hide(
-        bowl, ActionHelper::SHOW_RIGHT,
-        [this, bowl] {
-            node("flavorInbowl")->setVisible(false);
-            SpoonStir::clearPictures(node("mixLayer"));
-            node("bowl2_2")->setOpacity(255);
-            bowl->setVisible(false);
-            ActionHelper::delayFunc(0.5f, this, [this] { bringPlainBowl(); });
-        },
-        false, 0.8f);
+    SpoonStir::sendBowlAround(
+        node("bowl1"), node("mixLayer"), node("bowl2_2"), [this] { node("flavorInbowl")->setVisible(false); },
+        [this] { bringPlainBowl(); });
 }
 
+// The bowl, just outside the left edge, comes back to its place; the bottles still there can be
+// taken again.
 void ToastChooseFlavors::bringPlainBowl() {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    Node* bowl = node("bowl1");
-    bowl->setVisible(true);
-    ActionHelper::setStartPostion(bowl, bowl->getPosition(), ActionHelper::SHOW_LEFT);
-    runPose(bowl->getName(), "startpos", 0.5f);
+    runPose("bowl1", "startpos", 0.5f);
     _colourInProgress = false;
     enableBottles(true);
 }

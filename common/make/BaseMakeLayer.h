@@ -15,7 +15,6 @@
 
 namespace eng {
 class ActionInterval;
-class FiniteTimeAction;
 class GridNode;
 } // namespace eng
 
@@ -90,25 +89,6 @@ protected:
     void showGravityHint(DragFall* fall);
     // The first node of that name below `node` (the node itself included).
     static eng::Node* findInTree(eng::Node* node, const std::string& name);
-
-    // Pours the steps share (BaseMakePours.cpp).
-    // Makes the named container a pourer that is poured by tilting and rocks it in from
-    // `direction` after `delay` seconds. It can be taken from the moment it sets off: a finger on
-    // it ends its way in at once. Its pourer is enabled when it has landed (or is taken), and then
-    // `landed` runs, once.
-    DragFall* rockInPourer(const std::string& name, float delay, int direction,
-                           std::function<void()> landed = nullptr);
-    // A dollop: a copy of the in-bowl picture flies from the middle of the container into the
-    // bowl behind its rim, growing and turning upright (0.9 s, input off from its start); there
-    // the in-bowl picture takes its place and wobbles, then the pour ends. `inside` (what the
-    // container showed inside it) is hidden as it leaves.
-    void throwDollop(DragFall* fall, eng::Node* container, eng::Node* inBowl, const std::string& inside);
-    // A container running out into the bowl, input off from its start: after 0.2 s its "fallEnd"
-    // fades in and its "inner" slides out while what it fills (the in-bowl node, or the container
-    // itself without one) fades in and grows to full size over 2.2 s; then `after`, then the pour
-    // ends.
-    void runOut(DragFall* fall, eng::Node* container, eng::Node* inBowl,
-                std::vector<eng::FiniteTimeAction*> after = {});
 
     // Stirring (BaseMakeStirring.cpp).
     void spoonIn(OperateListner* listener);

@@ -2,6 +2,7 @@
 
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
+#include "common/motion/ActionHelper.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -89,6 +90,24 @@ void clearPictures(Node* contents) {
     for (Node* child : std::vector<Node*>(contents->getChildren()))
         if (child->getName() == "changing") child->removeFromParent();
     contents->removeComponent("TimerChangeComponent");
+}
+
+void sendBowlAround(Node* bowl, Node* contents, Node* plain, std::function<void()> whenOut,
+                    std::function<void()> comeBack) {
+    ActionHelper::hide(
+        bowl, ActionHelper::SHOW_RIGHT,
+        [bowl, contents, plain, whenOut = std::move(whenOut), comeBack = std::move(comeBack)] {
+            if (whenOut) whenOut();
+            clearPictures(contents);
+            plain->setOpacity(255);
+            bowl->setVisible(false);
+            ActionHelper::delayFunc(0.5f, bowl, [bowl, comeBack] {
+                bowl->setVisible(true);
+                ActionHelper::setStartPostion(bowl, bowl->getPosition(), ActionHelper::SHOW_LEFT);
+                comeBack();
+            });
+        },
+        false, 0.8f);
 }
 
 } // namespace SpoonStir

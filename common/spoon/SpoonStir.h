@@ -6,6 +6,8 @@
 
 #include "common/components/OperateListner.h"
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -36,5 +38,11 @@ void stopWobble(eng::GridNode* grid);
 
 // The mixing pictures and their picture change leave the contents, for a fresh colour.
 void clearPictures(eng::Node* contents);
+
+// Between colours: the bowl leaves to the right (0.8 s). Out of sight `whenOut` runs (if any), its
+// contents lose their mixing pictures and show `plain` at full opacity again, and it is hidden;
+// 0.5 s later it is shown again just outside the left edge and `comeBack` brings it to its place.
+void sendBowlAround(eng::Node* bowl, eng::Node* contents, eng::Node* plain, std::function<void()> whenOut,
+                    std::function<void()> comeBack);
 
 } // namespace SpoonStir

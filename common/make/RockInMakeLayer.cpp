@@ -1,23 +1,19 @@
-// The make-step base: the pours steps share. A container that rocks in and can be taken on its
-// way, a dollop thrown from a tub into the bowl, and a container that runs out into the bowl.
-// Each pour switches input off at its start and fires "FallThingfallEnd" at its end; the step
-// sends the container away (hideThing), which switches input on again.
-#include "common/make/BaseMakeLayer.h"
+#include "common/make/RockInMakeLayer.h"
 
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
+#include <cstdio>
 #include <memory>
 
 using namespace eng;
 
 namespace {
-const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-
 CallFunc* switchInput(bool on) {
     return CallFunc::create([on] { Director::getInstance()->getEventDispatcher()->setEnabled(on); });
 }
@@ -28,10 +24,40 @@ CallFunc* endPour(DragFall* fall) {
 }
 } // namespace
 
-DragFall* BaseMakeLayer::rockInPourer(const std::string& name, float delay, int direction,
-                                      std::function<void()> landed) {
+bool RockInMakeLayer::loadMakeStep(const std::string& file, std::initializer_list<std::string> optional,
+                                   const char* mixPicture) {
+    if (!loadStudio(file, optional)) return false;
+    for (const char* name : {"bowl", "bowlUp", "spoon"})
+        if (Node* node = _studioLayer->getNodeByName(name)) node->setVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        char path[96];
+        std::snprintf(path, sizeof path, mixPicture, i);
+        _mixPictures.emplace_back(path);
+    }
+    for (const std::string& name : _ingredients)
+        if (Node* container = _studioLayer->getNodeByName(name)) container->setVisible(false);
+    sizeStandardButtons();
+    return true;
+}
+
+void RockInMakeLayer::onEnterTransitionDidFinish() {
+    BaseMakeLayer::onEnterTransitionDidFinish();
+    Device::setAccelerometerEnabled(true);
+    showBowl();
+    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+    ActionHelper::delayFunc(0.6f, this, [this] { bringIngredients(); });
+}
+
+void RockInMakeLayer::bringIngredients() {
+    for (std::size_t i = 0; i < _ingredients.size(); ++i)
+        showThing(_ingredients[i], 0.35f * static_cast<float>(i + 1),
+                  i == 0 ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT);
+}
+
+// The container can be taken from the moment it sets off: a finger on it ends its way in at once.
+void RockInMakeLayer::showThing(const std::string& name, float delay, int direction) {
     Node* node = _studioLayer->getNodeByName(name);
-    if (!node) return nullptr;
+    if (!node) return;
     DragFall* fall = createDraOperate(node);
     fall->setNeedGravity(true);
     // Off while it is not on screen yet (a hidden node still hears touches); from the start of
@@ -40,11 +66,11 @@ DragFall* BaseMakeLayer::rockInPourer(const std::string& name, float delay, int 
     const Vec2 place = node->getPosition();
     const Vec2 anchor = node->getAnchorPoint();
     auto hasLanded = std::make_shared<bool>(false);
-    auto arrived = [fall, hasLanded, landed = std::move(landed)] {
+    auto arrived = [this, fall, hasLanded, name] {
         if (*hasLanded) return;
         *hasLanded = true;
         fall->setEnabled(true);
-        if (landed) landed();
+        if (name == _ingredients.back()) showAddPrompt();
     };
     // Our moves go to fixed points: a finger that takes the container on its way in ends that way
     // at once, so the container follows the finger from its place.
@@ -63,10 +89,25 @@ DragFall* BaseMakeLayer::rockInPourer(const std::string& name, float delay, int 
         fall->setEnabled(true); // it may be dragged while it still arrives
         SoundPlayer::getInstance()->playEffect(kFlyInSound);
     });
-    return fall;
 }
 
-void BaseMakeLayer::throwDollop(DragFall* fall, Node* container, Node* inBowl, const std::string& inside) {
+void RockInMakeLayer::startFall(ZoComponent* component, OperateListner* listener) {
+    BaseMakeLayer::startFall(component, listener);
+    auto* fall = dynamic_cast<DragFall*>(component);
+    Node* container = component->getOwner();
+    if (!fall || !container) return;
+    pourInto(fall, container, _studioLayer->getNodeByName(container->getName() + "Inbowl"));
+}
+
+void RockInMakeLayer::fallEnd(ZoComponent* component, OperateListner* listener) {
+    BaseMakeLayer::fallEnd(component, listener);
+    if (Node* container = component->getOwner()) hideThing(container, 0.6f);
+    ActionHelper::delayFunc(0.3f, this, [] { SoundPlayer::getInstance()->playEffect(kPouredSound); });
+}
+
+// ---- the pours the steps share ---------------------------------------------------
+
+void RockInMakeLayer::throwDollop(DragFall* fall, Node* container, Node* inBowl, const std::string& inside) {
     auto* picture = dynamic_cast<Sprite*>(inBowl);
     Node* rim = _studioLayer->getNodeByName("bowlUp");
     if (!picture || !rim) { // nothing to show: the pour ends at once rather than never
@@ -95,8 +136,8 @@ void BaseMakeLayer::throwDollop(DragFall* fall, Node* container, Node* inBowl, c
                                          endPour(fall)})}));
 }
 
-void BaseMakeLayer::runOut(DragFall* fall, Node* container, Node* inBowl,
-                           std::vector<FiniteTimeAction*> after) {
+void RockInMakeLayer::runOut(DragFall* fall, Node* container, Node* inBowl,
+                             std::vector<FiniteTimeAction*> after) {
     auto slideOut = CallFunc::create([container] {
         if (Node* fallEnd = container->getChildByName("fallEnd")) fallEnd->runAction(FadeTo::create(2, 255));
         if (Node* inner = findInTree(container, "inner"))
