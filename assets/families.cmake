@@ -109,3 +109,10 @@ foreach(pair green:leaf blue:drop yellow:star red:heart purple:grapes)
     mm_svg_family(bowl_mix${n}.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}${n} ${colours})
   endforeach()
 endforeach()
+
+# A layer of cream in the hot chocolate cup, in each food colour: the soft colour of the flavour
+# step's mixed cream, with the food colour along its foot.
+foreach(colour green blue yellow red purple)
+  mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
+    NAME ${colour} FILL ${${colour}_light} SHADE ${${colour}})
+endforeach()

@@ -203,6 +203,8 @@ const char* const kSounds[] = {
     "sound/1.background music 2.mp3",
     "sound/general/celebrate.mp3",
     "sound/general/draw_success.mp3",
+    "sound/add.mp3",
+    "sound/scrape_ice.mp3",
     "sound/other/category_selection_1.mp3",
     "sound/other/food_coloring.mp3",
     "sound/other/stir.mp3",
