@@ -8,6 +8,7 @@
 #include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
+#include "toast/ToastChooseFlavors.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -35,6 +36,7 @@ const StartScreen kUnregistered[] = {
     {"HotchocolateDecorationLayer", HotchocolateDecorationLayer::createScene},
     {"HotchocolateEatLayer", HotchocolateEatLayer::createScene},
     {"ToastEatLayer", ToastEatLayer::createScene},
+    {"ToastChooseFlavors", ToastChooseFlavors::createScene},
 };
 
 const StartScreen* findUnregistered(const std::string& name) {

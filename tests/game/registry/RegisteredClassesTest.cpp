@@ -29,7 +29,7 @@ const Registered kRegistry[] = {
     {"HotchocolatePourInCup", false, true},
     {"HotchocolatePutCream", true, true},
     {"ToastBakeLayer", true, true},
-    {"ToastAddIngredients", false, true},
+    {"ToastAddIngredients", true, true},
     {"ToastPourInBowl", true, true},
     {"ToastPutCream", true, true},
     {"ToastAddSpinkleLayer", false, true},
