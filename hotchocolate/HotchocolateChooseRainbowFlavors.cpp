@@ -14,6 +14,7 @@
 #include "common/motion/SoundPlayer.h"
 #include "hotchocolate/CupAdapter.h"
 #include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolatePourInCup.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -345,7 +346,7 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
 }
 
 void HotchocolateChooseRainbowFlavors::goToCup() {
-    Navigation::goToClass(SceneChange::pageTurn(1.8f), kNextClass);
+    Navigation::go<HotchocolatePourInCup>(SceneChange::pageTurn(1.8f));
 }
 
 // ---- buttons and leaving -------------------------------------------------------------------

@@ -26,7 +26,7 @@ const Registered kRegistry[] = {
     {"HotchocolateAddIngredients", true, true},
     {"HotchocolateMakeCream", true, true},
     {"HotchocolatePourInBowl", false, true},
-    {"HotchocolatePourInCup", false, true},
+    {"HotchocolatePourInCup", true, true},
     {"HotchocolatePutCream", false, true},
     {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", false, true},
