@@ -15,6 +15,7 @@
 #include "common/spoon/SpoonStir.h"
 #include "hotchocolate/CupAdapter.h"
 #include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolatePourInCup.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -276,7 +277,7 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
 }
 
 void HotchocolateChooseRainbowFlavors::goToCup() {
-    Navigation::goToClass(SceneChange::pageTurn(1.8f), kNextClass);
+    Navigation::go<HotchocolatePourInCup>(SceneChange::pageTurn(1.8f));
 }
 
 // ---- buttons and leaving -------------------------------------------------------------------

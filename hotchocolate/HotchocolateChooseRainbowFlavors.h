@@ -19,7 +19,6 @@ class HotchocolateChooseRainbowFlavors : public BaseDecorationLayer {
 public:
     static constexpr const char* kFile = "Hotchocolate/ChooseRainbowFlavors.csb";
     static constexpr const char* kCategory = "rainbowFlavor";
-    static constexpr const char* kNextClass = "HotchocolatePourInCup";
     static constexpr int kColours = 3;
     static constexpr float kStripSpace = 17;
     static constexpr float kMixSecondsPerPicture = 1.4f;

@@ -3,6 +3,7 @@
 #include "common/frame/Navigation.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
+#include "hotchocolate/HotchocolatePourInBowl.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -50,7 +51,6 @@ void HotchocolateMakeCream::mixEnd(ZoComponent* component, OperateListner* liste
         }
     }
     if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
-    ActionHelper::delayFunc(0.8f, this, [] {
-        Navigation::goToClass(SceneChange::plain().throughOverlay(), "HotchocolatePourInBowl");
-    });
+    ActionHelper::delayFunc(
+        0.8f, this, [] { Navigation::go<HotchocolatePourInBowl>(SceneChange::plain().throughOverlay()); });
 }

@@ -10,10 +10,12 @@
 #include "common/motion/NodeHelper.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 #include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolatePourInCup.h"
 #include "screens/HomeLayer.h"
 
 #include "engine/effects/GridNode.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 
 #include <cmath>
@@ -189,9 +191,11 @@ TEST_F(ChooseRainbowFlavorsTest, TheBowlComesBackFreshAndTheThreeColoursAreKeptI
     driver.advance(1.0);
     EXPECT_EQ(mixLayer->getParent(), find("bowl")) << "the mixture stays in the bowl for the page turn";
     EXPECT_FALSE(step->getWobbleGrid()->isVisible());
-    // The pour-into-cup step is not built yet: the screen stays.
-    driver.advance(2.0);
-    EXPECT_EQ(top<HotchocolateChooseRainbowFlavors>(), step);
+    // Then the page turns to pouring into the cup.
+    for (int tick = 0; tick < 60 * 3 && !top<HotchocolatePourInCup>(); ++tick)
+        driver.step();
+    EXPECT_TRUE(top<HotchocolatePourInCup>());
+    EXPECT_TRUE(dynamic_cast<eng::TransitionPageTurn*>(driver.runningScene())) << "a page turn";
 }
 
 TEST_F(ChooseRainbowFlavorsTest, TheStirringLoopStopsWhenTheStepIsLeftMidStir) {

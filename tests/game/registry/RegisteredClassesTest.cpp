@@ -26,7 +26,7 @@ const Registered kRegistry[] = {
     {"HotchocolateAddIngredients", true, true},
     {"HotchocolateMakeCream", true, true},
     {"HotchocolatePourInBowl", true, true},
-    {"HotchocolatePourInCup", false, true},
+    {"HotchocolatePourInCup", true, true},
     {"HotchocolatePutCream", true, true},
     {"ToastBakeLayer", true, true},
     {"ToastAddIngredients", true, true},
