@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameChecks.h"
+#include "app/MonkeyAims.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 
@@ -60,6 +61,7 @@ int run(AppDelegate& app, const eng::HostOptions& options) {
     eng::Monkey monkey(driver, seed, mix);
     monkey.setApplication(&app);
     monkey.setRestart([&] { restart(app, options, driver); });
+    monkey.setAims(MonkeyAims::offeredNow);
     for (GameChecks::Check& check : GameChecks::all())
         monkey.addCheck(std::move(check));
     const eng::MonkeyReport report = monkey.run(events);
