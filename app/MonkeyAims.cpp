@@ -5,6 +5,7 @@
 #include "common/components/TouchNodeComponent.h"
 #include "common/components/ZoPolygon.h"
 #include "common/decoration/EventSprite.h"
+#include "common/decoration/MoveSprite.h"
 #include "common/eating/EatSprite.h"
 #include "common/frame/BaseStepLayer.h"
 
@@ -60,7 +61,7 @@ public:
         else if (auto* widget = dynamic_cast<eng::ui::Widget*>(node))
             offerWidget(widget);
         else if (auto* item = dynamic_cast<Mip::EventSprite*>(node))
-            offerTap(item, kItemWeight);
+            offerItem(item);
         else if (auto* food = dynamic_cast<EatSprite*>(node))
             offerFood(food);
         for (eng::Node* child : node->getChildren())
@@ -167,6 +168,21 @@ private:
             g.what = side < 0 ? "tilt left" : "tilt right";
             _moves.push_back(std::move(g));
         }
+    }
+
+    // A strip's item: tapped; one that is dragged out (MoveSprite) also carried so that its check
+    // point lands in its place.
+    void offerItem(Mip::EventSprite* item) {
+        if (!item->isEnable()) return;
+        offerTap(item, kItemWeight);
+        auto* mover = dynamic_cast<Mip::MoveSprite*>(item);
+        if (!mover || !mover->getRect() || mover->getRect()->getPolygonPoits().empty()) return;
+        const Vec2 grab = eng::HeadlessDriver::centreOf(mover);
+        const Rect place = boundsOf(*mover->getRect());
+        const Vec2 there = Vec2{place.getMidX(), place.getMidY()} - (mover->getCheckPointInPoints() - grab);
+        if (onScreen(grab))
+            add("drag " + nameOf(item) + " onto its place", {grab, there}, between(0.3, 1.0), 0,
+                kDragWeight / 2);
     }
 
     void offerWidget(const eng::ui::Widget* widget) {

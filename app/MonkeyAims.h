@@ -8,7 +8,8 @@
 //   - a tilt (AccleComponent and its kinds): the device tilted one way or the other for a while;
 //   - a widget that takes touches (buttons, check boxes): tapped, but for the buttons every
 //     screen shares (home, more games: ways out that the plain taps find); a slider slid across;
-//   - an item of a strip (EventSprite): tapped;
+//   - an item of a strip (EventSprite): tapped; one dragged out of it (MoveSprite) also carried
+//     onto its place;
 //   - a food that is bitten (EatSprite): tapped anywhere on it, or held.
 // Only what is shown, switched on and on screen counts; nothing while the screens change.
 #pragma once

@@ -1,7 +1,7 @@
 // The moves the monkey is offered for what is on screen: a drag played as offered puts its check
 // point in its target whatever the kind of drag and wherever the check point sits, stirring stays
-// inside the target, a slider slides; only what is shown and switched on is offered, never the
-// buttons every screen shares, and nothing while the screens change.
+// inside the target, a strip's item lands on its place, a slider slides; only what is shown and switched on
+// is offered, never the buttons every screen shares, and nothing while the screens change.
 #include "game/components/ComponentFixture.h"
 
 #include "app/MonkeyAims.h"
@@ -9,10 +9,13 @@
 #include "common/components/TouchMoveComponent.h"
 #include "common/components/TouchNodeComponent.h"
 #include "common/components/ZoPolygon.h"
+#include "common/decoration/MoveSprite.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/GameState.h"
 
 #include "engine/hosts/Monkey.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -107,6 +110,25 @@ TEST_F(MonkeyAimsTest, StirringStaysInsideTheTarget) {
     ASSERT_TRUE(play("stir owner in a target"));
     EXPECT_GT(inside, 60); // at least a second of stirring
     EXPECT_EQ(outAgain, 0);
+}
+
+// A bottle in a strip is dropped onto its place, not sent back.
+TEST_F(MonkeyAimsTest, AStripItemIsCarriedOntoItsPlace) {
+    auto* bottle = Mip::MoveSprite::createWithTex(
+        eng::Texture::createWithImage(eng::Image::create(60, 60, eng::Color4B::WHITE)));
+    bottle->setName("bottle");
+    bottle->setMoveType(Mip::MOVE_SPRITE_BACK);
+    bottle->setTargetAnPoint({0.1f, 0.9f});
+    bottle->setRect(ZoRect::create({400, 600, 80, 60}));
+    bottle->setPosition(200, 200);
+    scene->addChild(bottle);
+    bottle->savePosition();
+    bool ended = false;
+    bottle->setEndedCallback([&](Mip::EventSprite*, int, eng::Touch*) { ended = true; });
+    driver.step();
+    ASSERT_TRUE(play("drag bottle onto its place"));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(bottle->isInLimitRect());
 }
 
 TEST_F(MonkeyAimsTest, ASliderIsSlidAcross) {
