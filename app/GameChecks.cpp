@@ -46,6 +46,16 @@ Check nodeLookups() {
     };
 }
 
+Check missingResources() {
+    // Each name is reported once, the first time it is missed.
+    return [reported = std::set<std::string>()]() mutable -> std::string {
+        std::string news;
+        for (const std::string& name : eng::FileUtils::getInstance().getUnexpectedMissingFiles())
+            if (reported.insert(name).second) news += (news.empty() ? "" : ", ") + ("\"" + name + "\"");
+        return news.empty() ? "" : "resources that are not there: " + news;
+    };
+}
+
 Check foodRecords() {
     return []() -> std::string {
         const auto& modules = FoodData::getAllModuleNames();
@@ -116,7 +126,7 @@ Check soundLoops() {
 }
 
 std::vector<Check> all() {
-    return {nodeLookups(), foodRecords(), handOverPicture(), soundLoops()};
+    return {nodeLookups(), missingResources(), foodRecords(), handOverPicture(), soundLoops()};
 }
 
 } // namespace GameChecks

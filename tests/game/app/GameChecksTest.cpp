@@ -1,4 +1,4 @@
-// The game's invariants as the monkey asks them: each new missing node once, food records that
+// The game's invariants as the monkey asks them: each new missing node or resource once, food records that
 // name a module and colours within the five, a hand-over picture that is whole whenever it is
 // there, and no looped sound of a screen still playing once the next screen is on.
 #include "game/support/GameFixture.h"
@@ -28,6 +28,26 @@ TEST_F(GameChecksTest, ANodeLookupThatFoundNothingFailsOnceForEachNewMiss) {
     EXPECT_EQ(check(), "");
     NodeLookups::record("logo", "LoadingLayer", "loading_zub/LoadingZUB.csb");
     EXPECT_NE(check().find("\"logo\" in LoadingLayer"), std::string::npos);
+}
+
+TEST_F(GameChecksTest, AResourceThatIsNotThereFailsOnceUnlessItMayBeMissing) {
+    checkLookups = false; // the misses are made up here
+    useBuiltResources();
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    auto check = GameChecks::missingResources();
+    EXPECT_EQ(check(), "");
+    EXPECT_TRUE(files.fullPathForFilename("Hotchocolate/AddIngredients.csb").size() > 0);
+    EXPECT_EQ(check(), "") << "a resource that is there";
+    files.allowMissing("later.png");
+    (void)files.fullPathForFilename("later.png");
+    EXPECT_EQ(check(), "") << "a resource that may be missing";
+    (void)files.fullPathForFilename("Toast/PNG/no_such_picture.png");
+    const std::string first = check();
+    EXPECT_NE(first.find("\"Toast/PNG/no_such_picture.png\""), std::string::npos) << first;
+    EXPECT_EQ(check(), "") << "the same miss again is no news";
+    (void)files.fullPathForFilename("sound/no_such_sound.mp3");
+    EXPECT_NE(check().find("\"sound/no_such_sound.mp3\""), std::string::npos);
+    files.clearAllowedMissing();
 }
 
 TEST_F(GameChecksTest, TheFoodRecordsNameAModuleAndColoursWithinTheFive) {
