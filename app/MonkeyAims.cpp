@@ -106,8 +106,9 @@ private:
         const std::string name = nameOf(owner);
         const Vec2 grab = eng::HeadlessDriver::centreOf(owner);
         if (!onScreen(grab)) return;
-        // A short stroke from where it is: a scoop, a nudge.
-        const double angle = between(0, 2 * M_PI), reach = between(30, 90);
+        // A short stroke from where it is, slanting along one of the diagonals: a scoop, a nudge.
+        const int diagonal = std::uniform_int_distribution<int>(0, 3)(_random);
+        const double angle = (45 + 90 * diagonal + between(-20, 20)) * M_PI / 180, reach = between(30, 90);
         add("stroke " + name,
             {grab, grab + Vec2{static_cast<float>(std::cos(angle) * reach),
                                static_cast<float>(std::sin(angle) * reach)}},

@@ -31,7 +31,7 @@ struct MonkeyMix {
     // Parses "tap=40,back=5" style text onto the defaults; false with a reason when malformed.
     static bool parse(const std::string& text, MonkeyMix& out, std::string& error);
 
-    double percent[KindCount] = {20, 14, 5, 2, 5, 10, 2, 42};
+    double percent[KindCount] = {12, 12, 5, 1, 5, 10, 2, 53};
 };
 
 // One aimed move: a finger put down on the first point of `path`, moved through the others over
