@@ -1,0 +1,312 @@
+// Sprinkles on the toast on its own document: the handed-over spread where the spreading step left
+// it (or, without one, the knife's pictures alone); the spread changing only while the knife moves
+// over the toast, nine seconds of it in all; the shaker poured by a tilt, its 45 to 50 grains
+// landing inside the container and the last-numbered one ending the pour once; the sprinkles
+// saved alone with their margin, moved into the toast, the jump, the celebration and the overlay;
+// and a container without a size (or none) making no grain while the pour still ends.
+#include "game/make/MakePlay.h"
+#include "game/support/GameFixture.h"
+
+#include "common/components/TouchAccleRoteComponent.h"
+#include "common/frame/AdLoadingLayerBase.h"
+#include "common/frame/HandOverPicture.h"
+#include "common/frame/particleLayer.h"
+#include "toast/ToastAddSpinkleLayer.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using eng::Vec2;
+
+class ToastAddSpinkleLayerTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start("ToastAddSpinkleLayer");
+        step = top<ToastAddSpinkleLayer>();
+        ASSERT_TRUE(step);
+        driver.advance(1.0); // the knife has slid in
+    }
+    void TearDown() override {
+        eng::Device::setAccelerometerEnabled(false);
+        GameFixture::TearDown();
+    }
+    eng::Node* container() const { return play.node("creamcontainer"); }
+    eng::Node* sprinkles() const { return play.node("spinkleContainer"); }
+    // Finger down on the knife (or, still down, from where it is) and over to the middle of the
+    // toast.
+    void knifeDown(bool touch = true) {
+        if (touch) {
+            _finger = driver.centreOf(play.node("knife"));
+            driver.touchDown(0, _finger);
+        }
+        _centre = driver.centreOf(container());
+        for (int i = 1; i <= 10; ++i)
+            moveTo(_finger + (_centre - _finger) * (1.0f / static_cast<float>(11 - i)));
+    }
+    // The knife goes round over the toast, a move of 9 points every tick.
+    void rub(double seconds) {
+        for (int tick = 0; tick < std::lround(seconds * 60); ++tick) {
+            _angle += 0.15f;
+            moveTo(_centre + Vec2{std::cos(_angle), std::sin(_angle)} * 60);
+        }
+    }
+    void moveTo(Vec2 point) {
+        _finger = point;
+        driver.touchMove(0, point);
+        driver.step();
+    }
+    void release() { driver.touchUp(0, _finger); }
+    // A last move of one point, then the finger rests.
+    void holdStill(double seconds) {
+        moveTo(_finger + Vec2{1, 0});
+        driver.advance(seconds);
+    }
+    // Two long moves below the toast, the finger still down.
+    void moveOff() {
+        moveTo(_centre + Vec2{0, -250});
+        moveTo(_centre + Vec2{0, -300});
+    }
+    void spreadAll() {
+        knifeDown();
+        rub(9.2);
+        release();
+        driver.advance(1.3); // the knife leaves, the shaker rocks in
+    }
+    DragFall* pourer() const {
+        return dynamic_cast<DragFall*>(play.node("sprinkle")->getComponent("DragFall"));
+    }
+    // The shaker dragged over the toast and tilted past its end angle: it turns and pours.
+    void pourShaker() {
+        play.dragToLimit("sprinkle");
+        driver.advance(0.5);
+        driver.accelerate(-0.1, 0, -1.0);
+        driver.step();
+        driver.accelerate(-0.8, 0, -0.9);
+        driver.advance(0.65);
+    }
+    void watchPour() {
+        DragFall* fall = pourer();
+        ASSERT_TRUE(fall);
+        fall->addListners(FallThingstartFall,
+                          [this](ZoComponent*, OperateListner*) { started = MakePlay::now(); });
+        fall->addListners(FallThingfallEnd, [this](ZoComponent*, OperateListner*) {
+            ended = MakePlay::now();
+            ++ends;
+            eng::Node* grains = driver.find("spinkleContainer");
+            if (grains)
+                for (eng::Node* grain : grains->getChildren())
+                    atEnd.push_back(grain->getPosition());
+        });
+    }
+
+    ToastAddSpinkleLayer* step = nullptr;
+    MakePlay play{driver};
+    double started = -1, ended = -1;
+    int ends = 0;
+    // Where the grains were when the pour ended (and was saved).
+    std::vector<Vec2> atEnd;
+
+private:
+    Vec2 _finger, _centre;
+    float _angle = 0;
+};
+
+TEST_F(ToastAddSpinkleLayerTest, TheHandedOverSpreadLiesOnTheToastUnderTheKnifesPictures) {
+    eng::Node* start = container()->getChildByName("cremStart");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->getContentSize(), (eng::Size{420, 440}))
+        << "the spreading step's spread with its margin";
+    EXPECT_EQ(start->getPosition(), Vec2(160, 170));
+    const auto& pictures = step->getSpreadPictures();
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures.front(), start);
+    for (eng::Node* picture : pictures)
+        EXPECT_EQ(picture->getParent(), container());
+    EXPECT_TRUE(play.node("finger")->isVisible()) << "the hand shows the knife's stroke";
+}
+
+TEST_F(ToastAddSpinkleLayerTest, WithoutAHandedOverSpreadTheKnifesPicturesAloneAreSpread) {
+    std::filesystem::remove(HandOverPicture::path());
+    eng::TextureCache::getInstance()->removeTextureForKey(HandOverPicture::path());
+    eng::Director::getInstance()->replaceScene(ToastAddSpinkleLayer::createScene());
+    driver.step(2);
+    step = top<ToastAddSpinkleLayer>();
+    ASSERT_TRUE(step);
+    driver.advance(1.0);
+    EXPECT_FALSE(container()->getChildByName("cremStart"));
+    EXPECT_EQ(step->getSpreadPictures().size(), 3u);
+    spreadAll();
+    EXPECT_FALSE(driver.find("knife")) << "the spreading ended";
+    EXPECT_TRUE(pourer());
+}
+
+// Only knife time counts: the handed-over spread fades out between 2.3 and 3 s of it and each
+// picture fades in over 3 s; a knife held still for 0.4 s, taken off the toast or lifted stops
+// them where they are, and they go on from there.
+TEST_F(ToastAddSpinkleLayerTest, TheSpreadChangesOnlyWhileTheKnifeMovesOverTheToast) {
+    const auto& pictures = step->getSpreadPictures();
+    auto opacities = [&] {
+        std::vector<int> o;
+        for (eng::Node* picture : pictures)
+            o.push_back(picture->getOpacity());
+        return o;
+    };
+    const std::vector<int> untouched = opacities();
+    driver.advance(5);
+    EXPECT_EQ(opacities(), untouched) << "no knife, no change";
+    knifeDown();
+    rub(2.6);
+    EXPECT_LT(pictures[0]->getOpacity(), 255) << "the handed-over spread fades";
+    EXPECT_GT(pictures[0]->getOpacity(), 0);
+    EXPECT_FALSE(play.node("finger")->isVisible()) << "the hand went when the knife reached the toast";
+
+    holdStill(0.5);
+    std::vector<int> held = opacities();
+    driver.advance(1.0);
+    EXPECT_EQ(opacities(), held) << "held still";
+    rub(0.3);
+    EXPECT_NE(opacities(), held) << "moving again";
+    moveOff();
+    held = opacities();
+    driver.advance(1.0);
+    EXPECT_EQ(opacities(), held) << "off the toast";
+    knifeDown(false);
+    rub(0.3);
+    release();
+    held = opacities();
+    driver.advance(1.0);
+    EXPECT_EQ(opacities(), held) << "lifted";
+    EXPECT_TRUE(driver.find("knife")->getComponent("TouchMoveComponent")->isEnabled());
+}
+
+TEST_F(ToastAddSpinkleLayerTest, NineSecondsOfKnifeTimeEndTheSpreadingAndBringTheShaker) {
+    knifeDown();
+    rub(8.7);
+    eng::Component* drag = driver.find("knife")->getComponent("TouchMoveComponent");
+    EXPECT_TRUE(drag->isEnabled());
+    EXPECT_LT(step->getSpreadPictures().back()->getOpacity(), 255);
+    rub(0.5);
+    EXPECT_EQ(step->getSpreadPictures().back()->getOpacity(), 255);
+    EXPECT_FALSE(drag->isEnabled());
+    for (std::size_t i = 0; i + 1 < step->getSpreadPictures().size(); ++i)
+        EXPECT_EQ(step->getSpreadPictures()[i]->getOpacity(), 0) << i;
+    release();
+    EXPECT_FALSE(pourer()) << "the shaker is still on its way";
+    driver.advance(1.3);
+    EXPECT_FALSE(driver.find("knife")) << "sent away";
+    ASSERT_TRUE(pourer()) << "the shaker has rocked in and pours";
+    EXPECT_TRUE(pourer()->getNeedGravity());
+    EXPECT_TRUE(play.node("finger")->isVisible()) << "the hand shows the way to the toast";
+}
+
+TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheToastCelebrates) {
+    spreadAll();
+    watchPour();
+    pourShaker();
+    ASSERT_GT(started, 0);
+    eng::Node* grains = sprinkles();
+    EXPECT_EQ(grains->getLocalZOrder(), 1);
+    EXPECT_EQ(play.node("sprinkle")->getLocalZOrder(), 0);
+    const std::size_t n = grains->getChildren().size();
+    EXPECT_GE(n, 45u);
+    EXPECT_LE(n, 50u);
+    const Vec2 where = grains->convertToWorldSpace({0, 0});
+    while (ended < 0 && MakePlay::now() - started < 5)
+        driver.step();
+    EXPECT_GE(ended - started, 3.25 - 0.02);
+    EXPECT_LE(ended - started, 3.89 + 0.02);
+    ASSERT_EQ(atEnd.size(), n);
+    driver.advance(0.3);
+    EXPECT_EQ(grains->getChildren().back()->getPosition(), atEnd.back())
+        << "the end comes when the last-numbered grain has landed";
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_EQ(grains->getChildren()[i]->getPosition(), atEnd[i])
+            << i << ": a grain still falling is saved where it lands";
+    EXPECT_EQ(ends, 1);
+    const eng::Size size = grains->getContentSize();
+    for (eng::Node* grain : grains->getChildren()) {
+        EXPECT_GE(grain->getPositionX(), 0);
+        EXPECT_LT(grain->getPositionX(), size.width);
+        EXPECT_GE(grain->getPositionY(), 0);
+        EXPECT_LT(grain->getPositionY(), size.height);
+    }
+
+    // Saved alone, with a margin of 50, then moved into the toast where it was.
+    eng::Image* saved = eng::Image::createWithImageFile(HandOverPicture::path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getWidth(), int(size.width) + 100);
+    EXPECT_EQ(saved->getHeight(), int(size.height) + 100);
+    int inMargin = 0, inside = 0;
+    for (int y = 0; y < saved->getHeight(); ++y)
+        for (int x = 0; x < saved->getWidth(); ++x) {
+            // A grain at the container's edge reaches at most 12 beyond it.
+            const bool margin =
+                x < 38 || y < 38 || x >= saved->getWidth() - 38 || y >= saved->getHeight() - 38;
+            (margin ? inMargin : inside) += saved->getPixel(x, y).a > 0;
+        }
+    EXPECT_EQ(inMargin, 0) << "nothing but sprinkles, and none beyond the container";
+    EXPECT_GT(inside, 1000) << "the sprinkles";
+    eng::Node* toast = play.node("toast");
+    EXPECT_EQ(grains->getParent(), toast);
+    EXPECT_LT(std::abs(grains->convertToWorldSpace({0, 0}).x - where.x), 0.01)
+        << "it kept its place on screen";
+
+    driver.advance(0.9);
+    EXPECT_NEAR(toast->getScale(), 1.25f, 0.01f);
+    EXPECT_EQ(toast->getPosition(), Vec2(340, 640));
+    bool celebrating = false;
+    for (eng::Node* child : step->getChildren())
+        celebrating |= dynamic_cast<particleLayer*>(child) != nullptr;
+    EXPECT_TRUE(celebrating);
+    EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
+    driver.advance(1.85);
+    EXPECT_TRUE(AdLoadingLayerBase::s_currentInstance) << "1.8 s after the celebration, the overlay";
+    EXPECT_TRUE(AdLoadingLayerBase::loadingDoneCallback) << "with the way to the eat step";
+}
+
+// Each grain lands at a random place within the container: a container without a width or a
+// height, or none, gets no grain, and the pour ends at once so the step still moves on.
+TEST_F(ToastAddSpinkleLayerTest, AContainerWithoutASizeGetsNoGrainAndThePourStillEnds) {
+    const struct {
+        const char* what;
+        eng::Size size;
+        bool removed;
+    } cases[] = {{"no width", {0, 220}, false}, {"no height", {160, 0}, false}, {"no container", {}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("ToastAddSpinkleLayer");
+        step = top<ToastAddSpinkleLayer>();
+        ASSERT_TRUE(step);
+        started = ended = -1;
+        ends = 0;
+        driver.advance(1.0);
+        spreadAll();
+        eng::RefPtr<eng::Node> grains(sprinkles());
+        if (c.removed) {
+            checkLookups = false; // the document is broken on purpose
+            grains->removeFromParent();
+        } else {
+            grains->setContentSize(c.size);
+        }
+        watchPour();
+        pourShaker();
+        ASSERT_GT(started, 0);
+        EXPECT_EQ(ended, started) << "at once";
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(grains->getChildren().empty());
+        driver.advance(0.9 + 1.85);
+        EXPECT_TRUE(AdLoadingLayerBase::s_currentInstance) << "the step moves on";
+        resetGameState();
+    }
+}
+
+} // namespace
