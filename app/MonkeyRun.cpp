@@ -1,6 +1,7 @@
 #include "app/MonkeyRun.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameChecks.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 
@@ -24,16 +25,6 @@ bool parseEventCount(const std::string& text, std::uint64_t& events, std::string
     }
     events = n;
     return true;
-}
-
-std::function<std::string()> nodeLookupCheck() {
-    // The record only grows, so each new miss is reported once (with the ones before it).
-    return [reported = std::string()]() mutable -> std::string {
-        std::string misses = NodeLookups::report();
-        if (misses == reported) return {};
-        reported = misses;
-        return misses.empty() ? "" : "node lookups that found nothing: " + misses;
-    };
 }
 
 bool launch(AppDelegate& app, const eng::HostOptions& options) {
@@ -69,7 +60,8 @@ int run(AppDelegate& app, const eng::HostOptions& options) {
     eng::Monkey monkey(driver, seed, mix);
     monkey.setApplication(&app);
     monkey.setRestart([&] { restart(app, options, driver); });
-    monkey.addCheck(nodeLookupCheck());
+    for (GameChecks::Check& check : GameChecks::all())
+        monkey.addCheck(std::move(check));
     const eng::MonkeyReport report = monkey.run(events);
     std::printf("%s\n", report.summary().c_str());
     return report.failures.empty() ? 0 : 1;

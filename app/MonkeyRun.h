@@ -22,9 +22,6 @@ bool launch(AppDelegate& app, const eng::HostOptions& options);
 // Starts the game again after the player left it, as a new process would: every static and
 // singleton of the game reset first (the advertisement manager, which the exit shut down, too).
 bool restart(AppDelegate& app, const eng::HostOptions& options, eng::HeadlessDriver& driver);
-// The game's invariant checked after every event: a node looked up by name that was not there
-// and not declared optional fails the run ("" while there is none, or nothing new).
-std::function<std::string()> nodeLookupCheck();
 // The number of events of --monkey: a whole number from 1 (no sign); false with a reason.
 bool parseEventCount(const std::string& text, std::uint64_t& events, std::string& error);
 // The exit code: 0 when nothing failed, 1 when something did, 2 for bad settings.

@@ -2,9 +2,13 @@
 
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
+#include "food/HotchocolateEatLayer.h"
+#include "food/ToastEatLayer.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
+#include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
+#include "toast/ToastChooseFlavors.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +33,10 @@ const StartScreen kUnregistered[] = {
     {"LoadingLayer", createStepScene<LoadingLayer>, false},
     {"HomeLayer", HomeLayer::createScene},
     {"HotchocolateChooseRainbowFlavors", HotchocolateChooseRainbowFlavors::createScene},
+    {"HotchocolateDecorationLayer", HotchocolateDecorationLayer::createScene},
+    {"HotchocolateEatLayer", HotchocolateEatLayer::createScene},
+    {"ToastEatLayer", ToastEatLayer::createScene},
+    {"ToastChooseFlavors", ToastChooseFlavors::createScene},
 };
 
 const StartScreen* findUnregistered(const std::string& name) {
@@ -46,12 +54,38 @@ struct HandOverReader {
 constexpr const char* kToastSample = "Toast/handover_sample.png";
 const HandOverReader kHandOverReaders[] = {
     {"ToastAddSpinkleLayer", kToastSample},
-    {"ToastEatLayer", kToastSample},
+    {"ToastEatLayer", "Toast/eat_handover_sample.png"},
+    {"HotchocolateEatLayer", "Hotchocolate/handover_sample.png"},
+};
+
+// Screens the game pushes over the scene of the step before them. Started directly, each opens
+// over the first of these scenes that can be made: that step's own, else a stand-in of the same
+// food while that step is not built (going back then shows the stand-in).
+struct PushedOver {
+    const char* name;
+    std::vector<const char*> below;
+};
+const PushedOver kPushedOver[] = {
+    {"HotchocolateEatLayer", {"HotchocolateDecorationLayer", "HotchocolateAddIngredients"}},
 };
 
 bool isRegisteredStep(const std::string& name) {
     const auto& steps = BaseStepLayer::registeredSteps();
     return std::binary_search(steps.begin(), steps.end(), name);
+}
+
+// A new scene of a screen that can be started; nullptr for an unknown name.
+eng::Scene* sceneOf(const std::string& name) {
+    if (const StartScreen* entry = findUnregistered(name)) return entry->make();
+    return isRegisteredStep(name) ? Navigation::sceneOfClass(name) : nullptr;
+}
+
+eng::Scene* sceneBelow(const std::string& name) {
+    for (const PushedOver& p : kPushedOver)
+        if (name == p.name)
+            for (const char* below : p.below)
+                if (eng::Scene* scene = sceneOf(below)) return scene;
+    return nullptr;
 }
 
 } // namespace
@@ -91,9 +125,15 @@ bool run(const std::string& className) {
     if (!entry && !isRegisteredStep(className)) return false;
     if (!entry || entry->sharedHandlers) LoadingLayer::installSharedHandlers();
     putHandOverSample(className);
-    eng::Scene* scene = entry ? entry->make() : Navigation::sceneOfClass(className);
+    eng::Scene* scene = sceneOf(className);
     if (!scene) scene = eng::Scene::create(); // a screen whose set-up failed: an empty first scene
-    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director* director = eng::Director::getInstance();
+    if (eng::Scene* below = sceneBelow(className)) {
+        director->runWithScene(below);
+        director->pushScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
     return true;
 }
 

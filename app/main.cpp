@@ -2,11 +2,11 @@
 // (or with --headless); with --play FILE the headless autoplay of a script,
 // writing its screenshots into --shots DIR.
 #include "app/AppDelegate.h"
+#include "app/GameChecks.h"
 #include "app/GameOptions.h"
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
 #include "app/StartScreens.h"
-#include "common/frame/NodeLookups.h"
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -52,8 +52,10 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
     if (!app.applicationDidFinishLaunching()) return 1;
     eng::HeadlessDriver driver;
     eng::Autoplay autoplay(driver, shots);
-    // A screen that looked up a node its document does not have fails the run, naming them.
-    autoplay.addCheck(&NodeLookups::check);
+    // What must stay true of the game fails the run where it stops being true (GameChecks: no
+    // missing node, valid food records, a whole hand-over picture, no loop left playing).
+    for (GameChecks::Check& check : GameChecks::all())
+        autoplay.addCheck(std::move(check));
     autoplay.setBackgroundHandlers([&] { app.applicationDidEnterBackground(); },
                                    [&] { app.applicationWillEnterForeground(); });
     std::string error;

@@ -109,3 +109,105 @@ foreach(pair green:leaf blue:drop yellow:star red:heart purple:grapes)
     mm_svg_family(bowl_mix${n}.svg.in studio/Toast/PNG/toast_4/bowl_mix_${colour}${n} ${colours})
   endforeach()
 endforeach()
+
+# A layer of cream in the hot chocolate cup, in each food colour: the soft colour of the flavour
+# step's mixed cream, with the food colour along its foot.
+foreach(colour green blue yellow red purple)
+  mm_svg_family(cream_layer.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_${colour}
+    NAME ${colour} FILL ${${colour}_light} SHADE ${${colour}})
+endforeach()
+
+# Hot chocolate decoration. Every item of a category is drawn once as a fragment
+# (templates/symbols/deco/); it makes both the picture that lands on the cup and the strip's
+# round tile. The categories' canvases, and how their art fits into an 80-point tile:
+set(deco_dir studio/Hotchocolate/PNG/chocolate_6)
+set(deco_marshmallow_size 100 100)
+set(deco_marshmallow_fit "translate(40 39) scale(0.56) translate(-50 -50)")
+set(deco_marshmallow_tile "#ffe4ec")
+set(deco_candy_size 100 100)
+set(deco_candy_fit "translate(40 39) scale(0.56) translate(-50 -50)")
+set(deco_candy_tile "#fff0b8")
+set(deco_extras_size 110 110)
+set(deco_extras_fit "translate(40 39) scale(0.52) translate(-55 -55)")
+set(deco_extras_tile "#dff3dc")
+set(deco_wizzle_size 140 180)
+set(deco_wizzle_fit "translate(40 39) scale(0.33) translate(-70 -90)")
+set(deco_wizzle_tile "#e9ddff")
+set(deco_straw_size 60 260)
+set(deco_straw_fit "translate(40 39) rotate(32) scale(0.25) translate(-30 -138)")
+set(deco_straw_tile "#dcefff")
+set(deco_sprinkle_fit "translate(40 39) scale(0.56) translate(-50 -52)")
+set(deco_sprinkle_tile "#ffe7d6")
+
+# Item N of CATEGORY drawn by the fragment deco/CATEGORYN: the picture on the cup
+# (chocolate_6/CATEGORY/CATEGORYN.png) and its strip tile (chocolate_6/icon/CATEGORY/...).
+macro(mm_deco category n)
+  list(GET deco_${category}_size 0 w)
+  list(GET deco_${category}_size 1 h)
+  mm_svg_family(deco_item.svg.in ${deco_dir}/${category}/${category}${n} W ${w} H ${h}
+    ART symbol:deco/${category}${n})
+  mm_svg_family(deco_icon.svg.in ${deco_dir}/icon/${category}/${category}${n}
+    TILE ${deco_${category}_tile} FIT ${deco_${category}_fit} ART symbol:deco/${category}${n})
+endmacro()
+
+foreach(category marshmallow extras wizzle straw)
+  foreach(n RANGE 0 7)
+    mm_deco(${category} ${n})
+  endforeach()
+endforeach()
+foreach(n RANGE 0 14)
+  mm_deco(candy ${n})
+endforeach()
+
+# Sprinkle N: grains of one shape; the first colour is its picture file, the others the grain
+# variants of the sheet Plist.plist (frames chocolate_6/sprinkle/sprinkleN_V.png). Its strip
+# tile shows a heap of them.
+macro(mm_grain n shape w h first)
+  mm_svg_family(deco_grain.svg.in ${deco_dir}/sprinkle/sprinkle${n} W ${w} H ${h}
+    FILL ${first} SHADE "#5a3825" ART symbol:deco/grain_${shape})
+  set(v 0)
+  foreach(colour ${ARGN})
+    mm_sheet_frame(deco_grain.svg.in ${deco_dir}/sprinkle/Plist
+      Hotchocolate/PNG/chocolate_6/sprinkle/sprinkle${n}_${v} W ${w} H ${h}
+      FILL ${colour} SHADE "#5a3825" ART symbol:deco/grain_${shape})
+    math(EXPR v "${v} + 1")
+  endforeach()
+  mm_svg_family(deco_icon.svg.in ${deco_dir}/icon/sprinkle/sprinkle${n}
+    TILE ${deco_sprinkle_tile} FIT ${deco_sprinkle_fit} ART symbol:deco/sprinkle_icon${n})
+endmacro()
+mm_grain(0 rod 28 11 "#ff5a5f" "#5cc85a" "#4aa3ff" "#ffd23f" "#a66cff" "#ff9a3c")
+mm_grain(1 heart 20 19 "#ff5a5f" "#ff8fb1" "#ffffff" "#e03a44" "#ffc0d6")
+mm_grain(2 star 20 20 "#ffd23f" "#ffe27a" "#ffffff" "#f0b020" "#fff7c2")
+mm_grain(3 dot 12 12 "#4aa3ff" "#ff5a5f" "#5cc85a" "#ffd23f" "#a66cff" "#ffffff" "#ff9a3c")
+mm_grain(4 curl 22 13 "#7a4a2a" "#3b2418" "#b57a4e" "#f5d9a8")
+mm_grain(5 flake 22 22 "#ffffff" "#b8dcff" "#dcefff" "#4aa3ff")
+mm_grain(6 disc 16 16 "#ffb3c8" "#b8dcff" "#b9e8b4" "#ffedaa" "#dcc8ff" "#ffc0a0")
+mm_grain(7 pearl 14 14 "#ffffff" "#e8e8f0" "#ffe27a" "#f5d9a8")
+
+# The cream's three tiers in each food colour (RainbowCream draws the chosen three together).
+foreach(colour green blue yellow red purple)
+  foreach(tier 0 1 2)
+    mm_svg_family(cream_tier.svg.in ${deco_dir}/cream/tier${tier}_${colour}
+      FILL ${${colour}} SHADE ${${colour}_rim} LIGHT ${${colour}_light} ART symbol:deco/cream_tier${tier})
+  endforeach()
+endforeach()
+
+# The category row: one tile per category, in the order of the row, and the row's page buttons.
+set(i 0)
+foreach(pair marshmallow:marshmallow0:red candy:candy0:yellow sprinkle:shaker:blue
+             wizzle:wizzle7:purple extras:extras0:green straw:straw2:blue)
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 category)
+  list(GET pair 1 art)
+  list(GET pair 2 colour)
+  set(fit "translate(47 47) scale(0.6) translate(-50 -50)")
+  if(category STREQUAL "wizzle")
+    set(fit "translate(47 47) scale(0.36) translate(-70 -90)")
+  elseif(category STREQUAL "straw")
+    set(fit "translate(47 47) rotate(32) scale(0.26) translate(-30 -138)")
+  endif()
+  mm_svg_family(deco_category.svg.in studio/Hotchocolate/DecorationLayer/category_${category}
+    FILL ${${colour}} FIT ${fit} ART symbol:deco/${art})
+endforeach()
+mm_button(studio/Hotchocolate/DecorationLayer/btn_top yellow pre 64 3.4)
+mm_button(studio/Hotchocolate/DecorationLayer/btn_bottom yellow next 64 3.4)

@@ -12,14 +12,13 @@
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/spoon/SpoonStir.h"
 #include "hotchocolate/CupAdapter.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolatePourInCup.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
-#include "engine/effects/Liquid.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -27,11 +26,6 @@
 using namespace eng;
 
 namespace {
-
-// The wobble of the cream while it is stirred.
-Action* liquidWave() {
-    return RepeatForever::create(Liquid::create(4, 4, 4, 8, 7));
-}
 
 void setTouchesOn(bool on) {
     Director::getInstance()->getEventDispatcher()->setEnabled(on);
@@ -113,15 +107,7 @@ void HotchocolateChooseRainbowFlavors::prepareSpoon() {
 }
 
 void HotchocolateChooseRainbowFlavors::wrapMixLayer() {
-    RefPtr<Node> mixLayer(node("mixLayer"));
-    Node* parent = mixLayer->getParent();
-    GridNode* grid = GridNode::create();
-    parent->addChild(grid);
-    mixLayer->removeFromParent(false);
-    grid->addChild(mixLayer.get());
-    grid->setPosition(mixLayer->getPosition());
-    mixLayer->setPosition(0, 0);
-    _wobbleGrid = grid;
+    _wobbleGrid = SpoonStir::wrapInGrid(node("mixLayer"));
 }
 
 // ---- entry -----------------------------------------------------------------------------
@@ -238,55 +224,13 @@ void HotchocolateChooseRainbowFlavors::prepareStirring(int colour) {
     drag->setMoveType(MOVE_FREE);
     drag->setCheckPoint({0.1f, 0.1f});
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(node("limit"))));
-    _spoon->addComponent(drag);
-    drag->setEnabled(true);
-
-    _wobbleGrid->runAction(liquidWave());
-    Director::getInstance()->getActionManager()->pauseTarget(_wobbleGrid);
-
-    TimerChangeComponent* mix = TimerChangeComponent::create();
-    mix->setDelayPerUnit(kMixSecondsPerPicture);
-    mix->setFrameFile(HotchocolateFoodData::getRainbowMixPath(colour));
-    node("mixLayer")->addComponent(mix);
-
-    drag->addListners(ComponentTouchMove,
-                      [this, drag, mix](ZoComponent*, OperateListner*) { stir(drag, mix); });
-    for (const std::string* pause : {&ComponentTouchMoveStand, &ComponentTouchEnd, &ComponentTouchCancle})
-        drag->addListners(*pause,
-                          [this, drag, mix](ZoComponent*, OperateListner*) { pauseStirring(drag, mix); });
-    mix->addListners(FrameChangeeEnd, [this, mix](ZoComponent*, OperateListner*) { colourMixed(mix); });
+    SpoonStir::begin(_spoon, drag, _wobbleGrid, node("mixLayer"),
+                     HotchocolateFoodData::getRainbowMixPath(colour), kMixSecondsPerPicture,
+                     [this](ZoComponent* mix, OperateListner*) { colourMixed(mix); });
 }
 
-// The pictures change, and the cream wobbles, only while the spoon moves inside "limit".
-void HotchocolateChooseRainbowFlavors::stir(TouchMoveComponent* drag, TimerChangeComponent* mix) {
-    if (drag->checkInlimit()) {
-        drag->playSound();
-        mix->start();
-        Director::getInstance()->getActionManager()->resumeTarget(_wobbleGrid);
-        showStirringSpoon(true);
-    } else {
-        mix->stop();
-        showStirringSpoon(false);
-    }
-}
-
-void HotchocolateChooseRainbowFlavors::pauseStirring(TouchMoveComponent* drag, TimerChangeComponent* mix) {
-    drag->stopSound();
-    mix->stop();
-    Director::getInstance()->getActionManager()->pauseTarget(_wobbleGrid);
-    showStirringSpoon(false);
-}
-
-void HotchocolateChooseRainbowFlavors::showStirringSpoon(bool stirring) {
-    _spoon->getChildByName("opreating")->setOpacity(stirring ? 255 : 0);
-    _spoon->setOpacity(stirring ? 0 : 255);
-}
-
-void HotchocolateChooseRainbowFlavors::colourMixed(TimerChangeComponent* mix) {
-    // The wobble ends with the grid flat again and no effect left running.
-    _wobbleGrid->stopAllActions();
-    _wobbleGrid->runAction(liquidWave());
-    _wobbleGrid->stopAllActions();
+void HotchocolateChooseRainbowFlavors::colourMixed(ZoComponent* mix) {
+    SpoonStir::stopWobble(_wobbleGrid);
     Node* mixLayer = node("mixLayer");
     mixLayer->stopAllActions();
     mixLayer->setScale(1.0f);
@@ -321,26 +265,13 @@ void HotchocolateChooseRainbowFlavors::afterColour() {
         });
         return;
     }
-    Node* bowl = node("bowl");
-    ActionHelper::hide(
-        bowl, ActionHelper::SHOW_RIGHT,
-        [this, bowl] {
-            Node* mixLayer = node("mixLayer");
-            for (Node* child : std::vector<Node*>(mixLayer->getChildren()))
-                if (child->getName() == "changing") child->removeFromParent();
-            mixLayer->removeComponent("TimerChangeComponent");
-            node("bowl2_2")->setOpacity(255);
-            bowl->setVisible(false);
-            ActionHelper::delayFunc(0.5f, this, [this] { bringFreshBowl(); });
-        },
-        false, 0.8f);
+    SpoonStir::sendBowlAround(node("bowl"), node("mixLayer"), node("bowl2_2"), nullptr,
+                              [this] { bringFreshBowl(); });
 }
 
+// The bowl, just outside the left edge, comes back to its place; the bottles can be taken again.
 void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
-    Node* bowl = node("bowl");
-    bowl->setVisible(true);
-    ActionHelper::setStartPostion(bowl, bowl->getPosition(), ActionHelper::SHOW_LEFT);
-    moveToPose(_studioLayer.get(), bowl, "addPos", 0.5f, nullptr);
+    moveToPose(_studioLayer.get(), node("bowl"), "addPos", 0.5f, nullptr);
     for (auto& item : _scrollView->getItems())
         item->setEnable(true);
 }

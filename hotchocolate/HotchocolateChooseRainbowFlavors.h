@@ -13,8 +13,7 @@
 namespace eng {
 class GridNode;
 }
-class TouchMoveComponent;
-class TimerChangeComponent;
+class ZoComponent;
 
 class HotchocolateChooseRainbowFlavors : public BaseDecorationLayer {
 public:
@@ -63,10 +62,7 @@ protected:
     void bringSpoon(int colour);
     // Stirring.
     void prepareStirring(int colour);
-    void stir(TouchMoveComponent* drag, TimerChangeComponent* mix);
-    void pauseStirring(TouchMoveComponent* drag, TimerChangeComponent* mix);
-    void showStirringSpoon(bool stirring);
-    void colourMixed(TimerChangeComponent* mix);
+    void colourMixed(ZoComponent* mix);
     // The ending of each colour.
     void afterColour();
     void bringFreshBowl();

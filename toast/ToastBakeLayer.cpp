@@ -8,6 +8,7 @@
 #include "common/motion/LoadingTo.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "toast/ToastAddIngredients.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -224,10 +225,7 @@ void ToastBakeLayer::finish() {
                                                 addChild(party);
                                         }),
                                         DelayTime::create(1.8), CallFunc::create([] {
-                                            // Mixing the spread is opened by name until it is built (then
-                                            // go<ToastAddIngredients>).
-                                            Navigation::goToClass(SceneChange::pageTurn(1.8f),
-                                                                  "ToastAddIngredients");
+                                            Navigation::go<ToastAddIngredients>(SceneChange::pageTurn(1.8f));
                                         })));
     machine->runAction(JumpTo::create(0.9, machine->getPosition() + Vec2{20, 70}, 100, 1));
 }

@@ -8,6 +8,7 @@
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
+#include "toast/ToastChooseFlavors.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ClippingNode.h"
@@ -211,7 +212,6 @@ void ToastPourInBowl::finish() {
     if (particleLayer* party = particleLayer::create()) addChild(party);
     ActionHelper::delayFunc(1.8f, this, [this] {
         if (Node* mixture = _studioLayer->findNode("inBigBowlParent")) mixture->setVisible(false);
-        // Colouring is opened by name until it is built (then go<ToastChooseFlavors>).
-        Navigation::goToClass(SceneChange::pageTurn(1.8f).throughOverlay(), "ToastChooseFlavors");
+        Navigation::go<ToastChooseFlavors>(SceneChange::pageTurn(1.8f).throughOverlay());
     });
 }

@@ -135,7 +135,7 @@ void BaseStepLayer::setCommonSizes(std::initializer_list<const char*> names) {
         }
         const bool eatAgain = name == "eat_again";
         if (!eatAgain && name != "btn_home" && name != "btn_more" && name != "btn_next" &&
-            name != "btn_pre" && name != "btn_camer")
+            name != "btn_pre" && name != "btn_camer" && name != "btn_reset")
             continue;
         if (auto* button = dynamic_cast<ui::Button*>(node)) {
             button->setScale9Enabled(true);

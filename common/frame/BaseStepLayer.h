@@ -32,7 +32,7 @@ public:
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
     // Gives each named common node the document has its fixed size: "btn_home", "btn_more",
-    // "btn_next", "btn_pre" and "btn_camer" 73 x 73 and "eat_again" 235 x 161, nine-sliced with
+    // "btn_next", "btn_pre", "btn_camer" and "btn_reset" 73 x 73 and "eat_again" 235 x 161, nine-sliced with
     // the insets (15, 15, 11, 11); "title" a content size of 235 x 161. Other names are skipped.
     void setCommonSizes(std::initializer_list<const char*> names);
     // A burst of the particle description `file` added to this layer at a world position; it

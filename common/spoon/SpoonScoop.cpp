@@ -5,12 +5,21 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
 
+#include <cmath>
+
 using namespace eng;
 
 namespace SpoonScoop {
 
 bool isScoopStroke(Vec2 move) {
     return move.x < 0 && move.y < 0;
+}
+
+bool isScoopStroke(Vec2 move, float minDegrees, float maxDegrees) {
+    if (!isScoopStroke(move)) return false;
+    // The signed angle from the move to (0, -1): atan2 of their cross and dot products.
+    const float degrees = std::atan2(-move.x, -move.y) * 180.0f / 3.14159265f;
+    return degrees > minDegrees && degrees < maxDegrees;
 }
 
 TouchMoveComponent* scoopingDrag() {
@@ -22,10 +31,14 @@ TouchMoveComponent* scoopingDrag() {
 }
 
 TouchMoveComponent* carryingDrag(const Rect& target) {
+    return carryingDrag(std::vector<ZoPolygon*>{ZoRect::create(target)});
+}
+
+TouchMoveComponent* carryingDrag(const std::vector<ZoPolygon*>& targets) {
     TouchMoveComponent* drag = TouchMoveComponent::create();
     drag->setBrintTop(true);
     drag->setMoveType(MOVE_TO_TARGET);
-    drag->setTarget(ZoRect::create(target));
+    drag->setTargets(targets);
     drag->setCheckPoint(kCheckPoint);
     return drag;
 }

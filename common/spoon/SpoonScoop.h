@@ -7,8 +7,10 @@
 #include "engine/base/Math.h"
 
 #include <functional>
+#include <vector>
 
 class TouchMoveComponent;
+class ZoPolygon;
 
 namespace eng {
 class Node;
@@ -19,6 +21,9 @@ namespace SpoonScoop {
 // Whether a finger move points down and to the left: strictly between straight down and
 // straight left (both coordinates negative).
 bool isScoopStroke(eng::Vec2 move);
+// The same, at a slant: the angle from straight down towards the left strictly between
+// `minDegrees` and `maxDegrees` (0 and 90 are straight down and straight left).
+bool isScoopStroke(eng::Vec2 move, float minDegrees, float maxDegrees);
 
 // The spoon's point that scoops and that must be over the target, as a fraction of its size.
 inline const eng::Vec2 kCheckPoint{0.18f, 0.13f};
@@ -27,6 +32,8 @@ TouchMoveComponent* scoopingDrag();
 // The drag that carries the full spoon onto `target` (a world rectangle): raised while it moves,
 // springing back when let go elsewhere.
 TouchMoveComponent* carryingDrag(const eng::Rect& target);
+// The same onto the first of several targets that the spoon's point is over.
+TouchMoveComponent* carryingDrag(const std::vector<ZoPolygon*>& targets);
 
 // From its position p the spoon moves to p + (15, 20) turning to -18 degrees (0.4 s), `dipped`
 // runs (the scoop's sound), then it digs to p + (-15, -45) turning to 4 degrees (0.6 s, eased

@@ -101,11 +101,18 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     if (full.empty()) return INVALID_ID;
     pruneEnded();
     const int id = _nextId++;
-    Effect e{full, std::clamp(gain, 0.0f, 1.0f)};
+    Effect e{full, std::clamp(gain, 0.0f, 1.0f), false, loop};
     if (!_backend->playEffect(id, full, loop, pitch, std::clamp(pan, -1.0f, 1.0f), effectVolume(e)))
         return INVALID_ID;
     _effects.emplace(id, std::move(e));
     return id;
+}
+
+std::map<int, std::string> AudioEngine::activeLoops() const {
+    std::map<int, std::string> loops;
+    for (const auto& [id, effect] : _effects)
+        if (effect.loop) loops.emplace(id, effect.path);
+    return loops;
 }
 
 void AudioEngine::pauseEffect(int id) {

@@ -50,6 +50,8 @@ public:
     void stopAllEffects();
     // Playing or paused, and not yet ended.
     bool isEffectActive(int id);
+    // The looped effects playing or paused now, with the files they play.
+    std::map<int, std::string> activeLoops() const;
     bool isEffectPaused(int id) const;
     // 0..1, applied to playing effects at once and to every later one.
     void setEffectsVolume(float volume);
@@ -80,6 +82,7 @@ private:
         std::string path;
         float gain = 1;
         bool paused = false;
+        bool loop = false;
     };
 
     AudioEngine();

@@ -5,6 +5,7 @@
 
 #include "engine/events/Event.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace eng {
@@ -44,6 +45,11 @@ public:
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
+    // Whether the touch was claimed by this listener and has not ended (also when its end was
+    // not delivered: input off, the listener disabled or paused).
+    bool isClaiming(const Touch* touch) const {
+        return std::find(_claimed.begin(), _claimed.end(), touch) != _claimed.end();
+    }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;

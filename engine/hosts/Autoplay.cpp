@@ -71,6 +71,7 @@ bool Autoplay::loadFile(const std::string& path, std::string& error) {
 }
 
 bool Autoplay::shot(const std::string& name, std::string& failure) {
+    if (!_shotsEnabled) return true;
     if (!_renderer) _renderer = new CairoRenderer();
     FileUtils::getInstance().createDirectories(_shotsDir.empty() ? "." : _shotsDir);
     const std::string path = _shotsDir + name + ".png";

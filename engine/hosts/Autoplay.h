@@ -35,6 +35,8 @@ public:
     bool load(const std::string& text, const std::string& nameForMessages, std::string& error);
     bool loadFile(const std::string& path, std::string& error);
     Result run();
+    // Off: `shot` lines take no picture (a run that only measures the game's logic).
+    void setShotsEnabled(bool enabled) { _shotsEnabled = enabled; }
 
     // Called for `background` and `foreground` lines (the app's callbacks).
     void setBackgroundHandlers(std::function<void()> toBackground, std::function<void()> toForeground) {
@@ -59,6 +61,7 @@ private:
 
     HeadlessDriver& _driver;
     std::string _shotsDir;
+    bool _shotsEnabled = true;
     std::string _name;
     std::vector<AutoplayCommand> _commands;
     std::vector<std::string> _shots;

@@ -31,8 +31,10 @@ void HeadlessDriver::advance(double seconds) {
 
 void HeadlessDriver::step(int ticks) {
     Director* d = Director::getInstance();
-    for (int i = 0; i < ticks; ++i)
+    for (int i = 0; i < ticks; ++i) {
         d->tick();
+        if (_afterTick) _afterTick();
+    }
 }
 
 Scene* HeadlessDriver::runningScene() const {

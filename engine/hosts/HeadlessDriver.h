@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // Ticks until `seconds` of game time have passed (rounded to whole ticks, at least one).
     void advance(double seconds);
     void step(int ticks = 1);
+    // Called after every tick the driver makes (a benchmark draws each frame there).
+    void setAfterTick(std::function<void()> afterTick) { _afterTick = std::move(afterTick); }
     Scene* runningScene() const;
     // Depth-first search of the running scene (a transition's incoming scene too).
     Node* find(std::string_view name) const;
@@ -59,6 +62,7 @@ public:
 private:
     void dispatchTouch(EventTouch::EventCode code, int id, Vec2 point);
     std::map<int, RefPtr<Touch>> _touches;
+    std::function<void()> _afterTick;
 };
 
 } // namespace eng

@@ -1,14 +1,17 @@
 #include "engine/render/AffineBlit.h"
 
+#include "engine/render/PixelMath.h"
+
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 namespace eng {
 
 namespace {
 
-constexpr std::uint32_t kRB = 0x00ff00ffu;
+using pixel::kRB;
+using pixel::over;
+using pixel::scale;
 
 // (a * (256 - w) + b * w) / 256 per channel, w in 0..256.
 inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
@@ -16,15 +19,6 @@ inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t rb = (((a & kRB) * iw + (b & kRB) * w) >> 8) & kRB;
     const std::uint32_t ag = ((((a >> 8) & kRB) * iw + ((b >> 8) & kRB) * w) >> 8) & kRB;
     return rb | (ag << 8);
-}
-
-// x * f / 255 per channel, f in 0..255, rounded.
-inline std::uint32_t scale(std::uint32_t x, std::uint32_t f) {
-    std::uint32_t rb = (x & kRB) * f + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & kRB)) >> 8) & kRB;
-    std::uint32_t ag = ((x >> 8) & kRB) * f + 0x00800080u;
-    ag = (ag + ((ag >> 8) & kRB)) & ~kRB;
-    return rb | ag;
 }
 
 // Bilinear blend of the 2 x 2 texels at `s` (rows `stridePx` apart), weights 0..255.
@@ -47,10 +41,6 @@ inline std::int32_t fixed16(double v) {
     return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
 }
 
-inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
-    return s + scale(d, 255 - (s >> 24));
-}
-
 // The pixels [x0, x1) of row `y` whose centres lie inside triangle `t`. Each edge is
 // evaluated from its lower end, so two triangles sharing it split the row at the same x.
 bool triangleSpan(const Vec2* t, int y, int& x0, int& x1) {
@@ -70,6 +60,124 @@ bool triangleSpan(const Vec2* t, int y, int& x0, int& x1) {
     return x0 < x1;
 }
 
+// Samples a picture and composites it over a row of the target. Four pixels go at a time
+// where all four sample inside the picture; one at a time at its edges. Both give the same bytes.
+struct RowSampler {
+    const std::uint32_t* src;
+    int stridePx, w, h;
+    std::uint32_t alpha;
+    // The 16-bit index arithmetic of four at a time holds for pictures below 32768 pixels.
+    bool fourAtATime() const { return stridePx < 32768 && w < 32768 && h < 32768; }
+
+    // The sample's four texels all lie in the picture.
+    bool inside(std::int32_t fu, std::int32_t fv) const {
+        return unsigned(fu >> 16) < unsigned(w - 1) && unsigned(fv >> 16) < unsigned(h - 1);
+    }
+
+    std::uint32_t texel(int x, int y) const {
+        return (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) ? src[std::size_t(y) * stridePx + x]
+                                                                        : 0u;
+    }
+
+    // The sample at (fu, fv) in 16.16 (texel centres at integers) over `d`.
+    void pixel(std::uint32_t& d, std::int32_t fu, std::int32_t fv) const {
+        const int iu = fu >> 16, iv = fv >> 16;
+        const std::uint32_t wx = (std::uint32_t(fu) >> 8) & 0xff, wy = (std::uint32_t(fv) >> 8) & 0xff;
+        std::uint32_t s;
+        if (inside(fu, fv)) {
+            const std::uint32_t* q = src + std::size_t(iv) * stridePx + iu;
+            const std::uint32_t q0 = q[0], q1 = q[1], q2 = q[stridePx], q3 = q[stridePx + 1];
+            if ((q0 | q1 | q2 | q3) == 0) return;
+            // Inside a flat area (most of flat art) the filter gives the texel itself.
+            s = (q0 == q1 && q0 == q2 && q0 == q3) ? q0 : bilinear(q, stridePx, wx, wy);
+        } else {
+            // At the picture's edge: texels outside are transparent.
+            const std::uint32_t p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1),
+                                p11 = texel(iu + 1, iv + 1);
+            if ((p00 | p10 | p01 | p11) == 0) return;
+            s = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
+        }
+        if (alpha != 255) s = scale(s, alpha);
+        const std::uint32_t sa = s >> 24;
+        if (sa == 0) return;
+        d = sa == 255 ? s : over(s, d);
+    }
+
+    // Four samples from (fu, fv) on, (fdu, fdv) apart, over d[0..3]; false (nothing drawn) when
+    // one of them reaches the picture's edge.
+    bool four(std::uint32_t* d, std::int32_t fu, std::int32_t fv, std::int32_t fdu, std::int32_t fdv) const {
+        const __m128i u = _mm_setr_epi32(fu, fu + fdu, fu + 2 * fdu, fu + 3 * fdu);
+        const __m128i v = _mm_setr_epi32(fv, fv + fdv, fv + 2 * fdv, fv + 3 * fdv);
+        const __m128i iu = _mm_srai_epi32(u, 16), iv = _mm_srai_epi32(v, 16), none = _mm_set1_epi32(-1);
+        const __m128i inside = _mm_and_si128(
+            _mm_and_si128(_mm_cmpgt_epi32(iu, none), _mm_cmplt_epi32(iu, _mm_set1_epi32(w - 1))),
+            _mm_and_si128(_mm_cmpgt_epi32(iv, none), _mm_cmplt_epi32(iv, _mm_set1_epi32(h - 1))));
+        if (_mm_movemask_epi8(inside) != 0xffff) return false;
+        // iu + iv * stride in each lane, from (iu, iv) packed as 16-bit pairs.
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(at),
+            _mm_madd_epi16(_mm_or_si128(iu, _mm_slli_epi32(iv, 16)), _mm_set1_epi32(1 | stridePx << 16)));
+        auto pair = [&](int k, int row) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + at[k] + row));
+        };
+        const __m128 t01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0, 0), pair(1, 0)));
+        const __m128 t23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2, 0), pair(3, 0)));
+        const __m128 b01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0, stridePx), pair(1, stridePx)));
+        const __m128 b23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2, stridePx), pair(3, stridePx)));
+        // The four texels of each sample, one register per corner.
+        const __m128i q0 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i q1 = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i q2 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i q3 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i flat = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(q0, q1), _mm_cmpeq_epi32(q0, q2)),
+                                           _mm_cmpeq_epi32(q0, q3));
+        __m128i s = q0;
+        if (const int flatLanes = _mm_movemask_ps(_mm_castsi128_ps(flat)); flatLanes != 0xf) {
+            alignas(16) std::uint32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), q0);
+            for (int k = 0; k < 4; ++k) {
+                if (flatLanes >> k & 1) continue;
+                const std::uint32_t fuk = std::uint32_t(fu + k * fdu), fvk = std::uint32_t(fv + k * fdv);
+                lanes[k] = bilinear(src + at[k], stridePx, (fuk >> 8) & 0xff, (fvk >> 8) & 0xff);
+            }
+            s = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        }
+        if (alpha != 255) s = pixel::scale4(s, alpha);
+        // Transparent samples leave the target as it is; opaque ones replace it.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+        const int clearMask = _mm_movemask_epi8(clear);
+        if (clearMask == 0xffff) return true;
+        auto* out = reinterpret_cast<__m128i*>(d);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xffff) {
+            _mm_storeu_si128(out, s);
+            return true;
+        }
+        const __m128i dst = _mm_loadu_si128(out);
+        const __m128i blended = pixel::over4(s, dst);
+        _mm_storeu_si128(out, clearMask
+                                  ? _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, blended))
+                                  : blended);
+        return true;
+    }
+
+    // Pixels [xs, xe) of `row`, the first sampling at (fu, fv), each next (fdu, fdv) further.
+    void run(std::uint32_t* row, int xs, int xe, std::int32_t fu, std::int32_t fv, std::int32_t fdu,
+             std::int32_t fdv) const {
+        int x = xs;
+        if (fourAtATime()) {
+            // Along a row the samples inside the picture form one run: the edge before it one
+            // pixel at a time, then four at a time until a group reaches the far edge.
+            for (; x < xe && !inside(fu, fv); ++x, fu += fdu, fv += fdv)
+                pixel(row[x], fu, fv);
+            for (; x + 4 <= xe && four(row + x, fu, fv, fdu, fdv); x += 4, fu += 4 * fdu, fv += 4 * fdv) {
+            }
+        }
+        for (; x < xe; ++x, fu += fdu, fv += fdv)
+            pixel(row[x], fu, fv);
+    }
+};
+
 } // namespace
 
 void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStride, int w, int h,
@@ -88,15 +196,12 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         by0 = std::max(by0, int(std::floor(ty0)) - 1), by1 = std::min(by1, int(std::ceil(ty1)) + 1);
     }
     if (bx0 >= bx1 || by0 >= by1) return;
-    const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255));
+    const std::uint32_t alpha = alphaOfOpacity(opacity);
     const int stridePx = srcStride / 4;
     // Source position (in 16.16, texel centres at integers) moves by (du, dv) per target pixel.
     const double du = inv.a, dv = inv.b;
     const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
-    auto texel = [&](int x, int y) -> std::uint32_t {
-        return (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) ? src[std::size_t(y) * stridePx + x]
-                                                                        : 0u;
-    };
+    const RowSampler sampler{src, stridePx, w, h, alpha};
     for (int y = by0; y < by1; ++y) {
         // Sample point of the row's first pixel centre.
         const double u0 = inv.a * (bx0 + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
@@ -121,28 +226,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         std::int32_t fu = fixed16(u0 + du * (xs - bx0)), fv = fixed16(v0 + dv * (xs - bx0));
         std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
                                                               std::size_t(y) * t.stride);
-        for (int x = xs; x < xe; ++x, fu += fdu, fv += fdv) {
-            const int iu = fu >> 16, iv = fv >> 16;
-            const std::uint32_t wx = (std::uint32_t(fu) >> 8) & 0xff, wy = (std::uint32_t(fv) >> 8) & 0xff;
-            std::uint32_t s;
-            if (unsigned(iu) < unsigned(w - 1) && unsigned(iv) < unsigned(h - 1)) {
-                const std::uint32_t* q = src + std::size_t(iv) * stridePx + iu;
-                const std::uint32_t q0 = q[0], q1 = q[1], q2 = q[stridePx], q3 = q[stridePx + 1];
-                if ((q0 | q1 | q2 | q3) == 0) continue;
-                // Inside a flat area (most of flat art) the filter gives the texel itself.
-                s = (q0 == q1 && q0 == q2 && q0 == q3) ? q0 : bilinear(q, stridePx, wx, wy);
-            } else {
-                // At the picture's edge: texels outside are transparent.
-                const std::uint32_t p00 = texel(iu, iv), p10 = texel(iu + 1, iv), p01 = texel(iu, iv + 1),
-                                    p11 = texel(iu + 1, iv + 1);
-                if ((p00 | p10 | p01 | p11) == 0) continue;
-                s = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy);
-            }
-            if (alpha != 255) s = scale(s, alpha);
-            const std::uint32_t sa = s >> 24;
-            if (sa == 0) continue;
-            row[x] = sa == 255 ? s : over(s, row[x]);
-        }
+        sampler.run(row, xs, xe, fu, fv, fdu, fdv);
     }
 }
 

@@ -5,16 +5,11 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/Blit.h"
 
 #include <cstdint>
 
 namespace eng {
-
-struct PixelTarget {
-    std::uint32_t* data = nullptr;      // premultiplied ARGB32
-    int stride = 0;                     // bytes per row
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // pixels that may be written
-};
 
 // Draws `src` (premultiplied ARGB32, w x h, `srcStride` bytes per row) through `toTarget`
 // (source pixels to target pixels) with opacity 0..1. Outside the picture is transparent.

@@ -1,7 +1,6 @@
-// Clipping for the cairo renderer: the stencil tree is drawn into an A8 mask
-// covering only its own bounds, thresholded, and the clipped content is drawn
-// into a group that is composited through the mask (inverted: the mask is cut
-// out of the group).
+// Clipping for the cairo renderer: the stencil tree is drawn over only its own
+// bounds and its alpha, thresholded, becomes an A8 mask; the clipped content is
+// drawn into a group that is laid through the mask (inverted: through the rest).
 #include "engine/render/CairoRenderer.h"
 
 #include "engine/scene/Node.h"
@@ -53,25 +52,29 @@ CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Rende
 
 cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                               const PixelBox& box) {
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.x1 - box.x0, box.y1 - box.y0);
+    // Drawn in colour by our blitters, then its alpha (thresholded) taken into the 8-bit mask.
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    _stencilPixels.resize(std::size_t(w) * h);
+    cairo_surface_t* drawn = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(_stencilPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     CairoRenderer& r = helper(0);
-    r.begin(mask, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+    r.begin(drawn, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+    const PixelTarget all{_stencilPixels.data(), w * 4, 0, 0, w, h};
+    r._queue.fill(all, 0);
+    r._queue.writesTo(drawn);
     r._stencilQuads = threshold >= 1.0f;
     stencil.visit(r, parent);
     r._stencilQuads = false;
+    r._queue.flush(); // cairo may have drawn last
+    cairo_surface_flush(mask);
+    const int limit =
+        threshold < 1.0f ? static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f)) : -1;
+    r._queue.alphaToMask(all, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask),
+                         limit);
+    r._queue.writesTo(mask);
     r.end();
-    if (threshold < 1.0f) {
-        const int limit = static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f));
-        unsigned char* data = cairo_image_surface_get_data(mask);
-        const int stride = cairo_image_surface_get_stride(mask);
-        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-        for (int y = 0; y < h; ++y) {
-            unsigned char* row = data + std::size_t(y) * stride;
-            for (int x = 0; x < w; ++x)
-                row[x] = row[x] > limit ? 255 : 0;
-        }
-        cairo_surface_mark_dirty(mask);
-    }
+    cairo_surface_destroy(drawn);
     return mask;
 }
 
@@ -102,6 +105,7 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
         cairo_clip(_cr);
         _box = b;
     }
+    f.outside = cairo_get_group_target(_cr);
     cairo_push_group(_cr);
     f.grouped = true;
     _clips.push_back(f);
@@ -113,7 +117,11 @@ void CairoRenderer::popClip() {
     _clips.pop_back();
     _box = f.savedBox;
     if (!f.grouped) return;
-    if (f.inverted) {
+    _queue.flush(); // the group and what lies beneath are complete before they are composited
+    if (cairo_image_surface_get_format(f.outside) == CAIRO_FORMAT_ARGB32 &&
+        cairo_image_surface_get_format(cairo_get_group_target(_cr)) == CAIRO_FORMAT_ARGB32) {
+        layGroup(f);
+    } else if (f.inverted) {
         // Cut the stencil's shape out of what was drawn, then lay it down.
         cairo_set_operator(_cr, CAIRO_OPERATOR_DEST_OUT);
         cairo_set_source_rgba(_cr, 0, 0, 0, 1);
@@ -128,6 +136,35 @@ void CairoRenderer::popClip() {
     }
     cairo_restore(_cr);
     cairo_surface_destroy(f.mask);
+}
+
+void CairoRenderer::layGroup(const ClipFrame& f) {
+    cairo_pattern_t* pattern = cairo_pop_group(_cr);
+    cairo_surface_t* group = nullptr;
+    PixelTarget px;
+    cairo_surface_t* target = nullptr;
+    double offX = 0, offY = 0, groupX = 0, groupY = 0;
+    if (cairo_pattern_get_surface(pattern, &group) == CAIRO_STATUS_SUCCESS &&
+        blitTarget(px, target, offX, offY)) {
+        // In target pixels: the group's first pixel (at device -offset) and the mask's.
+        cairo_surface_flush(group);
+        cairo_surface_get_device_offset(group, &groupX, &groupY);
+        const int gx = int(offX - groupX), gy = int(offY - groupY);
+        px.x0 = std::max(px.x0, gx), px.y0 = std::max(px.y0, gy);
+        px.x1 = std::min(px.x1, gx + cairo_image_surface_get_width(group));
+        px.y1 = std::min(px.y1, gy + cairo_image_surface_get_height(group));
+        MaskRef mask;
+        mask.data = cairo_image_surface_get_data(f.mask);
+        mask.stride = cairo_image_surface_get_stride(f.mask);
+        mask.x0 = f.box.x0 + int(offX), mask.y0 = f.box.y0 + int(offY);
+        mask.x1 = f.box.x1 + int(offX), mask.y1 = f.box.y1 + int(offY);
+        if (px.x0 < px.x1 && px.y0 < px.y1)
+            _queue.masked(px, group,
+                          reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(group)),
+                          cairo_image_surface_get_stride(group), gx, gy, f.mask, mask, f.inverted);
+        _queue.writesTo(target);
+    }
+    cairo_pattern_destroy(pattern);
 }
 
 } // namespace eng

@@ -35,6 +35,7 @@ void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, 
                                  int cols, int rows, const Vec2* vertices) {
     if (!_cr || cols <= 0 || rows <= 0 || !vertices) return;
     settleClear(false);
+    _queue.flush(); // work kept back may still read the offscreen pixels of a grid drawn before
     cairo_surface_t* frame = cairo_get_target(_cr);
     const int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
     // The content's pixels, one transparent pixel wider so its edges fade out under filtering.
@@ -44,12 +45,14 @@ void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, 
            std::min(fh, box.y1 + 1)};
     if (box.empty()) return;
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    _gridPixels.assign(std::size_t(w) * h, 0u);
+    _gridPixels.resize(std::size_t(w) * h);
     cairo_surface_t* offscreen = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(_gridPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     {
         CairoRenderer& r = helper(2);
         r.begin(offscreen, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+        r._queue.fill({_gridPixels.data(), w * 4, 0, 0, w, h}, 0); // cleared with the content's own work
+        r._queue.writesTo(offscreen);
         content(r);
         r.end();
     }
@@ -92,8 +95,8 @@ void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, 
         if (!triangleMap(a, b, c, A, B, C, m)) return;
         if (blit) {
             const Vec2 corners[3] = {A + shift, B + shift, C + shift};
-            blitAffineOver(px, _gridPixels.data(), w * 4, w, h,
-                           AffineTransform::translation(shift.x, shift.y) * m * fromOffscreen, 1.0f, corners);
+            _queue.affine(px, nullptr, _gridPixels.data(), w * 4, w, h,
+                          AffineTransform::translation(shift.x, shift.y) * m * fromOffscreen, 1.0f, corners);
             return;
         }
         cairo_save(_cr);
@@ -117,7 +120,7 @@ void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, 
             triangle(a, b, c, A, B, C);
             triangle(a, c, d, A, C, D);
         }
-    if (blit) cairo_surface_mark_dirty(target);
+    if (blit) _queue.writesTo(target);
     cairo_restore(_cr);
     cairo_surface_destroy(offscreen);
 }

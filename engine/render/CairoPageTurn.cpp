@@ -92,6 +92,7 @@ void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backw
     const Vec2 onFold = c + u * dist;
     const float scale = std::max(1.0f, _pixelScale);
 
+    _queue.flush(); // the scene beneath is drawn before cairo draws over it
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);

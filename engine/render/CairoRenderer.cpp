@@ -118,23 +118,16 @@ void CairoRenderer::settleClear(bool coveredOpaquely) {
     _pendingClear = false;
     if (coveredOpaquely) return;
     cairo_surface_t* s = _own;
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     cairo_surface_flush(s);
-    const Color4B c = _clearColor;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    if (c.a == 0) {
-        std::memset(data, 0, std::size_t(stride) * h);
-    } else {
-        std::uint32_t px[1];
-        const unsigned char rgba[4] = {c.r, c.g, c.b, c.a};
-        rgbaToArgb32(rgba, px, 1);
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<std::uint32_t*>(data)[x] = px[0];
-        for (int y = 1; y < h; ++y)
-            std::memcpy(data + std::size_t(y) * stride, data, std::size_t(w) * 4);
-    }
-    cairo_surface_mark_dirty(s);
+    PixelTarget px;
+    px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    px.stride = cairo_image_surface_get_stride(s);
+    px.x1 = cairo_image_surface_get_width(s), px.y1 = cairo_image_surface_get_height(s);
+    std::uint32_t pixel = 0;
+    const unsigned char rgba[4] = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
+    rgbaToArgb32(rgba, &pixel, 1);
+    _queue.fill(px, pixel);
+    _queue.writesTo(s);
 }
 
 int CairoRenderer::getWidth() const {
@@ -173,6 +166,7 @@ void CairoRenderer::end() {
     settleClear(false);
     while (!_clips.empty())
         popClip();
+    _queue.flush();
     cairo_surface_t* target = cairo_get_target(_cr);
     cairo_destroy(_cr);
     _cr = nullptr;
@@ -197,6 +191,7 @@ bool CairoRenderer::isVisible(const Rect& nodeRect, const AffineTransform& trans
 void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
     if (!_cr || state.opacity <= 0 || !isVisible(nodeRect, state.transform)) return;
     settleClear(false);
+    _queue.flush();
     const AffineTransform m = _base * state.transform;
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
@@ -296,10 +291,17 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         }
         const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted &&
                                 mode == PictureMode::Plain && texture.isOpaque();
-        if (opaqueCopy) cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
         settleClear(opaqueCopy && _clips.empty() && x0 <= 0 && y0 <= 0 &&
                     x0 + w >= cairo_image_surface_get_width(cairo_get_target(_cr)) &&
                     y0 + h >= cairo_image_surface_get_height(cairo_get_target(_cr)));
+        if (op == CAIRO_OPERATOR_OVER &&
+            blitUpright(picture, x0 - ox, y0 - oy, x0, y0, w, h, opaqueCopy, opacity)) {
+            ++_stats.blits;
+            cairo_restore(_cr);
+            return;
+        }
+        _queue.flush();
+        if (opaqueCopy) cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
         cairo_set_source_surface(_cr, picture, ox, oy);
         cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
         cairo_rectangle(_cr, x0, y0, w, h);
@@ -335,13 +337,14 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         const int stride = cairo_image_surface_get_stride(source);
         const unsigned char* first = cairo_image_surface_get_data(source);
         if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
-        blitAffineOver(px, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
-                       AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
-        cairo_surface_mark_dirty(target);
+        _queue.affine(px, source, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
+                      AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
+        _queue.writesTo(target);
         ++_stats.filtered;
         cairo_restore(_cr);
         return;
     }
+    _queue.flush();
     const bool ownPiece = !derived;
     cairo_surface_t* piece =
         derived ? source : cairo_surface_create_for_rectangle(source, key.srcX, key.srcY, key.srcW, key.srcH);
@@ -382,6 +385,33 @@ bool CairoRenderer::blitTarget(PixelTarget& px, cairo_surface_t*& target, double
     px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
     px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
     px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
+    return true;
+}
+
+bool CairoRenderer::blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h,
+                                bool copy, float opacity) {
+    PixelTarget px;
+    cairo_surface_t* target = nullptr;
+    double offX = 0, offY = 0;
+    if (cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32 || !blitTarget(px, target, offX, offY))
+        return false;
+    // Only the picture's own pixels: outside it there is nothing to draw.
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const int cx0 = std::max(srcX, 0), cy0 = std::max(srcY, 0);
+    const int cx1 = std::min(srcX + w, pw), cy1 = std::min(srcY + h, ph);
+    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    x += cx0 - srcX, y += cy0 - srcY, w = cx1 - cx0, h = cy1 - cy0, srcX = cx0, srcY = cy0;
+    cairo_surface_flush(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const auto* first = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                               std::size_t(srcY) * stride) +
+                        srcX;
+    x += int(offX), y += int(offY);
+    if (copy)
+        _queue.copy(px, picture, first, stride, x, y, w, h);
+    else
+        _queue.over(px, picture, first, stride, x, y, w, h, opacity);
+    _queue.writesTo(target);
     return true;
 }
 

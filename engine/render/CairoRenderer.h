@@ -2,9 +2,11 @@
 // (ARGB32, premultiplied, native-endian 32-bit words, i.e. SDL's ARGB8888 on
 // little-endian machines). render(director) draws the running scene at the
 // view's frame size with the design scale; render textures and clipping masks
-// use the same class on their own surfaces.
+// use the same class on their own surfaces. Our blitters' share of the work is
+// done in bands across the raster's threads (RasterQueue).
 #pragma once
 
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -89,6 +91,7 @@ private:
         PixelBox box;
         bool inverted = false;
         bool grouped = false;
+        cairo_surface_t* outside = nullptr; // what the group is laid on
     };
 
     void ensureOwnSurface(int w, int h);
@@ -103,9 +106,15 @@ private:
     // The surface pictures are composited into (a clip's group or the target), the pixels of
     // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
     bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
+    // Draws an upright picture at whole pixels with our blitters; false where they cannot (another
+    // operator, a target or picture that is not ARGB32).
+    bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
+                     float opacity);
     cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
                                    const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
+    // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
+    void layGroup(const ClipFrame& f);
 
     cairo_surface_t* _own = nullptr;
     cairo_t* _cr = nullptr;
@@ -122,7 +131,11 @@ private:
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
     cairo_surface_t* _pageSurface = nullptr;
-    std::vector<std::uint32_t> _gridPixels; // the grid's offscreen content, reused
+    std::vector<std::uint32_t> _gridPixels;    // the grid's offscreen content, reused
+    std::vector<std::uint32_t> _stencilPixels; // a clip's stencil in colour, reused
+    // Our blitters' work, done band by band across the raster pool before cairo draws on the
+    // same pixels and at end().
+    RasterQueue _queue;
 };
 
 } // namespace eng

@@ -76,6 +76,11 @@ bool pngDecode(PngReadSource* src, PngErrorState* err, std::vector<unsigned char
     png_set_read_fn(png, src, pngRead);
     // Limits checked before the rows are allocated; libpng refuses larger headers itself.
     png_set_user_limits(png, Image::kMaxDimension, Image::kMaxDimension);
+#ifdef PNG_IGNORE_ADLER32
+    // Each chunk's CRC still guards the data; the stream's own checksum would only cost a tenth
+    // of the decoding time again.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (!Image::isSizeAllowed(width, height)) png_error(png, "declared size is too large");

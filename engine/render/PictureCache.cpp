@@ -1,5 +1,6 @@
 #include "engine/render/PictureCache.h"
 
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Texture.h"
 
 #include <cairo.h>
@@ -62,6 +63,7 @@ void PictureCache::clear() {
 
 cairo_surface_t* PictureCache::build(const Texture& texture, const PictureKey& k) {
     if (k.width <= 0 || k.height <= 0 || k.srcW <= 0 || k.srcH <= 0) return nullptr;
+    RasterQueue::flushAll(); // the texture as drawn so far, if it is a render target
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.width, k.height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);

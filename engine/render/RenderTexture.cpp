@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -48,6 +49,7 @@ bool RenderTexture::initWithSize(int width, int height) {
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
+    RasterQueue::flushAll(); // drawing kept back may still read the old pixels
     cairo_surface_t* s = _texture->getSurface();
     cairo_surface_flush(s);
     if (a <= 0) {
@@ -65,6 +67,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::begin() {
+    RasterQueue::flushAll(); // drawing kept back may still read the old pixels
     // Points (y up) to the surface's pixels (y down).
     _renderer->begin(_texture->getSurface(), {1, 0, 0, -1, 0, float(_height)});
 }
@@ -100,6 +103,7 @@ Image* RenderTexture::newImage(bool flipped) const {
 }
 
 std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove) const {
+    RasterQueue::flushAll(); // counts what was drawn so far
     cairo_surface_t* s = _texture->getSurface();
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/RasterQueue.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -12,18 +13,13 @@ std::uint64_t g_nextTextureId = 0;
 }
 
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
-        const std::uint32_t a = rgba[3];
-        std::uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
-        if (a != 255) {
-            // Rounded premultiplication: x * a / 255.
-            auto pm = [a](std::uint32_t c) {
-                const std::uint32_t t = c * a + 128;
-                return (t + (t >> 8)) >> 8;
-            };
-            r = pm(r), g = pm(g), b = pm(b);
-        }
-        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    // Rounded premultiplication x * a / 255, exact for every a (an opaque pixel keeps its colour).
+    // No branch, so the compiler turns the loop into vector code: decoded pictures pass through it.
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2], a = rgba[4 * i + 3];
+        const std::uint32_t tr = r * a + 128, tg = g * a + 128, tb = b * a + 128;
+        argb[i] = (a << 24) | (((tr + (tr >> 8)) >> 8) << 16) | (((tg + (tg >> 8)) >> 8) << 8) |
+                  ((tb + (tb >> 8)) >> 8);
     }
 }
 
@@ -97,6 +93,7 @@ void Texture::scanOpaque() const {
         return;
     }
     if (cairo_image_surface_get_format(_surface) != CAIRO_FORMAT_ARGB32) return;
+    RasterQueue::flushAll(); // the picture as drawn so far
     cairo_surface_flush(_surface);
     const unsigned char* data = cairo_image_surface_get_data(_surface);
     const int stride = cairo_image_surface_get_stride(_surface);
@@ -109,6 +106,7 @@ void Texture::scanOpaque() const {
 }
 
 Image* Texture::newImage() const {
+    RasterQueue::flushAll(); // the picture as drawn so far
     Image* img = Image::create(_width, _height);
     if (!img) return nullptr;
     cairo_surface_flush(_surface);

@@ -1,5 +1,6 @@
 // Frame cost of the cairo renderer: a busy synthetic scene at the design frame
-// and at a tall phone frame, each beside one memcpy of a frame of that size, and
+// and at a tall phone frame, each beside one memcpy of a frame of that size (the
+// phone frame also with the raster on one and on two threads), and
 // what the window draws of the phone frame under its pixel-scale cap; and
 // the measurement of a 600 x 600 node through a render texture. The scene runs
 // a tick of game time between frames, so particles and the ripple move as in the game.
@@ -17,6 +18,7 @@
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterPool.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -141,8 +143,12 @@ Director* startFrame(int w, int h) {
     return d;
 }
 
+// Arguments: frame width and height, and the raster's threads: 0 for as many as the renderer
+// takes on this machine; 1 or 2 (as on a small CI machine) give the figures "..._one_thread" and
+// "..._two_threads".
 void BM_BusyFrame(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
+    const int w = int(state.range(0)), h = int(state.range(1)), threads = int(state.range(2));
+    RasterPool::shared().setThreads(threads);
     Director* d = startFrame(w, h);
     {
         BusyScene busy;
@@ -171,16 +177,29 @@ void BM_BusyFrame(benchmark::State& state) {
         // Figures for report.py: counters named in the label with their units.
         const double frame = total / double(state.iterations());
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        state.counters["busy_frame_" + size] = frame * 1e3;
-        state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
-        state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+        state.counters["raster_threads"] = RasterPool::shared().getThreads();
         state.counters["particles"] = double(busy.particles->getParticleCount());
-        state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size + "[ms] busy_frame_per_memcpy_" +
-                       size + "[x]");
+        if (threads > 0) {
+            const std::string name = "busy_frame_" + size + (threads == 1 ? "_one_thread" : "_two_threads");
+            state.counters[name] = frame * 1e3;
+            state.SetLabel(name + "[ms]");
+        } else {
+            state.counters["busy_frame_" + size] = frame * 1e3;
+            state.counters["memcpy_frame_" + size] = memcpySeconds * 1e3;
+            state.counters["busy_frame_per_memcpy_" + size] = frame / memcpySeconds;
+            state.SetLabel("busy_frame_" + size + "[ms] memcpy_frame_" + size +
+                           "[ms] busy_frame_per_memcpy_" + size + "[x]");
+        }
     }
     Director::destroyInstance();
+    RasterPool::shared().setThreads(0);
 }
-BENCHMARK(BM_BusyFrame)->Args({640, 960})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)
+    ->Args({640, 960, 0})
+    ->Args({1080, 2340, 0})
+    ->Args({1080, 2340, 1})
+    ->Args({1080, 2340, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // The same scene as the desktop window gets it: drawn by the window's frame source under
 // its pixel-scale cap and copied into the buffer that SDL then stretches over the frame.

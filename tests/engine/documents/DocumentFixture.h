@@ -6,6 +6,7 @@
 #include "engine/documents/SceneReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@
 namespace eng::test {
 
 struct DocumentFixture : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("mm_docs_" + std::to_string(::getpid()) + "_" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root = testFolder("documents");
     std::vector<std::string> savedPaths;
     std::string savedRoot;
     std::vector<std::string> errors;

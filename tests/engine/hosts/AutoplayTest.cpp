@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -53,10 +54,7 @@ public:
 struct AutoplayTest : ::testing::Test {
     HeadlessDriver driver;
     // One folder per case: ctest runs cases in parallel.
-    std::string dir = (std::filesystem::temp_directory_path() /
-                       (std::string("mellowmug-autoplay-") +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                          .string();
+    std::string dir = testFolder("autoplay").string();
     void SetUp() override {
         eng::FileUtils::getInstance().clearMissingFiles(); // what earlier cases asked for is not ours
         std::filesystem::remove_all(dir);

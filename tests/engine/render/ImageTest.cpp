@@ -1,3 +1,4 @@
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
@@ -15,9 +16,7 @@ struct ImageTest : ::testing::Test {
     std::filesystem::path dir;
     std::vector<std::string> errors;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("mm_image_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testFolder("image");
         std::filesystem::create_directories(dir);
         setLogSink([this](LogLevel l, const std::string& m) {
             if (l == LogLevel::Error) errors.push_back(m);

@@ -1,3 +1,4 @@
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include "PixelCanvas.h"
@@ -18,8 +19,7 @@ struct RenderTextureTest : ::testing::Test {
     std::string oldWritable;
     std::filesystem::path dir;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("mm_rt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testFolder("render-texture");
         std::filesystem::create_directories(dir);
         oldWritable = FileUtils::getInstance().getWritablePath();
         FileUtils::getInstance().setWritablePath(dir.string() + "/");

@@ -1,3 +1,4 @@
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
@@ -22,8 +23,7 @@ struct SpriteSheetTest : ::testing::Test {
     std::filesystem::path dir;
     int errors = 0;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("mm_sheet_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testFolder("sheet");
         std::filesystem::create_directories(dir);
         // A 40 x 20 sheet: red left half, blue right half.
         RefPtr<Image> img = Image::create(40, 20, {255, 0, 0, 255});

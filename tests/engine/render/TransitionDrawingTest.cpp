@@ -1,3 +1,4 @@
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include "engine/hosts/HeadlessDriver.h"
@@ -103,7 +104,7 @@ TEST_F(TransitionDrawingTest, BackwardPageTurnBringsThePageBackIn) {
 
 TEST_F(TransitionDrawingTest, ScreenshotWritesTheFrameAsPng) {
     driver.start(coloured(kBlue));
-    const auto file = std::filesystem::temp_directory_path() / "mm_screenshot_test.png";
+    const std::filesystem::path file = testFolder("screenshot").string() + ".png";
     ASSERT_TRUE(saveScreenshot(*Director::getInstance(), file.string()));
     RefPtr<Image> img = Image::createWithImageFile(file.string());
     ASSERT_TRUE(img);

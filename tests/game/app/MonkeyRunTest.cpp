@@ -46,17 +46,4 @@ TEST_F(MonkeyRunTest, ARestartAfterTheExitStartsTheGameAfresh) {
     }
 }
 
-TEST_F(MonkeyRunTest, ANodeLookupThatFoundNothingFailsOnceForEachNewMiss) {
-    auto check = MonkeyRun::nodeLookupCheck();
-    EXPECT_EQ(check(), "");
-    NodeLookups::record("btn_gone", "HomeLayer", "HomeLayer.csb");
-    const std::string first = check();
-    EXPECT_NE(first.find("\"btn_gone\" in HomeLayer (HomeLayer.csb)"), std::string::npos) << first;
-    EXPECT_EQ(check(), ""); // the same miss again is no news
-    NodeLookups::record("btn_gone", "HomeLayer", "HomeLayer.csb");
-    EXPECT_EQ(check(), "");
-    NodeLookups::record("logo", "LoadingLayer", "loading_zub/LoadingZUB.csb");
-    EXPECT_NE(check().find("\"logo\" in LoadingLayer"), std::string::npos);
-}
-
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(StartScreensTest, AScreenReadingTheHandOverPictureGetsItsFoodsSample) {
     useBuiltResources();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::string picture = files.getWritablePath() + StartScreens::kHandOverPicture;
-    for (const char* reader : {"ToastAddSpinkleLayer", "ToastEatLayer"}) {
+    for (const char* reader : {"ToastAddSpinkleLayer", "ToastEatLayer", "HotchocolateEatLayer"}) {
         SCOPED_TRACE(reader);
         std::filesystem::remove(picture);
         const char* sample = StartScreens::handOverSample(reader);

@@ -1,8 +1,7 @@
-// The cream step on its own document: containers that can be dragged while they still arrive,
-// the hand once the cream cheese has landed, the dollop that becomes the in-bowl picture before
-// its pour ends, the sugar's pour, input off until each container has gone, the spoon only after
-// both, and the end: the finished cream in the bowl, the celebration and the overlay on the way
-// to the spooning step.
+// The cream step on its own document (the containers' way in: tests/game/make/RockingInTest.cpp):
+// the dollop that becomes the in-bowl picture before its pour ends, the sugar's pour, input off
+// until each container has gone, the spoon only after both, and the end: the finished cream in
+// the bowl, the celebration and the overlay on the way to the spooning step.
 #include "game/make/MakePlay.h"
 #include "game/support/GameFixture.h"
 
@@ -57,28 +56,6 @@ protected:
     MakePlay play{driver};
     std::map<std::string, PourTimes> times;
 };
-
-// Not while it is still off screen (a hidden node hears touches too), but as soon as it is on
-// its way in: the finger takes it from its place.
-TEST_F(MakeCreamTest, TheSugarCanBeDraggedWhileArrivingAndTheHandWaitsForTheCreamCheese) {
-    auto until = [&](double t) { driver.advance(t - MakePlay::now()); };
-    until(0.5);
-    EXPECT_FALSE(play.node("sugar")->isVisible());
-    play.dragToLimit("sugar");
-    EXPECT_FALSE(step->isBowlRaised()) << "the sugar had not set off yet";
-    until(1.45); // the sugar set off at 0.95 s
-    play.dragToLimit("sugar");
-    EXPECT_FALSE(dynamic_cast<DragFall*>(play.node("sugar")->getComponent("DragFall"))
-                     ->getMoveComponent()
-                     ->isEnabled())
-        << "it reached the bowl and takes its pouring pose";
-    EXPECT_TRUE(step->isBowlRaised());
-    // The cream cheese sets off at 1.3 s and has settled after its rocking, 1.16 s later.
-    until(2.43);
-    EXPECT_FALSE(play.node("finger")->isVisible());
-    until(2.5);
-    EXPECT_TRUE(play.node("finger")->isVisible());
-}
 
 // The dollop flies for 0.9 s; as it lands the in-bowl picture replaces it, then the pour ends.
 // The sugar pours for 2.4 s. Input comes back 0.6 s after each end; 0.3 s after it a bell rings.

@@ -11,6 +11,8 @@
 #include "engine/actions/Action.h"
 #include "engine/ui/LoadingBar.h"
 
+#include <cmath>
+
 namespace {
 
 class MotionTest : public FrameFixture {
@@ -179,6 +181,21 @@ TEST_F(MotionTest, AScoopStrokePointsStrictlyDownAndToTheLeft) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SpoonScoop::isScoopStroke(c.move), c.scoops) << c.move.x << ", " << c.move.y;
+}
+
+TEST_F(MotionTest, ASlantedScoopStrokeLiesStrictlyBetweenItsAnglesFromStraightDown) {
+    // The angle from straight down towards the left; 15 to 75 as the cream steps ask.
+    const struct {
+        float degrees;
+        bool scoops;
+    } cases[] = {{10, false}, {15.5f, true}, {45, true}, {74.5f, true}, {80, false}};
+    for (const auto& c : cases) {
+        const float r = c.degrees * 3.14159265f / 180;
+        const eng::Vec2 move{-10 * std::sin(r), -10 * std::cos(r)};
+        EXPECT_EQ(SpoonScoop::isScoopStroke(move, 15, 75), c.scoops) << c.degrees;
+    }
+    for (eng::Vec2 move : {eng::Vec2{10, -10}, eng::Vec2{-10, 10}, eng::Vec2{10, 10}})
+        EXPECT_FALSE(SpoonScoop::isScoopStroke(move, 15, 75)) << move.x << ", " << move.y;
 }
 
 } // namespace

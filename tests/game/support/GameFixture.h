@@ -11,6 +11,7 @@
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 #include "common/systemfunction/WuSystemFunction.h"
+#include "support/TestFolder.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/Transition.h"
 
 #include "support/BuiltResources.h"
+#include "support/FreshGame.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +43,7 @@ protected:
             launched.push_back(argv);
             return launcherAnswer;
         });
-        temp = std::filesystem::temp_directory_path() /
-               ("mm-game-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        temp = testFolder("game");
         std::filesystem::remove_all(temp);
         std::filesystem::create_directories(temp / "data");
         eng::FileUtils::getInstance().setWritablePath((temp / "data").string());
@@ -97,12 +97,7 @@ protected:
 
 private:
     static void resetEverything() {
-        resetGameState();
-        AppSettings::reset();
-        eng::AudioEngine::destroyInstance();
-        eng::TextureCache::destroyInstance();
-        eng::SpriteFrameCache::destroyInstance();
-        eng::doc::SceneReader::purgeCache();
+        forgetTheGame();
         eng::FileUtils& files = eng::FileUtils::getInstance();
         files.clearMissingFiles();
         files.clearAllowedMissing();

@@ -6,6 +6,7 @@
 
 #include "common/frame/particleLayer.h"
 #include "common/motion/NodeHelper.h"
+#include "toast/ToastAddIngredients.h"
 #include "toast/ToastBakeLayer.h"
 
 #include "engine/effects/ParticleSystem.h"
@@ -170,6 +171,10 @@ TEST_F(ToastBakeLayerTest, TenSecondsOfToastingEndWithTheDingThePopUpAndTheCeleb
     driver.advance(0.15);
     EXPECT_EQ(celebrations(), 1);
     EXPECT_EQ(driver.find("bar_bg"), nullptr) << "the bar went";
+    driver.advance(1.6); // the celebration came within the last 0.15 s
+    EXPECT_EQ(top<ToastBakeLayer>(), step);
+    driver.advance(0.35);
+    EXPECT_TRUE(top<ToastAddIngredients>()) << "1.8 s after the celebration the page turns to mixing";
 }
 
 TEST_F(ToastBakeLayerTest, TheOvenLoopStopsWhenTheStepIsLeftForAStartOver) {

@@ -6,6 +6,7 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/NodeHelper.h"
+#include "toast/ToastChooseFlavors.h"
 #include "toast/ToastPourInBowl.h"
 
 #include "engine/render/ClippingNode.h"
@@ -98,6 +99,10 @@ TEST_F(ToastPourInBowlTest, FiveSpoonfulsLowerTheMixtureBy125AndEndThroughTheOve
     driver.advance(0.85);
     EXPECT_TRUE(AdLoadingLayerBase::s_currentInstance) << "the overlay opens for the colouring";
     EXPECT_FALSE(driver.find("inBigBowlParent")->isVisible());
+    for (int tick = 0; tick < 60 * 8 && AdLoadingLayerBase::s_currentInstance; ++tick)
+        driver.step();
+    driver.step();
+    EXPECT_TRUE(this->top<ToastChooseFlavors>()) << "the overlay done, the page turns to colouring";
 }
 
 } // namespace

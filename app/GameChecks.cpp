@@ -1,0 +1,122 @@
+#include "app/GameChecks.h"
+
+#include "common/frame/NodeLookups.h"
+#include "food/FoodData.h"
+#include "hotchocolate/HotchocolateFoodData.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/TypeName.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace GameChecks {
+
+namespace {
+// The scene that is on screen, not changing: nullptr during a transition.
+eng::Scene* settledScene() {
+    if (!eng::Director::hasInstance()) return nullptr;
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return dynamic_cast<eng::TransitionScene*>(scene) ? nullptr : scene;
+}
+
+std::string screenOf(eng::Scene* scene) {
+    if (!scene) return "(none)";
+    const auto& children = scene->getChildren();
+    return eng::typeName(children.empty() ? static_cast<const eng::Node&>(*scene) : *children.front());
+}
+} // namespace
+
+Check nodeLookups() {
+    // The record only grows, so each new miss is reported once (with the ones before it).
+    return [reported = std::string()]() mutable -> std::string {
+        std::string misses = NodeLookups::report();
+        if (misses == reported) return {};
+        reported = misses;
+        return misses.empty() ? "" : "node lookups that found nothing: " + misses;
+    };
+}
+
+Check foodRecords() {
+    return []() -> std::string {
+        const auto& modules = FoodData::getAllModuleNames();
+        if (std::find(modules.begin(), modules.end(), FoodData::getModuleName()) == modules.end())
+            return "the food records name no module: \"" + FoodData::getModuleName() + "\"";
+        for (int index : HotchocolateFoodData::getRainbowFlavorIndexs())
+            if (index < 0 || index > 4) return "a chosen colour outside the five: " + std::to_string(index);
+        return {};
+    };
+}
+
+Check handOverPicture() {
+    // Read again only when the file changed (its size or time), so the check stays cheap.
+    struct Seen {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+    };
+    return [seen = Seen()]() mutable -> std::string {
+        namespace fs = std::filesystem;
+        const fs::path file = fs::path(eng::FileUtils::getInstance().getWritablePath()) / "fileImage.png";
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) return {};
+        const Seen now{fs::file_size(file, ec), fs::last_write_time(file, ec)};
+        if (ec || (now.size == seen.size && now.time == seen.time)) return {};
+        seen = now;
+        eng::RefPtr<eng::Image> picture = eng::Image::createWithImageFile(file.string());
+        eng::AutoreleasePool::current().drain();
+        if (!picture) return "the hand-over picture " + file.string() + " is not a whole picture";
+        return {};
+    };
+}
+
+Check soundLoops() {
+    // The loops playing as a screen starts to leave belong to it: once the next screen is on
+    // (the transition over), none of them may still play.
+    struct State {
+        eng::Scene* settled = nullptr;
+        std::string screen;
+        std::map<int, std::string> leavingLoops;
+        bool leaving = false;
+    };
+    return [state = State()]() mutable -> std::string {
+        if (!eng::AudioEngine::hasInstance()) return {};
+        eng::Scene* now = settledScene();
+        if (!now) { // changing screens: the loops of the screen that leaves, taken once
+            if (!state.leaving) {
+                state.leaving = true;
+                state.leavingLoops = eng::AudioEngine::getInstance()->activeLoops();
+            }
+            return {};
+        }
+        std::string failure;
+        if (now != state.settled) {
+            if (!state.leaving) state.leavingLoops = eng::AudioEngine::getInstance()->activeLoops();
+            if (state.settled) {
+                const auto playing = eng::AudioEngine::getInstance()->activeLoops();
+                for (const auto& [id, file] : state.leavingLoops)
+                    if (playing.count(id))
+                        failure = "the looped sound " + file + " of " + state.screen + " still plays on " +
+                                  screenOf(now);
+            }
+            state.settled = now;
+            state.screen = screenOf(now);
+        }
+        state.leaving = false;
+        return failure;
+    };
+}
+
+std::vector<Check> all() {
+    return {nodeLookups(), foodRecords(), handOverPicture(), soundLoops()};
+}
+
+} // namespace GameChecks

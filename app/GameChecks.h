@@ -1,0 +1,25 @@
+// What must stay true of the game whatever the player does, as checks the monkey (and autoplay)
+// ask after every event: an empty answer is sound, anything else says what went wrong.
+//   - no screen looked up a node its document does not have (NodeLookups);
+//   - the food records stay valid (a module that exists, colour indexes within the five);
+//   - the hand-over picture, whenever it is there, is a whole picture (never half written);
+//   - no looped sound of a screen keeps playing once the next screen is on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace GameChecks {
+
+using Check = std::function<std::string()>;
+
+Check nodeLookups();
+Check foodRecords();
+Check handOverPicture();
+Check soundLoops();
+
+// All of the above.
+std::vector<Check> all();
+
+} // namespace GameChecks

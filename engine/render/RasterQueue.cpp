@@ -1,0 +1,224 @@
+#include "engine/render/RasterQueue.h"
+
+#include "engine/render/AffineBlit.h"
+#include "engine/render/RasterPool.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+
+// The target bytes of a band: its rows stay in a core's own cache while the jobs draw.
+constexpr int kBandBytes = 192 * 1024;
+
+// The queues with work kept back.
+std::mutex g_pendingLock;
+std::vector<RasterQueue*> g_pending;
+
+// A pixel coordinate bound as an int, safe for coordinates far outside any surface.
+int pixelBound(float v) {
+    return int(std::clamp(v, -1e8f, 1e8f));
+}
+
+int ceilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
+
+void forget(RasterQueue* q) {
+    std::lock_guard<std::mutex> lock(g_pendingLock);
+    g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), q), g_pending.end());
+}
+
+} // namespace
+
+RasterQueue::Settings& RasterQueue::settings() {
+    static Settings s;
+    return s;
+}
+
+RasterQueue::~RasterQueue() {
+    flush();
+}
+
+void RasterQueue::add(Job job, cairo_surface_t* keep) {
+    job.rowBegin = std::max(job.rowBegin, job.target.y0);
+    job.rowEnd = std::min(job.rowEnd, job.target.y1);
+    if (job.rowBegin >= job.rowEnd || job.target.x0 >= job.target.x1) return;
+    if (_jobs.empty()) {
+        std::lock_guard<std::mutex> lock(g_pendingLock);
+        g_pending.push_back(this);
+    }
+    _pixels += std::size_t(job.rowEnd - job.rowBegin) * std::size_t(job.target.x1 - job.target.x0);
+    _jobs.push_back(job);
+    if (keep) _kept.push_back(cairo_surface_reference(keep));
+}
+
+void RasterQueue::copy(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
+                       int srcStride, int x, int y, int w, int h) {
+    Job j;
+    j.kind = Kind::Copy;
+    j.target = target, j.src = src, j.srcStride = srcStride, j.x = x, j.y = y, j.w = w, j.h = h;
+    j.target.x0 = std::max(j.target.x0, x), j.target.x1 = std::min(j.target.x1, x + w);
+    j.rowBegin = y, j.rowEnd = y + h;
+    add(j, keep);
+}
+
+void RasterQueue::over(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
+                       int srcStride, int x, int y, int w, int h, float opacity) {
+    Job j;
+    j.kind = Kind::Over;
+    j.target = target, j.src = src, j.srcStride = srcStride, j.x = x, j.y = y, j.w = w, j.h = h;
+    j.opacity = opacity;
+    j.target.x0 = std::max(j.target.x0, x), j.target.x1 = std::min(j.target.x1, x + w);
+    j.rowBegin = y, j.rowEnd = y + h;
+    add(j, keep);
+}
+
+void RasterQueue::affine(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
+                         int srcStride, int w, int h, const AffineTransform& toTarget, float opacity,
+                         const Vec2* triangle) {
+    if (w <= 0 || h <= 0 || opacity <= 0 || !(std::fabs(toTarget.determinant()) >= 1e-9f)) return;
+    Job j;
+    j.kind = Kind::Affine;
+    j.target = target, j.src = src, j.srcStride = srcStride, j.w = w, j.h = h;
+    j.toTarget = toTarget, j.opacity = opacity;
+    // A little wider than the picture's bounds, as the blitter draws its soft edge.
+    const Rect box = toTarget.applyRect({0, 0, float(w), float(h)});
+    float top = box.getMinY(), bottom = box.getMaxY();
+    if (triangle) {
+        j.hasTriangle = true;
+        std::copy(triangle, triangle + 3, j.triangle);
+        top = std::max(top, std::min({triangle[0].y, triangle[1].y, triangle[2].y}));
+        bottom = std::min(bottom, std::max({triangle[0].y, triangle[1].y, triangle[2].y}));
+    }
+    if (!std::isfinite(top) || !std::isfinite(bottom) || !std::isfinite(box.getMinX()) ||
+        !std::isfinite(box.getMaxX()))
+        return;
+    j.rowBegin = pixelBound(std::floor(top)) - 2, j.rowEnd = pixelBound(std::ceil(bottom)) + 2;
+    j.target.x0 = std::max(j.target.x0, pixelBound(std::floor(box.getMinX())) - 2);
+    j.target.x1 = std::min(j.target.x1, pixelBound(std::ceil(box.getMaxX())) + 2);
+    add(j, keep);
+}
+
+void RasterQueue::fill(const PixelTarget& target, std::uint32_t pixel) {
+    Job j;
+    j.kind = Kind::Fill;
+    j.target = target, j.pixel = pixel;
+    j.rowBegin = target.y0, j.rowEnd = target.y1;
+    add(j, nullptr);
+}
+
+void RasterQueue::alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit) {
+    Job j;
+    j.kind = Kind::Alpha;
+    j.target = from, j.out = out, j.outStride = outStride, j.limit = limit;
+    j.rowBegin = from.y0, j.rowEnd = from.y1;
+    add(j, nullptr);
+}
+
+void RasterQueue::masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
+                         int srcStride, int x, int y, cairo_surface_t* keepMask, const MaskRef& mask,
+                         bool inverted) {
+    Job j;
+    j.kind = Kind::Masked;
+    j.target = target, j.src = src, j.srcStride = srcStride, j.x = x, j.y = y;
+    j.mask = mask, j.inverted = inverted;
+    if (!inverted) {
+        // Beyond the mask nothing shows.
+        j.target.x0 = std::max(j.target.x0, mask.x0), j.target.x1 = std::min(j.target.x1, mask.x1);
+        j.target.y0 = std::max(j.target.y0, mask.y0), j.target.y1 = std::min(j.target.y1, mask.y1);
+    }
+    j.rowBegin = j.target.y0, j.rowEnd = j.target.y1;
+    add(j, keep);
+    if (keepMask) _kept.push_back(cairo_surface_reference(keepMask));
+}
+
+void RasterQueue::writesTo(cairo_surface_t* target) {
+    if (std::find(_written.begin(), _written.end(), target) != _written.end()) return;
+    _written.push_back(cairo_surface_reference(target));
+}
+
+void RasterQueue::runRows(const Job& j, int y0, int y1) {
+    PixelTarget t = j.target;
+    t.y0 = std::max(t.y0, y0), t.y1 = std::min(t.y1, y1);
+    if (t.y0 >= t.y1) return;
+    switch (j.kind) {
+    case Kind::Copy:
+        blitCopy(t, j.src, j.srcStride, j.x, j.y, j.w, j.h);
+        break;
+    case Kind::Over:
+        blitOver(t, j.src, j.srcStride, j.x, j.y, j.w, j.h, j.opacity);
+        break;
+    case Kind::Affine:
+        blitAffineOver(t, j.src, j.srcStride, j.w, j.h, j.toTarget, j.opacity,
+                       j.hasTriangle ? j.triangle : nullptr);
+        break;
+    case Kind::Fill:
+        fillPixels(t, j.pixel);
+        break;
+    case Kind::Masked:
+        blitMaskedOver(t, j.src, j.srcStride, j.x, j.y, j.mask, j.inverted);
+        break;
+    case Kind::Alpha:
+        eng::alphaToMask(t, j.out, j.outStride, j.limit);
+        break;
+    }
+}
+
+void RasterQueue::flush() {
+    if (!_jobs.empty()) {
+        forget(this);
+        int lo = _jobs.front().rowBegin, hi = _jobs.front().rowEnd;
+        for (const Job& j : _jobs)
+            lo = std::min(lo, j.rowBegin), hi = std::max(hi, j.rowEnd);
+        RasterPool& pool = RasterPool::shared();
+        const Settings& s = settings();
+        if (_pixels < s.minPixels) {
+            for (const Job& j : _jobs)
+                runRows(j, lo, hi);
+        } else {
+            // Bands small enough that their rows stay in the cache while every job draws there,
+            // and a few per thread, taken in turn, so a thread slowed down holds up little.
+            int stride = 4;
+            for (const Job& j : _jobs)
+                stride = std::max(stride, j.target.stride);
+            const int rows = hi - lo;
+            const int cacheRows = std::max(8, kBandBytes / stride);
+            const int bandRows = s.bandRows > 0
+                                     ? s.bandRows
+                                     : std::min(cacheRows, std::max(8, ceilDiv(rows, pool.getThreads() * 4)));
+            const int bands = ceilDiv(rows, bandRows);
+            pool.run(bands, [&](int band) {
+                const int y0 = lo + band * bandRows, y1 = std::min(hi, y0 + bandRows);
+                for (const Job& j : _jobs)
+                    if (j.rowBegin < y1 && j.rowEnd > y0) runRows(j, y0, y1);
+            });
+        }
+        _jobs.clear();
+        _pixels = 0;
+    }
+    for (cairo_surface_t* s : _written) {
+        cairo_surface_mark_dirty(s);
+        cairo_surface_destroy(s);
+    }
+    _written.clear();
+    for (cairo_surface_t* s : _kept)
+        cairo_surface_destroy(s);
+    _kept.clear();
+}
+
+void RasterQueue::flushAll() {
+    std::vector<RasterQueue*> pending;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingLock);
+        pending = g_pending;
+    }
+    for (RasterQueue* q : pending)
+        q->flush();
+}
+
+} // namespace eng

@@ -1,0 +1,85 @@
+#include "food/BaseEatLayer.h"
+
+#include "common/album/AblumLayer.h"
+#include "common/motion/ActionHelper.h"
+#include "common/motion/SoundPlayer.h"
+#include "food/FoodData.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Widget.h"
+
+using namespace eng;
+
+std::string BaseEatLayer::handOverPath() {
+    return FileUtils::getInstance().getWritablePath() + kHandOver;
+}
+
+// ---- entry -------------------------------------------------------------------------------------
+
+void BaseEatLayer::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+    SoundPlayer::getInstance()->playBackGroundMusic(kMusic);
+    setInputOn(false);
+    if (Node* again = _studioLayer->findNode("eat_again")) _eatAgainPosition = again->getPosition();
+}
+
+void BaseEatLayer::setInputOn(bool on) {
+    _inputOff = !on;
+    Director::getInstance()->getEventDispatcher()->setEnabled(on);
+}
+
+void BaseEatLayer::showEatPrompt(Node* food, float holdSeconds) {
+    if (!_prompt || !food) return;
+    const Size size = food->getContentSize();
+    _prompt->stopAllActions();
+    _prompt->setPosition(promptPlace(food->convertToWorldSpace({size.width / 2, size.height / 2})));
+    _prompt->setScale(1);
+    _prompt->setVisible(true);
+    // A finger pressing down on the food and lifting again.
+    _prompt->runAction(RepeatForever::create(
+        Sequence::create(EaseSineOut::create(ScaleTo::create(0.25, 0.85f)), DelayTime::create(holdSeconds),
+                         EaseSineIn::create(ScaleTo::create(0.25, 1)), DelayTime::create(0.9))));
+}
+
+// ---- the buttons -------------------------------------------------------------------------------
+
+void BaseEatLayer::touchEnd(ui::Widget* widget) {
+    const std::string& name = widget->getName();
+    if (name == "btn_camer") {
+        saveAbumle();
+        SoundPlayer::getInstance()->playEffect(kCameraSound);
+    } else if (name == "eat_again") {
+        eatAgain();
+    } else if (name == "btn_next") {
+        FoodData::isHowAds = true;
+        restartFood();
+    }
+}
+
+void BaseEatLayer::saveAbumle() {
+    AblumLayer::openWithPhotoOf(this, _studioLayer->getNodeByName("uiLayer"));
+}
+
+// ---- the ending ----------------------------------------------------------------------------------
+
+void BaseEatLayer::checkEnd() {
+    if (Node* next = _studioLayer->getNodeByName("btn_next")) {
+        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::SHOW_RIGHT, nullptr,
+                                    kSlideSeconds);
+        next->setVisible(true);
+    }
+    Node* again = _studioLayer->findNode("eat_again");
+    if (!again || again->isVisible()) return;
+    _studioLayer->playNodeSound("eat_again");
+    ActionHelper::showBackInOut(again, _eatAgainPosition, ActionHelper::SHOW_TOP, nullptr, kSlideSeconds);
+    again->setVisible(true);
+    if (auto* button = dynamic_cast<ui::Widget*>(again)) button->setEnabled(true);
+}
+
+void BaseEatLayer::onExitTransitionDidStart() {
+    BaseStepLayer::onExitTransitionDidStart();
+    if (_inputOff) setInputOn(true);
+}

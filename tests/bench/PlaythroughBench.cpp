@@ -1,0 +1,155 @@
+// Whole foods played through by their autoplay scripts (tests/e2e/hotchocolate.play and
+// toast.play, with the flags their "# flags:" lines give), as fast as the machine goes:
+//   - playthrough_<food>_x_realtime: game seconds per wall second, logic only (nothing drawn);
+//   - step_frame_worst_<frame>_ms: the slowest frame of either food drawn at full resolution
+//     after every tick, with the screen it was drawn on.
+#include <benchmark/benchmark.h>
+
+#include "app/AppDelegate.h"
+#include "app/GameOptions.h"
+#include "support/BuiltResources.h"
+#include "support/FreshGame.h"
+
+#include "engine/hosts/Autoplay.h"
+#include "engine/hosts/HeadlessDriver.h"
+#include "engine/hosts/HostOptions.h"
+#include "engine/hosts/Monkey.h"
+#include "engine/hosts/SceneFrameSource.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PictureCache.h"
+#include "engine/scene/Director.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kFoods[] = {"hotchocolate", "toast"};
+
+std::string scriptOf(const std::string& food) {
+    return std::string(MM_SOURCE_DIR) + "/tests/e2e/" + food + ".play";
+}
+
+// The executable's flags a script asks for ("# flags: ..."), as main() would take them.
+bool flagsOf(const std::string& script, eng::HostOptions& options, std::string& error) {
+    std::ifstream in(script);
+    if (!in) return error = "no script " + script, false;
+    std::vector<std::string> words{"mellowmug", "--headless"};
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# flags:", 0) != 0) continue;
+        std::istringstream flags(line.substr(8));
+        for (std::string w; flags >> w;)
+            words.push_back(w);
+    }
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    const auto& flags = GameOptions::flags();
+    return eng::HostOptions::parse(static_cast<int>(argv.size()), argv.data(), options, error, flags) &&
+           GameOptions::apply(options, error);
+}
+
+struct Played {
+    bool ok = false;
+    std::string failure;
+    double gameSeconds = 0, wallSeconds = 0;
+    double worstFrame = 0; // seconds, when frames were drawn
+    std::string worstScreen;
+};
+
+// One playthrough of a food in a fresh game; with a frame size, every tick is drawn at it.
+Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
+    Played result;
+    eng::Director::destroyInstance();
+    forgetTheGame();
+    eng::PictureCache::shared().clear();
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setResourceRoot(builtResources().string());
+    files.clearMissingFiles();
+    eng::HostOptions options;
+    if (!flagsOf(scriptOf(food), options, result.failure)) return result;
+    if (drawAt.width > 0) options.frame = drawAt;
+    eng::AudioEngine::useSilentBackend();
+    options.applyToEngine();
+    AppDelegate app;
+    app.setStartScreen(options.setting("start"));
+    if (!app.applicationDidFinishLaunching()) return result.failure = "the launch failed", result;
+    eng::HeadlessDriver driver;
+    eng::SceneFrameSource frames;
+    std::vector<std::uint32_t> pixels;
+    if (drawAt.width > 0) {
+        const int w = static_cast<int>(drawAt.width), h = static_cast<int>(drawAt.height);
+        pixels.resize(static_cast<std::size_t>(w) * h);
+        driver.setAfterTick([&, w, h] {
+            const auto t0 = Clock::now();
+            frames.renderFrame(pixels.data(), w, h, w * 4);
+            const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (took > result.worstFrame) {
+                result.worstFrame = took;
+                result.worstScreen = eng::Monkey::screenName(eng::Director::getInstance()->getRunningScene());
+            }
+        });
+    }
+    eng::Autoplay autoplay(driver, "");
+    autoplay.setShotsEnabled(false);
+    if (!autoplay.loadFile(scriptOf(food), result.failure)) return result;
+    const double gameStart = eng::Director::getInstance()->getClock().now();
+    const auto t0 = Clock::now();
+    const eng::Autoplay::Result run = autoplay.run();
+    result.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    result.gameSeconds = eng::Director::getInstance()->getClock().now() - gameStart;
+    driver.setAfterTick(nullptr);
+    result.ok = run.ok;
+    result.failure = run.message;
+    return result;
+}
+
+void BM_PlaythroughLogic(benchmark::State& state) {
+    const std::string food = kFoods[state.range(0)];
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        const Played p = play(food);
+        if (!p.ok) {
+            state.SkipWithError((food + ": " + p.failure).c_str());
+            return;
+        }
+        game += p.gameSeconds;
+        wall += p.wallSeconds;
+    }
+    const std::string name = "playthrough_" + food + "_x_realtime";
+    state.counters[name] = game / wall;
+    state.SetLabel(name + "[x]");
+}
+BENCHMARK(BM_PlaythroughLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StepFrameWorst(benchmark::State& state) {
+    const eng::Size frame{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
+    const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    double worst = 0;
+    std::string where;
+    for (auto _ : state) {
+        for (const char* food : kFoods) {
+            const Played p = play(food, frame);
+            if (!p.ok) {
+                state.SkipWithError((std::string(food) + ": " + p.failure).c_str());
+                return;
+            }
+            if (p.worstFrame > worst) worst = p.worstFrame, where = p.worstScreen;
+        }
+    }
+    const std::string name = "step_frame_worst_" + size + "_ms";
+    state.counters[name] = worst * 1e3;
+    state.SetLabel(name + "[ms in " + where + "]");
+}
+BENCHMARK(BM_StepFrameWorst)
+    ->Args({640, 960})
+    ->Args({1080, 2340})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

@@ -1,0 +1,88 @@
+// The game's invariants as the monkey asks them: each new missing node once, food records that
+// name a module and colours within the five, a hand-over picture that is whole whenever it is
+// there, and no looped sound of a screen still playing once the next screen is on.
+#include "game/support/GameFixture.h"
+
+#include "app/GameChecks.h"
+#include "common/frame/Navigation.h"
+#include "food/FoodData.h"
+#include "hotchocolate/HotchocolateFoodData.h"
+
+#include "engine/render/Image.h"
+
+#include <fstream>
+
+namespace {
+
+class GameChecksTest : public GameFixture {};
+
+TEST_F(GameChecksTest, ANodeLookupThatFoundNothingFailsOnceForEachNewMiss) {
+    checkLookups = false; // the misses are made up here
+    auto check = GameChecks::nodeLookups();
+    EXPECT_EQ(check(), "");
+    NodeLookups::record("btn_gone", "HomeLayer", "HomeLayer.csb");
+    const std::string first = check();
+    EXPECT_NE(first.find("\"btn_gone\" in HomeLayer (HomeLayer.csb)"), std::string::npos) << first;
+    EXPECT_EQ(check(), ""); // the same miss again is no news
+    NodeLookups::record("btn_gone", "HomeLayer", "HomeLayer.csb");
+    EXPECT_EQ(check(), "");
+    NodeLookups::record("logo", "LoadingLayer", "loading_zub/LoadingZUB.csb");
+    EXPECT_NE(check().find("\"logo\" in LoadingLayer"), std::string::npos);
+}
+
+TEST_F(GameChecksTest, TheFoodRecordsNameAModuleAndColoursWithinTheFive) {
+    auto check = GameChecks::foodRecords();
+    EXPECT_EQ(check(), "");
+    FoodData::setModuleName("Toast");
+    HotchocolateFoodData::saveRainbowFlavorIndex({0, 4});
+    EXPECT_EQ(check(), "");
+    FoodData::setModuleName("Pizza");
+    EXPECT_NE(check(), "");
+    FoodData::setModuleName("Hotchocolate");
+    HotchocolateFoodData::saveRainbowFlavorIndex({1, 5, 2});
+    EXPECT_NE(check(), "");
+}
+
+TEST_F(GameChecksTest, TheHandOverPictureIsWholeWheneverItIsThere) {
+    eng::FileUtils::getInstance().setWritablePath(temp.string());
+    auto check = GameChecks::handOverPicture();
+    EXPECT_EQ(check(), "") << "no picture yet";
+    eng::RefPtr<eng::Image> picture = eng::Image::create(40, 30, eng::Color4B::WHITE);
+    const std::vector<unsigned char> png = picture->encodePNG(true);
+    std::ofstream(temp / "fileImage.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_EQ(check(), "");
+    std::ofstream(temp / "fileImage.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() / 2));
+    EXPECT_NE(check(), "") << "half written";
+    eng::FileUtils::getInstance().setWritablePath("");
+}
+
+TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {
+    useBuiltResources();
+    for (bool stopsAsItLeaves : {true, false}) {
+        SCOPED_TRACE(stopsAsItLeaves ? "stopped" : "left playing");
+        resetGameState();
+        useBuiltResources();
+        driver.start(eng::Scene::create());
+        auto check = GameChecks::soundLoops();
+        EXPECT_EQ(check(), "");
+        eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+        const int loop = audio->playEffect("sound/fire.mp3", true);
+        ASSERT_NE(loop, eng::AudioEngine::INVALID_ID);
+        EXPECT_EQ(check(), "") << "a loop of the screen that is on";
+        Navigation::perform(SceneChange::pageTurn(1.0f), eng::Scene::create());
+        driver.step();
+        EXPECT_EQ(check(), "") << "during the change";
+        if (stopsAsItLeaves) audio->stopEffect(loop);
+        driver.advance(1.2);
+        const std::string answer = check();
+        EXPECT_EQ(answer.empty(), stopsAsItLeaves) << answer;
+        if (!stopsAsItLeaves) EXPECT_NE(answer.find("sound/fire.mp3"), std::string::npos) << answer;
+        const int next = audio->playEffect("sound/fire.mp3", true);
+        EXPECT_NE(next, eng::AudioEngine::INVALID_ID);
+        EXPECT_EQ(check(), "") << "the new screen's own loop";
+    }
+}
+
+} // namespace
