@@ -2,19 +2,24 @@
 
 #include "common/components/TouchMoveComponent.h"
 #include "common/components/ZoPolygon.h"
+#include "common/decoration/PicHelp.h"
+#include "common/eating/EatMeasure.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/Navigation.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "food/ToastEatLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,9 +28,9 @@ DYN_IMPLEMENT_STEP(ToastAddSpinkleLayer)
 using namespace eng;
 
 namespace {
-// The seconds a grain falls, and the tag of its way down.
-constexpr float kGrainFall = 0.75f;
+// The tags of a grain's way down and of its turn.
 constexpr int kLandingTag = 4601;
+constexpr int kTurningTag = 4602;
 
 ActionManager* actions() {
     return Director::getInstance()->getActionManager();
@@ -185,6 +190,7 @@ void ToastAddSpinkleLayer::startFall(ZoComponent* component, OperateListner* lis
                                        RotateBy::create(3, 30)));
     Node* container = _studioLayer->getNodeByName("spinkleContainer");
     if (container && container->getParent()) container->getParent()->reorderChild(container, 1);
+    measureSpread();
     if (dropGrains(fall, shaker, container) == 0) // nothing falls: the pour ends at once rather than never
         fall->dispatcherEvent(FallThingfallEnd);
 }
@@ -207,21 +213,58 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
         grain->setPosition(container->convertToNodeSpace(shaker->convertToWorldSpace(mouth)));
         const float delay = static_cast<float>(i / 8) * 0.5f + static_cast<float>(std::rand() % 15) * 0.01f;
         const bool last = i == n - 1;
-        ActionHelper::delayFunc(delay, grain, [grain, w, h, last, keep] {
+        ActionHelper::delayFunc(delay, grain, [this, grain, container, w, h, last, keep] {
             grain->setVisible(true);
-            const Vec2 place{static_cast<float>(std::rand() % w), static_cast<float>(std::rand() % h)};
-            Action* landing = MoveTo::create(kGrainFall, place);
+            Action* landing = MoveTo::create(kGrainFall, landingPlace(container, w, h));
             landing->setTag(kLandingTag);
             grain->runAction(landing);
             if (last) // the same tick as its landing, after it
                 grain->runAction(Sequence::create(DelayTime::create(kGrainFall), CallFunc::create([keep] {
                                                       keep->dispatcherEvent(FallThingfallEnd);
                                                   })));
-            grain->runAction(RotateTo::create(kGrainFall, static_cast<float>(std::rand() % 360)));
+            Action* turning = RotateTo::create(kGrainFall, static_cast<float>(std::rand() % 360));
+            turning->setTag(kTurningTag);
+            grain->runAction(turning);
             grain->setScale(0.85f + static_cast<float>(std::rand() % 15) * 0.01f);
         });
     }
     return n;
+}
+
+Vec2 ToastAddSpinkleLayer::landingPlace(Node* container, int width, int height) const {
+    auto draw = [width, height] {
+        const float x = static_cast<float>(std::rand() % width);
+        return Vec2{x, static_cast<float>(std::rand() % height)};
+    };
+    Vec2 place = draw();
+    for (int i = 1; i < kLandingDraws && !onSpread(container, place); ++i)
+        place = draw();
+    return place;
+}
+
+// The spread's pictures as they show now (the smooth rainbow on top of the faded ones).
+void ToastAddSpinkleLayer::measureSpread() {
+    _spread = nullptr;
+    Node* cream = _studioLayer->findNode("creamcontainer");
+    if (!cream) return;
+    RefPtr<Image> picture = EatMeasure::render(cream->getContentSize(), cream->getChildren());
+    if (picture && EatMeasure::countVisible(picture.get()) > 0) _spread = picture;
+}
+
+bool ToastAddSpinkleLayer::onSpread(Node* container, Vec2 place) const {
+    Node* cream = _studioLayer->findNode("creamcontainer");
+    if (!_spread || !cream) return true;
+    // The grain's middle and eight points round it a grain's reach away.
+    constexpr float d = kGrainReach * 0.7071f;
+    for (Vec2 offset : {Vec2{0, 0}, Vec2{kGrainReach, 0}, Vec2{-kGrainReach, 0}, Vec2{0, kGrainReach},
+                        Vec2{0, -kGrainReach}, Vec2{d, d}, Vec2{-d, d}, Vec2{d, -d}, Vec2{-d, -d}}) {
+        const Vec2 p = cream->convertToNodeSpace(container->convertToWorldSpace(place + offset));
+        const int x = static_cast<int>(std::floor(p.x));
+        const int row = _spread->getHeight() - 1 - static_cast<int>(std::floor(p.y));
+        if (x < 0 || row < 0 || x >= _spread->getWidth() || row >= _spread->getHeight()) return false;
+        if (_spread->getPixel(x, row).a <= PicHelp::kOpaqueAlpha) return false;
+    }
+    return true;
 }
 
 void ToastAddSpinkleLayer::fallEnd(ZoComponent* component, OperateListner* listener) {
@@ -235,13 +278,14 @@ void ToastAddSpinkleLayer::fallEnd(ZoComponent* component, OperateListner* liste
     celebrate();
 }
 
-// The last-numbered grain ends the pour, but another of its group may still be falling: it is
-// saved where it lands, so the eat step shows every sprinkle on the spread. (Here it falls on.)
+// The last-numbered grain ends the pour, but another of its group may still be falling: it lands
+// at once, so the picture saved for the eat step shows every sprinkle where it lies on the spread.
 void ToastAddSpinkleLayer::landEveryGrain(Node* sprinkles) {
     if (!sprinkles) return;
     for (Node* grain : sprinkles->getChildren())
-        if (auto* landing = dynamic_cast<ActionInterval*>(grain->getActionByTag(kLandingTag)))
-            landing->step(landing->getDuration() - landing->getElapsed());
+        for (int tag : {kLandingTag, kTurningTag})
+            if (auto* action = dynamic_cast<ActionInterval*>(grain->getActionByTag(tag)))
+                action->step(action->getDuration() - action->getElapsed());
 }
 
 // ---- the ending ----------------------------------------------------------------
@@ -263,9 +307,6 @@ void ToastAddSpinkleLayer::celebrate() {
 }
 
 // The change to the eat step, through the advertisement overlay with a fade through white.
-// ToastEatLayer is made only through its create (it is not in the class registry) and is not
-// built yet, so for now this name opens nothing and the step stays. When it is built, this line
-// becomes: Navigation::go<ToastEatLayer>(SceneChange::fade(kEatFadeSeconds).throughOverlay());
 void ToastAddSpinkleLayer::goToEating() {
-    Navigation::goToClass(SceneChange::fade(kEatFadeSeconds).throughOverlay(), "ToastEatLayer");
+    Navigation::go<ToastEatLayer>(SceneChange::fade(kEatFadeSeconds).throughOverlay());
 }

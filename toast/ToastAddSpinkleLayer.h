@@ -8,6 +8,8 @@
 
 #include "common/make/BaseMakeLayer.h"
 
+#include "engine/render/Image.h"
+
 #include <vector>
 
 class ToastAddSpinkleLayer : public BaseMakeLayer {
@@ -22,6 +24,11 @@ public:
     static constexpr int kGrainPictures = 8;
     // Each spread picture fades in over this much knife time, one after the other.
     static constexpr float kSpreadFadeIn = 3.0f;
+    static constexpr float kGrainFall = 0.75f;
+    // A grain lands where the spread lies this far round its centre (about its half length), and
+    // a place off the spread is drawn again, this many times at most.
+    static constexpr float kGrainReach = 10;
+    static constexpr int kLandingDraws = 24;
     // The eat step (through the overlay, a fade through white).
     static constexpr float kEatFadeSeconds = 1.0f;
 
@@ -37,6 +44,9 @@ public:
 
     // The pictures that change only while the knife moves over the toast.
     const std::vector<eng::Node*>& getSpreadPictures() const { return _spreadPictures; }
+    // Whether a grain at `place` in the space of `container` would lie on the spread, as it was
+    // when the pour started (anywhere before that, or when no spread shows).
+    bool onSpread(eng::Node* container, eng::Vec2 place) const;
 
 protected:
     ToastAddSpinkleLayer() = default;
@@ -51,6 +61,10 @@ protected:
     // one ends the pour when it lands. Returns how many were made: none without a container
     // that has a size, since each lands at a random place within it.
     int dropGrains(DragFall* fall, eng::Node* shaker, eng::Node* container);
+    // Where a grain lands: a random place in the container, drawn again while it is off the spread.
+    eng::Vec2 landingPlace(eng::Node* container, int width, int height) const;
+    // A picture of the spread in the space of "creamcontainer"; none when nothing of it shows.
+    void measureSpread();
     void landEveryGrain(eng::Node* sprinkles);
     // The ending.
     void celebrate();
@@ -58,4 +72,5 @@ protected:
 
     // Children of "creamcontainer", which lives as long as the step.
     std::vector<eng::Node*> _spreadPictures;
+    eng::RefPtr<eng::Image> _spread; // top row first
 };

@@ -1,9 +1,10 @@
 // Sprinkles on the toast on its own document: the handed-over spread where the spreading step left
 // it (or, without one, the knife's pictures alone); the spread changing only while the knife moves
 // over the toast, nine seconds of it in all; the shaker poured by a tilt, its 45 to 50 grains
-// landing inside the container and the last-numbered one ending the pour once; the sprinkles
-// saved alone with their margin, moved into the toast, the jump, the celebration and the overlay;
-// and a container without a size (or none) making no grain while the pour still ends.
+// landing on the spread and the last-numbered one ending the pour once; the sprinkles saved alone
+// with their margin, lying on the spread as the eat step puts it under them, moved into the toast,
+// the jump, the celebration, the overlay and the fade to the eat step; and a container without a
+// size (or none) making no grain while the pour still ends.
 #include "game/make/MakePlay.h"
 #include "game/support/GameFixture.h"
 
@@ -11,13 +12,16 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/particleLayer.h"
+#include "food/ToastEatLayer.h"
 #include "toast/ToastAddSpinkleLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Transition.h"
 
 #include <cmath>
 #include <filesystem>
@@ -98,13 +102,15 @@ protected:
         ASSERT_TRUE(fall);
         fall->addListners(FallThingstartFall,
                           [this](ZoComponent*, OperateListner*) { started = MakePlay::now(); });
+        // After the step's own handler: the picture is saved and the container is in the toast.
         fall->addListners(FallThingfallEnd, [this](ZoComponent*, OperateListner*) {
             ended = MakePlay::now();
             ++ends;
             eng::Node* grains = driver.find("spinkleContainer");
-            if (grains)
-                for (eng::Node* grain : grains->getChildren())
-                    atEnd.push_back(grain->getPosition());
+            if (!grains) return;
+            originAtEnd = grains->convertToWorldSpace({0, 0});
+            for (eng::Node* grain : grains->getChildren())
+                atEnd.push_back(grain->getPosition());
         });
     }
 
@@ -112,14 +118,17 @@ protected:
     MakePlay play{driver};
     double started = -1, ended = -1;
     int ends = 0;
-    // Where the grains were when the pour ended (and was saved).
+    // Where the grains were when the pour ended (and was saved), and the container on screen.
     std::vector<Vec2> atEnd;
+    Vec2 originAtEnd;
 
 private:
     Vec2 _finger, _centre;
     float _angle = 0;
 };
 
+// The sprinkles are saved from their own container and shown by the eat step centred on its spread
+// at the same scale, so the container is the spread's place on the toast.
 TEST_F(ToastAddSpinkleLayerTest, TheHandedOverSpreadLiesOnTheToastUnderTheKnifesPictures) {
     eng::Node* start = container()->getChildByName("cremStart");
     ASSERT_TRUE(start);
@@ -131,7 +140,12 @@ TEST_F(ToastAddSpinkleLayerTest, TheHandedOverSpreadLiesOnTheToastUnderTheKnifes
     EXPECT_EQ(pictures.front(), start);
     for (eng::Node* picture : pictures)
         EXPECT_EQ(picture->getParent(), container());
+    EXPECT_EQ(pictures.back()->getContentSize(), container()->getContentSize());
+    EXPECT_EQ(sprinkles()->getContentSize(), container()->getContentSize());
+    EXPECT_EQ(sprinkles()->convertToWorldSpace({0, 0}), container()->convertToWorldSpace({0, 0}));
+    EXPECT_EQ(driver.centreOf(container()), driver.centreOf(play.node("toast")));
     EXPECT_TRUE(play.node("finger")->isVisible()) << "the hand shows the knife's stroke";
+    EXPECT_FALSE(play.node("sprinkle")->isVisible()) << "the shaker comes later";
 }
 
 TEST_F(ToastAddSpinkleLayerTest, WithoutAHandedOverSpreadTheKnifesPicturesAloneAreSpread) {
@@ -226,41 +240,48 @@ TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheT
     EXPECT_LE(ended - started, 3.89 + 0.02);
     ASSERT_EQ(atEnd.size(), n);
     driver.advance(0.3);
-    EXPECT_EQ(grains->getChildren().back()->getPosition(), atEnd.back())
-        << "the end comes when the last-numbered grain has landed";
+    EXPECT_EQ(ends, 1);
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(grains->getChildren()[i]->getPosition(), atEnd[i])
-            << i << ": a grain still falling is saved where it lands";
-    EXPECT_EQ(ends, 1);
-    const eng::Size size = grains->getContentSize();
-    for (eng::Node* grain : grains->getChildren()) {
-        EXPECT_GE(grain->getPositionX(), 0);
-        EXPECT_LT(grain->getPositionX(), size.width);
-        EXPECT_GE(grain->getPositionY(), 0);
-        EXPECT_LT(grain->getPositionY(), size.height);
-    }
+            << i << ": every grain had landed when the pour ended (and was saved)";
 
-    // Saved alone, with a margin of 50, then moved into the toast where it was.
-    eng::Image* saved = eng::Image::createWithImageFile(HandOverPicture::path());
+    // On the spread, as the spread's own picture shows it: the container lies where the spread does.
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    eng::RefPtr<eng::Image> spread(
+        eng::Image::createWithImageFile(files.fullPathForFilename(ToastEatLayer::kSpreadPicture)));
+    ASSERT_TRUE(spread);
+    ASSERT_EQ(spread->getWidth(), int(grains->getContentSize().width));
+    ASSERT_EQ(spread->getHeight(), int(grains->getContentSize().height));
+    auto spreadAt = [&](float x, float y) {
+        const int column = int(std::floor(x)), row = spread->getHeight() - 1 - int(std::floor(y));
+        if (column < 0 || row < 0 || column >= spread->getWidth() || row >= spread->getHeight()) return 0;
+        return int(spread->getPixel(column, row).a);
+    };
+    for (const Vec2& grain : atEnd)
+        for (Vec2 reach : {Vec2{0, 0}, Vec2{8, 0}, Vec2{-8, 0}, Vec2{0, 8}, Vec2{0, -8}})
+            EXPECT_GT(spreadAt(grain.x + reach.x, grain.y + reach.y), 150) << grain.x << ", " << grain.y;
+
+    // Saved alone with a margin of 50: laid over the spread with that margin, as the eat step
+    // centres both, no sprinkle lies beside it.
+    eng::RefPtr<eng::Image> saved(eng::Image::createWithImageFile(HandOverPicture::path()));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->getWidth(), int(size.width) + 100);
-    EXPECT_EQ(saved->getHeight(), int(size.height) + 100);
-    int inMargin = 0, inside = 0;
+    EXPECT_EQ(saved->getWidth(), spread->getWidth() + 100);
+    EXPECT_EQ(saved->getHeight(), spread->getHeight() + 100);
+    int beside = 0, on = 0;
     for (int y = 0; y < saved->getHeight(); ++y)
         for (int x = 0; x < saved->getWidth(); ++x) {
-            // A grain at the container's edge reaches at most 12 beyond it.
-            const bool margin =
-                x < 38 || y < 38 || x >= saved->getWidth() - 38 || y >= saved->getHeight() - 38;
-            (margin ? inMargin : inside) += saved->getPixel(x, y).a > 0;
+            if (saved->getPixel(x, y).a < 128) continue;
+            const float sx = float(x - 50) + 0.5f, sy = float(saved->getHeight() - 1 - y - 50) + 0.5f;
+            (spreadAt(sx, sy) > 0 ? on : beside) += 1;
         }
-    EXPECT_EQ(inMargin, 0) << "nothing but sprinkles, and none beyond the container";
-    EXPECT_GT(inside, 1000) << "the sprinkles";
+    EXPECT_EQ(beside, 0) << "nothing but sprinkles on the spread";
+    EXPECT_GT(on, 45 * 60) << "the sprinkles";
+
     eng::Node* toast = play.node("toast");
     EXPECT_EQ(grains->getParent(), toast);
-    EXPECT_LT(std::abs(grains->convertToWorldSpace({0, 0}).x - where.x), 0.01)
-        << "it kept its place on screen";
+    EXPECT_LT((originAtEnd - where).length(), 0.01f) << "moved into the toast, it kept its place on screen";
 
-    driver.advance(0.9);
+    driver.advance(0.6);
     EXPECT_NEAR(toast->getScale(), 1.25f, 0.01f);
     EXPECT_EQ(toast->getPosition(), Vec2(340, 640));
     bool celebrating = false;
@@ -270,7 +291,14 @@ TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheT
     EXPECT_FALSE(AdLoadingLayerBase::s_currentInstance);
     driver.advance(1.85);
     EXPECT_TRUE(AdLoadingLayerBase::s_currentInstance) << "1.8 s after the celebration, the overlay";
-    EXPECT_TRUE(AdLoadingLayerBase::loadingDoneCallback) << "with the way to the eat step";
+    ASSERT_TRUE(AdLoadingLayerBase::loadingDoneCallback) << "with the way to the eat step";
+    bool faded = false;
+    for (int tick = 0; tick < 60 * 20 && !top<ToastEatLayer>(); ++tick) {
+        driver.step();
+        faded |= dynamic_cast<eng::TransitionFade*>(driver.runningScene()) != nullptr;
+    }
+    ASSERT_TRUE(top<ToastEatLayer>()) << "the eat step";
+    EXPECT_TRUE(faded) << "through white";
 }
 
 // Each grain lands at a random place within the container: a container without a width or a
@@ -280,7 +308,7 @@ TEST_F(ToastAddSpinkleLayerTest, AContainerWithoutASizeGetsNoGrainAndThePourStil
         const char* what;
         eng::Size size;
         bool removed;
-    } cases[] = {{"no width", {0, 220}, false}, {"no height", {160, 0}, false}, {"no container", {}, true}};
+    } cases[] = {{"no width", {0, 340}, false}, {"no height", {320, 0}, false}, {"no container", {}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start("ToastAddSpinkleLayer");
