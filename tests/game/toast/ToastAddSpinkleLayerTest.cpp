@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Transition.h"
 
@@ -194,6 +195,11 @@ TEST_F(ToastAddSpinkleLayerTest, TheSpreadChangesOnlyWhileTheKnifeMovesOverTheTo
     driver.advance(1.0);
     EXPECT_EQ(opacities(), held) << "off the toast";
     knifeDown(false);
+    // Back on the toast each picture goes on from where it stopped: a tenth of a second changes
+    // none by more than a fade-out of 0.7 s would (a restarted one would jump).
+    const std::vector<int> resumed = opacities();
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_LE(std::abs(resumed[i] - held[i]), 40) << i;
     rub(0.3);
     release();
     held = opacities();
@@ -223,6 +229,10 @@ TEST_F(ToastAddSpinkleLayerTest, NineSecondsOfKnifeTimeEndTheSpreadingAndBringTh
 }
 
 TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheToastCelebrates) {
+    // The handed-over spread's texture, cached under the picture's path, is not what a reader gets next.
+    auto* handedOver = dynamic_cast<eng::Sprite*>(container()->getChildByName("cremStart"));
+    ASSERT_TRUE(handedOver);
+    const eng::Texture* cached = handedOver->getTexture();
     spreadAll();
     watchPour();
     pourShaker();
@@ -276,6 +286,9 @@ TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheT
         }
     EXPECT_EQ(beside, 0) << "nothing but sprinkles on the spread";
     EXPECT_GT(on, 45 * 60) << "the sprinkles";
+    eng::Texture* fresh = eng::TextureCache::getInstance()->addImage(HandOverPicture::path());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, cached) << "read afresh";
 
     eng::Node* toast = play.node("toast");
     EXPECT_EQ(grains->getParent(), toast);
