@@ -163,7 +163,7 @@ void HotchocolateDecorationLayer::buildDecorationContainer() {
     if (auto* bg = dynamic_cast<Sprite*>(node("bg"))) {
         Sprite* air = copyOf(bg);
         air->setAnchorPoint({0, 0});
-        air->setPosition(-kAirMargin, stencil->getContentSize().height);
+        air->setPosition(-kAirMargin, stencil->getContentSize().height - kRimBelowTop);
         const Size airSize{cupdec->getContentSize().width + 2 * kAirMargin, kAirHeight};
         air->setScale(airSize.width / air->getContentSize().width,
                       airSize.height / air->getContentSize().height);

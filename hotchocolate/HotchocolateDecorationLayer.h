@@ -37,6 +37,9 @@ public:
     // Where the cream sits on the cup's picture, and the air above the cup that shows decorations.
     static constexpr float kCreamX = 171.25f, kCreamY = 325.08f;
     static constexpr float kAirMargin = 100, kAirHeight = 406;
+    // The cup's picture reaches 50 above the middle of its rim: the air above the cup starts at
+    // the rim, so what stands on the cream's edge is not cut off where the picture is empty.
+    static constexpr float kRimBelowTop = 50;
     // The hand-over picture: the decoration container with this much more room, the container
     // drawn kHandOverMarginX from its left edge.
     static constexpr float kHandOverExtraWidth = 150, kHandOverExtraHeight = 300, kHandOverMarginX = 75;
