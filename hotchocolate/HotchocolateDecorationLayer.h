@@ -8,6 +8,7 @@
 
 #include "common/decoration/BaseDecorationLayer.h"
 #include "common/decoration/CheckBoxListView.h"
+#include "common/frame/HandOverPicture.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class HotchocolateDecorationLayer : public BaseDecorationLayer {
 public:
     static constexpr const char* kFile = "Hotchocolate/DecorationLayer.csb";
     static constexpr const char* kMarker = "ui/ui_dec/icon.png";
-    static constexpr const char* kHandOverPicture = "fileImage.png";
+    static constexpr const char* kHandOverPicture = HandOverPicture::kName;
     static constexpr const char* kClipName = "clipNode";
     static constexpr const char* kCupCopyName = "tempMilkshake";
     static constexpr const char* kDecorationSuffix = "dec";

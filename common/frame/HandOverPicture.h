@@ -3,6 +3,8 @@
 // shows, and which step reads it, is the steps' business.
 #pragma once
 
+#include "engine/base/Math.h"
+
 #include <string>
 
 namespace eng {
@@ -19,11 +21,13 @@ inline constexpr float kMargin = 50;
 // The picture's full path in the writable folder.
 std::string path();
 
-// Saves the drawing of `node`, with everything on it and `kMargin` of transparency on every
-// side, as the hand-over picture: the node is drawn at (kMargin, kMargin) with its anchor at
-// (0, 0) (both put back after), into a new file that then replaces the old one. The texture
-// cached under the picture's path is dropped first, so the next reader loads the new picture.
-// False when there is no node or nothing could be saved.
+// Saves the drawing of `node`, with everything on it, as the hand-over picture of `size` points:
+// the node is drawn at `at` with its anchor at (0, 0) (both put back after), into a new file that
+// then replaces the old one. The texture cached under the picture's path is dropped first, so the
+// next reader loads the new picture. False when there is no node or nothing could be saved.
+bool save(eng::Node* node, eng::Size size, eng::Vec2 at);
+
+// The same for the node's own size with `kMargin` of transparency on every side.
 bool save(eng::Node* node);
 
 // A sprite of the hand-over picture, or nothing when no step has saved one.
