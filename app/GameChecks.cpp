@@ -1,5 +1,6 @@
 #include "app/GameChecks.h"
 
+#include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
@@ -75,7 +76,7 @@ Check handOverPicture() {
     };
     return [seen = Seen()]() mutable -> std::string {
         namespace fs = std::filesystem;
-        const fs::path file = fs::path(eng::FileUtils::getInstance().getWritablePath()) / "fileImage.png";
+        const fs::path file = HandOverPicture::path();
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) return {};
         const Seen now{fs::file_size(file, ec), fs::last_write_time(file, ec)};
