@@ -1,7 +1,9 @@
 #include "app/GameChecks.h"
 
+#include "common/album/AblumLayer.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
+#include "common/systemfunction/WuSystemFunction.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 
@@ -15,8 +17,10 @@
 #include "engine/scene/Transition.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -89,6 +93,44 @@ Check handOverPicture() {
     };
 }
 
+Check albumPhotos() {
+    // The album's folder is looked into again only when it changed, and each photo read once (and
+    // again when its size or time changed); a photo that is not a whole picture is said once.
+    struct Seen {
+        std::optional<std::filesystem::path> album;
+        std::filesystem::file_time_type folder{};
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> photos;
+    };
+    return [seen = Seen()]() mutable -> std::string {
+        namespace fs = std::filesystem;
+        if (!seen.album) { // where the album is stays so for the run
+            const std::string root = WuSystemFunction().getAlbumRoot();
+            seen.album = root.empty() ? fs::path() : fs::path(root) / AblumLayer::mailTitle;
+        }
+        const fs::path& album = *seen.album;
+        if (album.empty()) return {};
+        std::error_code ec;
+        const fs::file_time_type changed = fs::last_write_time(album, ec);
+        // File times are coarse: a folder that changed within the last second may have changed again
+        // since it was looked into, with the same time.
+        const bool settled = fs::file_time_type::clock::now() - changed > std::chrono::seconds(1);
+        if (ec || (changed == seen.folder && settled)) return {};
+        seen.folder = changed;
+        std::string broken;
+        for (const fs::directory_entry& entry : fs::directory_iterator(album, ec)) {
+            if (entry.path().extension() != ".jpg" || !entry.is_regular_file(ec)) continue;
+            const std::pair now{entry.file_size(ec), entry.last_write_time(ec)};
+            auto& before = seen.photos[entry.path().filename().string()];
+            if (ec || before == now) continue;
+            before = now;
+            eng::RefPtr<eng::Image> photo = eng::Image::createWithImageFile(entry.path().string());
+            if (!photo) broken += (broken.empty() ? "" : ", ") + entry.path().string();
+        }
+        eng::AutoreleasePool::current().drain();
+        return broken.empty() ? "" : "album photos that are not whole pictures: " + broken;
+    };
+}
+
 Check soundLoops() {
     // The loops playing as a screen starts to leave belong to it: once the next screen is on
     // (the transition over), none of them may still play.
@@ -127,7 +169,7 @@ Check soundLoops() {
 }
 
 std::vector<Check> all() {
-    return {nodeLookups(), missingResources(), foodRecords(), handOverPicture(), soundLoops()};
+    return {nodeLookups(), missingResources(), foodRecords(), handOverPicture(), albumPhotos(), soundLoops()};
 }
 
 } // namespace GameChecks

@@ -4,7 +4,8 @@
 //   - no resource was asked for that the game does not have, unless the game said it may be
 //     missing (FileUtils::allowMissing: a picture it writes itself later);
 //   - the food records stay valid (a module that exists, colour indexes within the five);
-//   - the hand-over picture, whenever it is there, is a whole picture (never half written);
+//   - the hand-over picture, whenever it is there, is a whole picture (never half written), and
+//     so is every photo the camera keeps in the album;
 //   - no looped sound of a screen keeps playing once the next screen is on.
 #pragma once
 
@@ -20,6 +21,7 @@ Check nodeLookups();
 Check missingResources();
 Check foodRecords();
 Check handOverPicture();
+Check albumPhotos();
 Check soundLoops();
 
 // All of the above.
