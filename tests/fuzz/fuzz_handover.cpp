@@ -1,13 +1,18 @@
 // The hand-over picture: any bytes as the picture a step leaves in the writable folder for the
-// next (fileImage.png), read as the eat steps read it: the drink that sinks (its picture and its
-// mask from the one file), and the toast's food picture, bitten into and measured.
+// next (HandOverPicture), read as the steps after read it: the drink that sinks in the hot
+// chocolate's eat step (its picture and its mask from the one file), the spread on the toast in
+// the sprinkle step (drawn and its pixels read where grains may land), and the sprinkles bitten
+// into and measured in the toast's eat step.
 #include "FuzzSupport.h"
 
+#include "common/eating/EatMeasure.h"
 #include "common/eating/EatSprite.h"
 #include "common/eating/ShadeSprite.h"
+#include "common/frame/HandOverPicture.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 
@@ -19,8 +24,8 @@
 namespace {
 // A writable folder of this process's own, so that runs side by side never share the file; in
 // memory where there is a memory file system (the game's write syncs the file to its disk).
-const std::string& handOverFile() {
-    static const std::string path = [] {
+void useOwnWritableFolder() {
+    static const bool once = [] {
         std::error_code ec;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                                ? std::filesystem::path("/dev/shm")
@@ -33,25 +38,30 @@ const std::string& handOverFile() {
             std::filesystem::remove_all(made, ignored);
         });
         eng::FileUtils::getInstance().setWritablePath(folder.string());
-        return eng::FileUtils::getInstance().getWritablePath() + "fileImage.png";
+        return true;
     }();
-    return path;
+    (void)once;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     mm::fuzz::quietEngine();
-    const std::string& file = handOverFile();
-    eng::FileUtils& files = eng::FileUtils::getInstance();
-    if (!files.writeDataToFile(data, size, file)) return 0;
-    eng::TextureCache::getInstance()->removeTextureForKey(file); // a new picture, as the steps say
+    useOwnWritableFolder();
+    const std::string file = HandOverPicture::path();
+    if (!eng::FileUtils::getInstance().writeDataToFile(data, size, file)) return 0;
+    eng::TextureCache::getInstance()->removeTextureForKey(file); // a new picture, as a writer says
     {
         eng::RefPtr<Mip::ShadeSprite> drink(Mip::ShadeSprite::create(file, file, {0, 0}, {0, 0}, 1, 1));
         if (drink) drink->resumAction();
+        if (eng::Sprite* spread = HandOverPicture::load()) {
+            spread->setPosition({160, 170});
+            eng::RefPtr<eng::Image> drawn = EatMeasure::render({320, 340}, {spread});
+            if (drawn) (void)drawn->getPixel(160, 170);
+        }
         eng::RefPtr<EatSprite> toast(EatSprite::create());
-        if (eng::Sprite* food = toast ? eng::Sprite::create(file) : nullptr) {
-            toast->setContentSize({160, 160});
-            toast->addSprite(food);
+        if (eng::Sprite* sprinkles = toast ? HandOverPicture::load() : nullptr) {
+            toast->setContentSize({320, 340});
+            toast->addSprite(sprinkles);
             toast->checkEatStatus(0);
             toast->checkEatStatus(0);
         }
