@@ -14,8 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     std::vector<eng::AutoplayCommand> commands;
     std::string error;
-    if (!eng::parseAutoplayScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.play", commands,
-                                  error))
+    if (!eng::parseAutoplayScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.play",
+                                  commands, error))
         return 0;
     for (const eng::AutoplayCommand& c : commands) {
         bool playable = c.seconds >= 0 && c.seconds <= eng::kAutoplayMaxSeconds && std::isfinite(c.amount);

@@ -9,8 +9,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    const std::string folder =
-        WuSystemFunction::picturesFolderIn(std::string(reinterpret_cast<const char*>(data), size), "/home/player");
+    const std::string folder = WuSystemFunction::picturesFolderIn(
+        std::string(reinterpret_cast<const char*>(data), size), "/home/player");
     if (!folder.empty() && (folder[0] != '/' || folder.find("..") != std::string::npos)) {
         std::fprintf(stderr, "the pictures folder \"%s\"\n", folder.c_str());
         std::abort();
