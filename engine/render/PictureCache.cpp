@@ -5,15 +5,49 @@
 
 #include <cairo.h>
 
+#include <iterator>
+
 namespace eng {
+
+namespace {
+// The shared cache while it exists: textures still alive as the program ends outlive it.
+PictureCache* g_shared = nullptr;
+} // namespace
 
 PictureCache& PictureCache::shared() {
     static PictureCache cache;
+    g_shared = &cache;
     return cache;
 }
 
 PictureCache::~PictureCache() {
     clear();
+    if (g_shared == this) g_shared = nullptr;
+}
+
+void PictureCache::textureGone(std::uint64_t texture) {
+    if (g_shared) g_shared->forget(texture);
+}
+
+void PictureCache::forget(std::uint64_t texture) {
+    auto held = _held.find(texture);
+    if (held == _held.end()) return;
+    for (auto it = _lru.begin(); it != _lru.end() && held->second.pictures > 0;) {
+        auto next = std::next(it);
+        if (it->key.texture == texture) {
+            --held->second.pictures;
+            erase(it);
+        }
+        it = next;
+    }
+    _held.erase(texture);
+}
+
+void PictureCache::erase(std::list<Entry>::iterator entry) {
+    _bytes -= entry->bytes;
+    cairo_surface_destroy(entry->surface);
+    _entries.erase(entry->key);
+    _lru.erase(entry);
 }
 
 std::size_t PictureCache::KeyHash::operator()(const PictureKey& k) const {
@@ -32,12 +66,18 @@ cairo_surface_t* PictureCache::get(const Texture& texture, const PictureKey& key
         _lru.splice(_lru.begin(), _lru, it->second);
         return it->second->surface;
     }
+    // The texture changed since its pictures here were made: they show what it no longer is.
+    if (auto held = _held.find(key.texture); held != _held.end() && held->second.version != key.version)
+        forget(key.texture);
     cairo_surface_t* s = build(texture, key);
     if (!s) return nullptr;
     const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(s)) * key.height;
     _lru.push_front({key, s, bytes});
     _entries[key] = _lru.begin();
     _bytes += bytes;
+    Held& held = _held[key.texture];
+    ++held.pictures;
+    held.version = key.version;
     trim();
     return s;
 }
@@ -45,11 +85,10 @@ cairo_surface_t* PictureCache::get(const Texture& texture, const PictureKey& key
 void PictureCache::trim() {
     // Never drop the entry just made (the front).
     while (_bytes > _budget && _lru.size() > 1) {
-        Entry& e = _lru.back();
-        _bytes -= e.bytes;
-        cairo_surface_destroy(e.surface);
-        _entries.erase(e.key);
-        _lru.pop_back();
+        const auto last = std::prev(_lru.end());
+        if (auto held = _held.find(last->key.texture); held != _held.end() && --held->second.pictures == 0)
+            _held.erase(held);
+        erase(last);
     }
 }
 
@@ -58,6 +97,7 @@ void PictureCache::clear() {
         cairo_surface_destroy(e.surface);
     _lru.clear();
     _entries.clear();
+    _held.clear();
     _bytes = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RasterQueue.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
 }
 
 Texture::~Texture() {
+    PictureCache::textureGone(_id);
     if (_surface) cairo_surface_destroy(_surface);
 }
 
