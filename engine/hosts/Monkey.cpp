@@ -286,6 +286,10 @@ void Monkey::check(std::size_t index, MonkeyReport& report) {
     if (!d->getRunningScene() && !d->isEndRequested()) fail("no running scene");
 
     const double now = d->getClock().now();
+    // Input that came back on since the last look (even if it is off again) starts a new stretch.
+    const std::uint64_t switchedOn = d->getEventDispatcher()->timesSwitchedOn();
+    if (switchedOn != _inputSwitchedOn) _inputOffSince = -1;
+    _inputSwitchedOn = switchedOn;
     if (!d->getEventDispatcher()->isEnabled()) {
         if (_inputOffSince < 0)
             _inputOffSince = now;

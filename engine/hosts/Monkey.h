@@ -126,6 +126,7 @@ private:
     std::string _aimed; // what the aimed move being played is
     double _maxInputOff = 12.0;
     double _inputOffSince = -1;
+    std::uint64_t _inputSwitchedOn = 0; // the dispatcher's count at the last look
     Scene* _lastScene = nullptr;
     std::uint64_t _lastSerial = 0;
     std::string _lastName;

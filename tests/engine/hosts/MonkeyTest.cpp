@@ -1,4 +1,5 @@
 #include "engine/hosts/Monkey.h"
+#include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -173,6 +174,27 @@ TEST_F(MonkeyTest, InputLeftSwitchedOffIsReported) {
     MonkeyReport r = monkey.run(200);
     ASSERT_FALSE(r.failures.empty());
     EXPECT_NE(r.failures[0].what.find("switched off"), std::string::npos);
+}
+
+// Pours one after another: input off for two seconds each, on again for a moment between them
+// (within one tick, so never while the monkey looks). That is input coming back, not input left off.
+TEST_F(MonkeyTest, InputSwitchedOnAgainBetweenTwoEventsIsNotLeftOff) {
+    Scene* s = Scene::create();
+    Node* pourer = Node::create();
+    s->addChild(pourer);
+    driver.start(s);
+    auto pourAfterPour = [] {
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        events->setEnabled(true);  // the last container has gone
+        events->setEnabled(false); // and the next one pours at once
+    };
+    pourer->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(2), CallFunc::create(pourAfterPour))));
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    Monkey monkey(driver, 3, tapsOnly());
+    monkey.setMaxInputOffSeconds(3);
+    const MonkeyReport r = monkey.run(300);
+    EXPECT_TRUE(r.failures.empty()) << r.summary();
 }
 
 TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {
