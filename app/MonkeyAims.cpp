@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using eng::MonkeyGesture;
 using eng::Rect;
@@ -108,7 +109,8 @@ private:
         if (!onScreen(grab)) return;
         // A short stroke from where it is, slanting along one of the diagonals: a scoop, a nudge.
         const int diagonal = std::uniform_int_distribution<int>(0, 3)(_random);
-        const double angle = (45 + 90 * diagonal + between(-20, 20)) * M_PI / 180, reach = between(30, 90);
+        const double angle = (45 + 90 * diagonal + between(-20, 20)) * std::numbers::pi / 180,
+                     reach = between(30, 90);
         add("stroke " + name,
             {grab, grab + Vec2{static_cast<float>(std::cos(angle) * reach),
                                static_cast<float>(std::sin(angle) * reach)}},
@@ -142,7 +144,7 @@ private:
         const int turns = std::max(2, static_cast<int>(seconds * 1.5));
         std::vector<Vec2> path{grab, there};
         for (int i = 1; i <= turns * 8; ++i) {
-            const double a = i * M_PI / 4;
+            const double a = i * std::numbers::pi / 4;
             path.push_back(there + Vec2{radius * static_cast<float>(std::cos(a)),
                                         radius * 0.5f * static_cast<float>(std::sin(a))});
         }
