@@ -52,9 +52,12 @@ void unfilterUp(unsigned char* cur, const unsigned char* prev, std::size_t n) {
 
 #if defined(__SSE2__)
 
+// Four bytes, whatever the pixel's size: a 3-byte pixel brings the next byte along in a lane of
+// its own, which no other lane depends on and which is never stored (the buffers have a byte to
+// spare at their end).
 template <int Bpp> __m128i loadPixel(const unsigned char* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
@@ -235,14 +238,15 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
     }
     const std::size_t rowBytes = std::size_t(_width) * _channels;
     const std::size_t filteredSize = std::size_t(_height) * (rowBytes + 1);
-    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize]);
+    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize + 1]); // + 1: see loadPixel
+    filtered[filteredSize] = 0;
     std::size_t consumed = 0;
     // Exactly the image's bytes, and no compressed bytes left over.
     if (libdeflate_zlib_decompress_ex(decompressor(), in, _dataBytes, filtered.get(), filteredSize, &consumed,
                                       nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != _dataBytes)
         return false;
-    const std::vector<unsigned char> zeroRow(rowBytes, 0);
+    const std::vector<unsigned char> zeroRow(rowBytes + 1, 0);
     const unsigned char* prev = zeroRow.data();
     for (int y = 0; y < _height; ++y) {
         unsigned char* line = filtered.get() + std::size_t(y) * (rowBytes + 1);
