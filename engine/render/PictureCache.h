@@ -3,6 +3,8 @@
 // instead of filtering), tinted, or prepared for the (771, 771) blend. Keys
 // carry the texture's id and version, so a changed texture never shows stale
 // pixels; the least recently used pictures go when the byte budget is exceeded.
+// A large picture is sampled in bands of rows on the raster's threads, with the
+// bytes of one go.
 #pragma once
 
 #include "engine/base/Math.h"
