@@ -1,5 +1,6 @@
 #include "app/GameChecks.h"
 
+#include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
@@ -7,7 +8,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/TypeName.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -65,7 +65,7 @@ Check handOverPicture() {
     };
     return [seen = Seen()]() mutable -> std::string {
         namespace fs = std::filesystem;
-        const fs::path file = fs::path(eng::FileUtils::getInstance().getWritablePath()) / "fileImage.png";
+        const fs::path file = HandOverPicture::path();
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) return {};
         const Seen now{fs::file_size(file, ec), fs::last_write_time(file, ec)};

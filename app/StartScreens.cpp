@@ -115,7 +115,7 @@ bool putHandOverSample(const std::string& className) {
     if (!sample) return false;
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::optional<std::vector<unsigned char>> bytes = files.getDataFromFile(sample);
-    const std::string target = files.getWritablePath() + kHandOverPicture;
+    const std::string target = HandOverPicture::path();
     eng::TextureCache::getInstance()->removeTextureForKey(target);
     return bytes && files.writeDataToFile(bytes->data(), bytes->size(), target);
 }

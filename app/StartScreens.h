@@ -5,6 +5,8 @@
 // for a screen opened over another one, that scene below it.
 #pragma once
 
+#include "common/frame/HandOverPicture.h"
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace StartScreens {
 std::vector<std::string> names();
 bool isKnown(const std::string& className);
 // The picture the steps hand on, in the writable folder.
-inline constexpr const char* kHandOverPicture = "fileImage.png";
+inline constexpr const char* kHandOverPicture = HandOverPicture::kName;
 // The sample of the hand-over picture a screen reading it gets when started directly (a resource
 // of its food), or nullptr for a screen that reads none.
 const char* handOverSample(const std::string& className);

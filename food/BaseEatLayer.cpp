@@ -1,20 +1,20 @@
 #include "food/BaseEatLayer.h"
 
 #include "common/album/AblumLayer.h"
+#include "common/frame/HandOverPicture.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "food/FoodData.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 
 using namespace eng;
 
 std::string BaseEatLayer::handOverPath() {
-    return FileUtils::getInstance().getWritablePath() + kHandOver;
+    return HandOverPicture::path();
 }
 
 // ---- entry -------------------------------------------------------------------------------------

@@ -14,10 +14,9 @@ public:
     static constexpr const char* kMusic = "sound/start page.mp3";
     static constexpr const char* kCameraSound = "sound/camera.mp3";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-    // The picture of the finished food the step before saved, in the writable folder.
-    static constexpr const char* kHandOver = "fileImage.png";
     static constexpr float kSlideSeconds = 1.1f;
 
+    // The picture of the finished food the step before saved (HandOverPicture).
     static std::string handOverPath();
     // Next: the scene stack dropped to its root, a forward page turn of 1.2 s, after the overlay.
     static SceneChange restartChange() { return SceneChange::pageTurn(1.2f).fromRoot().throughOverlay(); }

@@ -2,11 +2,11 @@
 
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"
+#include "common/frame/HandOverPicture.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "toast/ToastBakeLayer.h"
 
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 
 using namespace eng;
@@ -61,9 +61,7 @@ EatSprite* ToastEatLayer::makeToast(Node* container) {
         toast->addSprite(spread);
     }
     // The sprinkles, as the step before left them (the toast can be eaten without them too).
-    const std::string picture = handOverPath();
-    if (Sprite* sprinkles =
-            FileUtils::getInstance().isFileExist(picture) ? Sprite::create(picture) : nullptr) {
+    if (Sprite* sprinkles = HandOverPicture::load()) {
         sprinkles->setPosition(centre);
         toast->addSprite(sprinkles);
         toast->setEnable(true);

@@ -19,11 +19,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingNode.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
@@ -163,7 +160,7 @@ void HotchocolateDecorationLayer::buildDecorationContainer() {
     if (auto* bg = dynamic_cast<Sprite*>(node("bg"))) {
         Sprite* air = copyOf(bg);
         air->setAnchorPoint({0, 0});
-        air->setPosition(-kAirMargin, stencil->getContentSize().height);
+        air->setPosition(-kAirMargin, stencil->getContentSize().height - kRimBelowTop);
         const Size airSize{cupdec->getContentSize().width + 2 * kAirMargin, kAirHeight};
         air->setScale(airSize.width / air->getContentSize().width,
                       airSize.height / air->getContentSize().height);
@@ -467,22 +464,11 @@ void HotchocolateDecorationLayer::touchEnd(ui::Widget* widget) {
 // The decorated cup as the eat step shows it: the clipping node drawn with room on both sides
 // and above, written as a new file that then takes the old one's place.
 void HotchocolateDecorationLayer::saveDecoration() {
-    FileUtils& files = FileUtils::getInstance();
-    TextureCache::getInstance()->removeTextureForKey(files.getWritablePath() + kHandOverPicture);
     Node* clip = _studioLayer->findNode(kClipName);
-    if (!clip || !_decorationContainer) return;
-    const Size size = _decorationContainer->getContentSize();
-    RenderTexture* picture = RenderTexture::create(static_cast<int>(size.width + kHandOverExtraWidth),
-                                                   static_cast<int>(size.height + kHandOverExtraHeight),
-                                                   RenderTexture::PixelFormat::RGBA8888,
-                                                   RenderTexture::DepthStencilFormat::Depth24Stencil8);
-    if (!picture) return;
-    clip->setPosition(kHandOverMarginX, 0);
-    picture->begin();
-    picture->drawNode(clip);
-    picture->end();
-    clip->setPosition(0, 0);
-    picture->saveToFile(kHandOverPicture, RenderTexture::Format::PNG, true);
+    const Size size = _decorationContainer ? _decorationContainer->getContentSize() : Size{};
+    HandOverPicture::save(_decorationContainer ? clip : nullptr,
+                          {size.width + kHandOverExtraWidth, size.height + kHandOverExtraHeight},
+                          {kHandOverMarginX, 0});
 }
 
 // The eat step lies over the decoration (pushed), so its back button returns to the cup as it was.

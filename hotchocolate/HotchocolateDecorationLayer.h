@@ -8,6 +8,7 @@
 
 #include "common/decoration/BaseDecorationLayer.h"
 #include "common/decoration/CheckBoxListView.h"
+#include "common/frame/HandOverPicture.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class HotchocolateDecorationLayer : public BaseDecorationLayer {
 public:
     static constexpr const char* kFile = "Hotchocolate/DecorationLayer.csb";
     static constexpr const char* kMarker = "ui/ui_dec/icon.png";
-    static constexpr const char* kHandOverPicture = "fileImage.png";
+    static constexpr const char* kHandOverPicture = HandOverPicture::kName;
     static constexpr const char* kClipName = "clipNode";
     static constexpr const char* kCupCopyName = "tempMilkshake";
     static constexpr const char* kDecorationSuffix = "dec";
@@ -37,6 +38,9 @@ public:
     // Where the cream sits on the cup's picture, and the air above the cup that shows decorations.
     static constexpr float kCreamX = 171.25f, kCreamY = 325.08f;
     static constexpr float kAirMargin = 100, kAirHeight = 406;
+    // The cup's picture reaches 50 above the middle of its rim: the air above the cup starts at
+    // the rim, so what stands on the cream's edge is not cut off where the picture is empty.
+    static constexpr float kRimBelowTop = 50;
     // The hand-over picture: the decoration container with this much more room, the container
     // drawn kHandOverMarginX from its left edge.
     static constexpr float kHandOverExtraWidth = 150, kHandOverExtraHeight = 300, kHandOverMarginX = 75;

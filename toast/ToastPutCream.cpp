@@ -2,18 +2,17 @@
 
 #include "common/components/TouchMoveComponent.h"
 #include "common/components/ZoPolygon.h"
+#include "common/frame/HandOverPicture.h"
 #include "common/frame/Navigation.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
+#include "toast/ToastAddSpinkleLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 
@@ -275,27 +274,10 @@ void ToastPutCream::gotoNext() {
 }
 
 void ToastPutCream::saveAndLeave() {
-    FileUtils& files = FileUtils::getInstance();
-    TextureCache::getInstance()->removeTextureForKey(files.getWritablePath() + kHandOver);
-    if (_container) {
-        const Vec2 position = _container->getPosition();
-        const Vec2 anchor = _container->getAnchorPoint();
-        _container->setPosition({50, 50});
-        _container->setAnchorPoint({0, 0});
-        const Size size = _container->getContentSize();
-        RenderTexture* picture = RenderTexture::create(
-            static_cast<int>(size.width) + 100, static_cast<int>(size.height) + 100,
-            RenderTexture::PixelFormat::RGBA8888, RenderTexture::DepthStencilFormat::Depth24Stencil8);
-        if (picture) picture->drawNode(_container);
-        _container->setPosition(position);
-        _container->setAnchorPoint(anchor);
-        // Written to a new file that then replaces the old one, so a reader never sees half a picture.
-        if (picture) picture->saveToFile(kHandOver, RenderTexture::Format::PNG, true);
-    }
+    HandOverPicture::save(_container);
     if (Node* options = _studioLayer->getNodeByName("optionlayer")) {
         options->runAction(ScaleTo::create(2, 1.3888888f));
         options->runAction(MoveBy::create(2, {0, 170}));
     }
-    // The sprinkles are opened by name until they are built (then go<ToastAddSpinkleLayer>).
-    Navigation::goToClass(SceneChange::fade(2.0f), "ToastAddSpinkleLayer");
+    Navigation::go<ToastAddSpinkleLayer>(SceneChange::fade(2.0f));
 }

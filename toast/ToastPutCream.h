@@ -25,8 +25,6 @@ public:
     static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr const char* kSpoonPicture = "Toast/PNG/toast_5/spoon_"; // + colour + ".png"
     static constexpr const char* kPatchPicture = "Toast/PNG/toast_6/toast_"; // + colour + ".png"
-    // The hand-over picture, in the writable folder.
-    static constexpr const char* kHandOver = "fileImage.png";
     // The spread a scoop takes from a bowl, and the scale below which a bowl is empty.
     static constexpr float kScoopShrink = 0.4f;
     static constexpr float kEmptyBelow = 0.3f;

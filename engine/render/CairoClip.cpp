@@ -87,7 +87,7 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
     ++_stats.clips;
     // The threshold judges the stencil's own alpha: what its ancestors fade or tint does not
     // reach it, so a clipped shape keeps its outline while a parent fades out.
-    const DrawState own{stencilParent.transform};
+    const DrawState own{stencilParent.transform, 1.0f, Color3B::WHITE};
     PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, own); });
     b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1), std::min(b.y1, _box.y1)};
     f.box = b;

@@ -508,6 +508,8 @@ TEST_F(AutoplayTest, TheGamesChecksFailTheRunAfterTheCommandThatBrokeThem) {
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(calls, c.failingCall ? c.failingCall : 4); // the run stops at the failure
         EXPECT_EQ(quiet, calls);
-        if (*c.shot) EXPECT_TRUE(std::filesystem::exists(dir + "/" + c.shot)) << c.shot;
+        if (*c.shot) {
+            EXPECT_TRUE(std::filesystem::exists(dir + "/" + c.shot)) << c.shot;
+        }
     }
 }

@@ -106,8 +106,9 @@ TEST(BlitTest, UprightBlendsFourAtATimeMatchOnePixelAtATime) {
             }
             EXPECT_EQ(rows.px, pixels.px)
                 << width << " wide through a mask" << (inverted ? ", inverted" : "");
-            if (!inverted)
+            if (!inverted) {
                 EXPECT_EQ(rows.px[std::size_t(1) * 16 + 3], Canvas(16, 5, 5).px[16 + 3]) << "masked out";
+            }
         }
     }
 }

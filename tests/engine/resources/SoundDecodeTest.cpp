@@ -69,7 +69,9 @@ TEST_F(SoundDecode, EverySoundDecodesToAShortSound) {
         Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str());
         ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
         EXPECT_GT(seconds(c), 0.05) << entry.path();
-        if (!isMusic(entry.path(), android)) EXPECT_LT(seconds(c), 3.0) << entry.path() << " is long";
+        if (!isMusic(entry.path(), android)) {
+            EXPECT_LT(seconds(c), 3.0) << entry.path() << " is long";
+        }
         Mix_FreeChunk(c);
     }
     EXPECT_GE(count, 8);

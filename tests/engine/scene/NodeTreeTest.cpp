@@ -132,7 +132,9 @@ TEST_P(RemovalInHooks, EveryNodeEndsConsistent) {
     if (!leaving) {
         // The siblings that stayed are entered completely.
         for (HookNode* n : {a.get(), b.get(), c.get()})
-            if (n != victim) EXPECT_TRUE(n->isTransitionFinished()) << n->getName();
+            if (n != victim) {
+                EXPECT_TRUE(n->isTransitionFinished()) << n->getName();
+            }
     }
 }
 

@@ -78,7 +78,9 @@ TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {
         driver.advance(1.2);
         const std::string answer = check();
         EXPECT_EQ(answer.empty(), stopsAsItLeaves) << answer;
-        if (!stopsAsItLeaves) EXPECT_NE(answer.find("sound/fire.mp3"), std::string::npos) << answer;
+        if (!stopsAsItLeaves) {
+            EXPECT_NE(answer.find("sound/fire.mp3"), std::string::npos) << answer;
+        }
         const int next = audio->playEffect("sound/fire.mp3", true);
         EXPECT_NE(next, eng::AudioEngine::INVALID_ID);
         EXPECT_EQ(check(), "") << "the new screen's own loop";

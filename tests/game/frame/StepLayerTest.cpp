@@ -413,7 +413,9 @@ TEST_F(StepLayerTest, CommonNodesGetTheirFixedSizesAndOtherNamesAreLeftAlone) {
         EXPECT_EQ(node->getContentSize(), c.size);
         if (auto* button = dynamic_cast<eng::ui::Button*>(node)) {
             EXPECT_EQ(button->isScale9Enabled(), c.nineSliced);
-            if (c.nineSliced) EXPECT_EQ(button->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
+            if (c.nineSliced) {
+                EXPECT_EQ(button->getCapInsetsNormalRenderer(), (eng::Rect{15, 15, 11, 11}));
+            }
         }
     }
 }

@@ -85,7 +85,7 @@ protected:
     }
 
     HotchocolateChooseRainbowFlavors* step = nullptr;
-    double _angle = 0;
+    float _angle = 0;
 };
 
 TEST_F(ChooseRainbowFlavorsTest, ABottleTappedOrDroppedBesideTheBowlFliesBackAndNothingElseHappens) {

@@ -111,7 +111,9 @@ TEST_F(DecorationLayerTest, EveryCategoryListsItsItemsAndEachItemHasItsPictures)
             if (i == 0) continue;
             const auto paths = HotchocolateFoodData::getDecorationPath(category, static_cast<int>(i) - 1);
             EXPECT_TRUE(files.isFileExist(paths.front())) << paths.front();
-            if (category == "sprinkle") EXPECT_GE(paths.size(), 4u) << "grain variants in the sheet";
+            if (category == "sprinkle") {
+                EXPECT_GE(paths.size(), 4u) << "grain variants in the sheet";
+            }
         }
     }
     EXPECT_EQ(HotchocolateFoodData::getIconPath("candy").size(), 16u) << "candies 0 to 14";

@@ -32,7 +32,7 @@ const Registered kRegistry[] = {
     {"ToastAddIngredients", true, true},
     {"ToastPourInBowl", true, true},
     {"ToastPutCream", true, true},
-    {"ToastAddSpinkleLayer", false, true},
+    {"ToastAddSpinkleLayer", true, true},
     // The framework's classes.
     {"DynObject", true, false},
     {"StudioLayer", true, false},

@@ -2,9 +2,11 @@
 // leaving at the next drop on their side; the hand shows the way to the toast at every spoonful; a patch
 // lands where the spoon lets go, kept clear of the spread's edges; the next button shows at the fifth
 // spoonful; leaving saves the spread as the hand-over picture (afresh, not from the texture cache), also when
-// next is tapped while the next scoop is still being set up; with every bowl empty the step leaves by itself.
+// next is tapped while the next scoop is still being set up; with every bowl empty the step leaves by itself,
+// and the sprinkles show what it saved.
 #include "game/toast/SpoonFixture.h"
 
+#include "toast/ToastAddSpinkleLayer.h"
 #include "toast/ToastPutCream.h"
 
 #include "engine/platform/FileUtils.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Transition.h"
 
 #include <filesystem>
 
@@ -162,6 +165,13 @@ TEST_F(ToastPutCreamTest, TheStepLeavesByItselfWhenEveryBowlIsEmpty) {
     EXPECT_TRUE(step->getStudioLayer()->getIsChange()) << "its buttons are locked";
     driver.advance(1.85);
     EXPECT_TRUE(std::filesystem::exists(handOver()));
+    // A fade through white to the sprinkles, which show the spread just saved.
+    EXPECT_TRUE(dynamic_cast<eng::TransitionFade*>(driver.runningScene()));
+    driver.advance(2.1);
+    ASSERT_TRUE(top<ToastAddSpinkleLayer>());
+    eng::Node* spread = driver.find("cremStart");
+    ASSERT_TRUE(spread);
+    EXPECT_EQ(spread->getContentSize().width, 320 + 100);
 }
 
 } // namespace
