@@ -11,13 +11,34 @@
 
 namespace eng {
 
+namespace {
+PictureCache* g_live = nullptr; // the shared cache while it exists
+}
+
 PictureCache& PictureCache::shared() {
     static PictureCache cache;
+    g_live = &cache;
     return cache;
 }
 
 PictureCache::~PictureCache() {
+    if (g_live == this) g_live = nullptr;
     clear();
+}
+
+void PictureCache::forgetTexture(std::uint64_t texture) {
+    if (!g_live) return;
+    PictureCache& c = *g_live;
+    for (auto it = c._lru.begin(); it != c._lru.end();) {
+        if (it->key.texture != texture) {
+            ++it;
+            continue;
+        }
+        c._bytes -= it->bytes;
+        cairo_surface_destroy(it->surface);
+        c._entries.erase(it->key);
+        it = c._lru.erase(it);
+    }
 }
 
 std::size_t PictureCache::KeyHash::operator()(const PictureKey& k) const {

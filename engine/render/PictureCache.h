@@ -2,7 +2,9 @@
 // frames: a piece scaled to the pixel size it is shown at (so a frame blits
 // instead of filtering), tinted, or prepared for the (771, 771) blend. Keys
 // carry the texture's id and version, so a changed texture never shows stale
-// pixels; the least recently used pictures go when the byte budget is exceeded.
+// pixels; the least recently used pictures go when the byte budget (64 MB: two
+// screens' pictures at a tall phone's full resolution) is exceeded, and a
+// texture's pictures go with the texture.
 // A large picture is sampled in bands of rows on the raster's threads, with the
 // bytes of one go.
 #pragma once
@@ -44,6 +46,9 @@ public:
     // stays valid until the next call.
     cairo_surface_t* get(const Texture& texture, const PictureKey& key);
     void clear();
+    // Drops the pictures derived from a texture that is going away (nothing can draw them again);
+    // does nothing once the cache itself is gone at the end of the program.
+    static void forgetTexture(std::uint64_t texture);
     std::size_t size() const { return _entries.size(); }
     std::size_t bytes() const { return _bytes; }
     void setBudget(std::size_t bytes) { _budget = bytes; }
@@ -63,7 +68,7 @@ private:
     std::list<Entry> _lru; // most recent first
     std::unordered_map<PictureKey, std::list<Entry>::iterator, KeyHash> _entries;
     std::size_t _bytes = 0;
-    std::size_t _budget = 128u * 1024 * 1024;
+    std::size_t _budget = 64u * 1024 * 1024;
 };
 
 } // namespace eng

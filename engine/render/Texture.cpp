@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/PngDecoder.h"
 #include "engine/render/RasterQueue.h"
 
@@ -95,6 +96,7 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
 }
 
 Texture::~Texture() {
+    PictureCache::forgetTexture(_id); // no one can draw it again
     if (_surface) cairo_surface_destroy(_surface);
 }
 

@@ -2,6 +2,7 @@
 // bands of rows on the raster's threads: every split gives the bytes of one go, and those are the
 // bytes cairo paints for the same piece, matrix and filter.
 #include "engine/render/PictureCache.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/RasterPool.h"
 #include "engine/render/RasterQueue.h"
@@ -119,4 +120,23 @@ TEST_F(PictureCacheTest, BandsGiveTheBytesOfOneGoAndOfCairo) {
             EXPECT_TRUE(derived(*texture, k, threads, rows) == whole)
                 << c.what << ": " << threads << " threads, bands of " << rows << " rows";
     }
+}
+
+// A texture's pictures go with the texture; another texture's stay.
+TEST_F(PictureCacheTest, ATexturesPicturesGoWithIt) {
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    RefPtr<Texture> going = noise(32, 32), staying = noise(16, 16);
+    for (Texture* t : {going.get(), staying.get()})
+        for (int size : {40, 50}) {
+            PictureKey k;
+            k.texture = t->getId();
+            k.srcW = t->getPixelsWide(), k.srcH = t->getPixelsHigh(), k.width = k.height = size;
+            ASSERT_TRUE(cache.get(*t, k));
+        }
+    ASSERT_EQ(cache.size(), 4u);
+    going = nullptr;
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.bytes(), std::size_t(40 * 40 + 50 * 50) * 4);
 }
