@@ -36,7 +36,7 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         setting("pictures-dir", true, "folder of the photo album (default: the user's pictures folder)"),
         setting("shared-dir", true, "shared-storage folder"),
         {"play", true, "autoplay script to run headless"},
-        {"shots", true, "folder for the autoplay screenshots"},
+        {"shots", true, "folder for the autoplay screenshots (default: the current folder)"},
         {"scene", true, "open a named demo scene instead of the game"},
         {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
         {"list-screens", false, "print the names --start takes, one a line, and exit"},

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PngDecoder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -272,19 +273,21 @@ Image* Image::create(int width, int height, Color4B fill) {
     return img;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+std::optional<std::vector<unsigned char>> Image::readFile(const std::string& path) {
     auto& fu = FileUtils::getInstance();
     const std::string full = fu.fullPathForFilename(path);
     if (full.empty()) {
         logError("image \"" + path + "\": file not found");
-        return false;
+        return std::nullopt;
     }
     auto bytes = fu.getDataFromFile(full);
-    if (!bytes) {
-        logError("image \"" + path + "\": cannot be read");
-        return false;
-    }
-    return initWithImageData(bytes->data(), bytes->size(), path);
+    if (!bytes) logError("image \"" + path + "\": cannot be read");
+    return bytes;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    const auto bytes = readFile(path);
+    return bytes && initWithImageData(bytes->data(), bytes->size(), path);
 }
 
 bool Image::initWithImageData(const unsigned char* data, std::size_t size, const std::string& name) {
@@ -297,6 +300,16 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
 }
 
 bool Image::decodePNG(const unsigned char* data, std::size_t size, const std::string& name) {
+    PngDecoder fast;
+    if (fast.open(data, size)) {
+        std::vector<unsigned char> pixels(std::size_t(fast.width()) * fast.height() * 4);
+        if (fast.decode(pixels.data(), std::size_t(fast.width()) * 4, PngDecoder::Output::StraightRgba)) {
+            _width = fast.width(), _height = fast.height(), _hasAlpha = fast.hasAlpha(),
+            _fileType = Format::PNG;
+            _rgba = std::move(pixels);
+            return true;
+        }
+    }
     PngReadSource src{data, size, 0};
     PngErrorState err;
     std::vector<unsigned char> pixels;

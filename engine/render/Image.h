@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
 
     // Under automatic release; nullptr (and one error line) when the file is missing or bad.
     static Image* createWithImageFile(const std::string& path);
+    // The bytes of a picture file found through FileUtils; nothing (and one error line) when it is
+    // missing or cannot be read.
+    static std::optional<std::vector<unsigned char>> readFile(const std::string& path);
     static Image* createWithImageData(const unsigned char* data, std::size_t size,
                                       const std::string& nameForErrors = "<memory>");
     // Copies `rgba` (width * height * 4 bytes, straight alpha, top row first).

@@ -2,9 +2,12 @@
 // frames: a piece scaled to the pixel size it is shown at (so a frame blits
 // instead of filtering), tinted, or prepared for the (771, 771) blend. Keys
 // carry the texture's id and version, so a changed texture never shows stale
-// pixels. A texture's pictures go when it goes, its older version's once a
-// picture of its new one is made, and the least recently used pictures when
-// the byte budget is exceeded: a long session keeps only what can still be drawn.
+// pixels; the least recently used pictures go when the byte budget (64 MB: two
+// screens' pictures at a tall phone's full resolution) is exceeded, a texture's
+// pictures go with the texture, and a changed texture's older pictures once a
+// picture of its new pixels is made (nothing can draw those again).
+// A large picture is sampled in bands of rows on the raster's threads, with the
+// bytes of one go.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -44,9 +47,9 @@ public:
     // stays valid until the next call.
     cairo_surface_t* get(const Texture& texture, const PictureKey& key);
     void clear();
-    // Drops the pictures of the texture with this id (a texture calls it as it goes; nothing once
-    // the cache itself is gone at exit).
-    static void textureGone(std::uint64_t texture);
+    // Drops the pictures derived from a texture that is going away (nothing can draw them again);
+    // does nothing once the cache itself is gone at the end of the program.
+    static void forgetTexture(std::uint64_t texture);
     std::size_t size() const { return _entries.size(); }
     std::size_t bytes() const { return _bytes; }
     void setBudget(std::size_t bytes) { _budget = bytes; }
@@ -62,19 +65,14 @@ private:
     };
     static cairo_surface_t* build(const Texture& texture, const PictureKey& key);
     void trim();
-    void erase(std::list<Entry>::iterator entry);
-    void forget(std::uint64_t texture);
+    void drop(std::uint64_t texture);
 
     std::list<Entry> _lru; // most recent first
     std::unordered_map<PictureKey, std::list<Entry>::iterator, KeyHash> _entries;
-    // For each texture with pictures here: how many, and of which of its versions.
-    struct Held {
-        std::size_t pictures = 0;
-        std::uint64_t version = 0;
-    };
-    std::unordered_map<std::uint64_t, Held> _held;
+    // The version of each texture that its pictures here show.
+    std::unordered_map<std::uint64_t, std::uint64_t> _versions;
     std::size_t _bytes = 0;
-    std::size_t _budget = 128u * 1024 * 1024;
+    std::size_t _budget = 64u * 1024 * 1024;
 };
 
 } // namespace eng

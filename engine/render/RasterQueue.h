@@ -49,7 +49,7 @@ public:
     // where waking the threads would cost more than it saves.
     struct Settings {
         int bandRows = 0;
-        std::size_t minPixels = 1 << 17;
+        std::size_t minPixels = 400000;
     };
     static Settings& settings();
 

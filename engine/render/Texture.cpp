@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/PngDecoder.h"
 #include "engine/render/RasterQueue.h"
 
 #include <algorithm>
@@ -61,6 +62,28 @@ Texture* Texture::createWithImage(const Image* image) {
     return t;
 }
 
+Texture* Texture::createWithImageFile(const std::string& path) {
+    const auto bytes = Image::readFile(path);
+    if (!bytes) return nullptr;
+    PngDecoder fast;
+    if (fast.open(bytes->data(), bytes->size())) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+        bool decoded = false;
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(s);
+            decoded =
+                fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
+                            PngDecoder::Output::PremultipliedArgb32);
+            cairo_surface_mark_dirty(s);
+        }
+        Texture* t = decoded ? createWithSurface(s) : nullptr;
+        cairo_surface_destroy(s);
+        if (t) return t;
+    }
+    // Any other file, or damaged data: the general decoders read it or say what is wrong.
+    return createWithImage(Image::createWithImageData(bytes->data(), bytes->size(), path));
+}
+
 Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     auto* t = new Texture();
@@ -73,7 +96,7 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
 }
 
 Texture::~Texture() {
-    PictureCache::textureGone(_id);
+    PictureCache::forgetTexture(_id); // no one can draw it again
     if (_surface) cairo_surface_destroy(_surface);
 }
 

@@ -20,6 +20,9 @@ class Texture : public Ref {
 public:
     // Under automatic release; nullptr for no image.
     static Texture* createWithImage(const Image* image);
+    // The picture of a PNG or JPEG file found through FileUtils, decoded straight into the
+    // texture when it is of the kind PngDecoder reads; nullptr (one error line) if it cannot be.
+    static Texture* createWithImageFile(const std::string& path);
     // Takes a reference to an existing ARGB32 surface.
     static Texture* createWithSurface(cairo_surface_t* surface);
     ~Texture() override;

@@ -32,8 +32,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     const std::string key = keyFor(path);
     if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
     if (_failed.find(key)) return nullptr;
-    Image* image = Image::createWithImageFile(path);
-    Texture* t = Texture::createWithImage(image);
+    Texture* t = Texture::createWithImageFile(path);
     if (!t) {
         // A missing file may still be written (a picture the game saves); a bad one stays bad.
         if (!FileUtils::getInstance().probeFullPath(path).empty()) _failed.remember(key, "cannot be loaded");

@@ -1,62 +1,165 @@
-// The renderer's derived pictures live as long as what they were made from: a texture's go when it
-// does, and a changed texture's older pictures go once one of its new pixels is made, so that a
-// long session (a render texture drawn again and again, pictures loaded and dropped) keeps only
-// what can still be drawn. The others stay.
+// Derived pictures (a piece of a texture at another pixel size, flipped, tinted) are sampled in
+// bands of rows on the raster's threads: every split gives the bytes of one go, and those are the
+// bytes cairo paints for the same piece, matrix and filter.
 #include "engine/render/PictureCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterPool.h"
+#include "engine/render/RasterQueue.h"
 #include "engine/render/Texture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
 
 using namespace eng;
 
 namespace {
 
+using Bytes = std::vector<unsigned char>;
+
+// Random colours with random alpha: every texel differs from its neighbours, so a sample taken
+// a fraction of a pixel elsewhere shows.
+RefPtr<Texture> noise(int w, int h) {
+    std::mt19937 rng(w * 31 + h);
+    Image* img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img->setPixel(
+                x, y, {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())});
+    return RefPtr<Texture>(Texture::createWithImage(img));
+}
+
+Bytes rowsOf(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    Bytes out(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + std::size_t(y) * w * 4,
+                    cairo_image_surface_get_data(s) + std::size_t(y) * stride, std::size_t(w) * 4);
+    return out;
+}
+
+// The piece painted by cairo in one go: what the derived picture shows.
+Bytes paintedByCairo(const Texture& texture, const PictureKey& k) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.width, k.height);
+    cairo_t* cr = cairo_create(s);
+    cairo_surface_t* piece =
+        cairo_surface_create_for_rectangle(texture.getSurface(), k.srcX, k.srcY, k.srcW, k.srcH);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
+    const double sx = double(k.srcW) / k.width, sy = double(k.srcH) / k.height;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, k.flipX ? -sx : sx, 0, 0, k.flipY ? -sy : sy, k.flipX ? k.srcW : 0,
+                      k.flipY ? k.srcH : 0);
+    cairo_pattern_set_matrix(pat, &m);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pat, sx > 2 || sy > 2 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source(cr, pat);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pat);
+    cairo_surface_destroy(piece);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    Bytes out = rowsOf(s);
+    cairo_surface_destroy(s);
+    return out;
+}
+
 struct PictureCacheTest : ::testing::Test {
-    void TearDown() override { PictureCache::shared().clear(); }
-    static RefPtr<Texture> texture() {
-        return RefPtr<Texture>(Texture::createWithImage(Image::create(40, 20)));
+    void TearDown() override {
+        RasterQueue::settings() = {};
+        RasterPool::shared().setThreads(0);
+        PictureCache::shared().clear();
     }
-    // The picture of the whole texture at `width` x `height` pixels, of its present pixels.
-    static bool picture(const Texture& t, int width, int height) {
-        PictureKey key;
-        key.texture = t.getId();
-        key.version = t.getVersion();
-        key.srcW = t.getPixelsWide();
-        key.srcH = static_cast<int>(t.getContentSize().height);
-        key.width = width;
-        key.height = height;
-        return PictureCache::shared().get(t, key) != nullptr;
+    static Bytes derived(const Texture& texture, const PictureKey& k, int threads, int bandRows) {
+        RasterPool::shared().setThreads(threads);
+        RasterQueue::settings().minPixels = 0;
+        RasterQueue::settings().bandRows = bandRows;
+        PictureCache::shared().clear();
+        cairo_surface_t* s = PictureCache::shared().get(texture, k);
+        return s ? rowsOf(s) : Bytes{};
     }
 };
 
-TEST_F(PictureCacheTest, ATexturesPicturesGoWithIt) {
-    PictureCache& cache = PictureCache::shared();
-    RefPtr<Texture> kept = texture(), dropped = texture();
-    ASSERT_TRUE(picture(*kept, 20, 10));
-    ASSERT_TRUE(picture(*dropped, 20, 10));
-    ASSERT_TRUE(picture(*dropped, 80, 40));
-    EXPECT_EQ(cache.size(), 3u);
-    dropped.reset();
-    AutoreleasePool::current().drain();
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.bytes(), 20u * 4 * 10);
-    EXPECT_TRUE(picture(*kept, 20, 10)); // still there, not made again
-    EXPECT_EQ(cache.size(), 1u);
+} // namespace
+
+TEST_F(PictureCacheTest, BandsGiveTheBytesOfOneGoAndOfCairo) {
+    const struct {
+        int srcX, srcY, srcW, srcH, width, height;
+        bool flipX, flipY;
+        bool adjusted; // tinted and prepared for the (771, 771) blend, after sampling
+        const char* what;
+    } cases[] = {
+        {0, 0, 128, 192, 312, 468, false, false, false, "a background at 2.44 pixels a point"},
+        {0, 0, 128, 192, 192, 288, false, false, false, "enlarged by half"},
+        {5, 9, 101, 143, 84, 119, false, false, false, "a piece reduced to 0.83"},
+        {0, 0, 128, 192, 64, 96, false, false, false, "halved"},
+        {0, 0, 128, 192, 40, 50, false, false, false, "strongly reduced (cairo's smoother filter)"},
+        {3, 2, 63, 171, 65, 166, false, true, false, "one side larger, one smaller: the area kept"},
+        {0, 0, 128, 192, 157, 203, true, false, false, "flipped across"},
+        {7, 4, 90, 120, 70, 150, false, true, false, "a piece flipped upside down"},
+        {0, 0, 128, 192, 200, 180, false, false, true, "tinted, for the inverse-alpha blend"},
+    };
+    const RefPtr<Texture> texture = noise(128, 192);
+    for (const auto& c : cases) {
+        PictureKey k;
+        k.texture = texture->getId();
+        k.srcX = c.srcX, k.srcY = c.srcY, k.srcW = c.srcW, k.srcH = c.srcH;
+        k.width = c.width, k.height = c.height, k.flipX = c.flipX, k.flipY = c.flipY;
+        if (c.adjusted) k.tint = {200, 100, 50}, k.mode = PictureMode::TimesInverseAlpha;
+        const Bytes whole = derived(*texture, k, 1, 0);
+        ASSERT_EQ(whole.size(), std::size_t(c.width) * c.height * 4) << c.what;
+        if (!c.adjusted) {
+            EXPECT_TRUE(whole == paintedByCairo(*texture, k)) << c.what << ": not what cairo paints";
+        }
+        for (const auto& [threads, rows] : {std::pair{2, 0}, {4, 1}, {4, 7}, {8, 0}, {8, 64}})
+            EXPECT_TRUE(derived(*texture, k, threads, rows) == whole)
+                << c.what << ": " << threads << " threads, bands of " << rows << " rows";
+    }
 }
 
+// A texture's pictures go with the texture; another texture's stay.
+TEST_F(PictureCacheTest, ATexturesPicturesGoWithIt) {
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    RefPtr<Texture> going = noise(32, 32), staying = noise(16, 16);
+    for (Texture* t : {going.get(), staying.get()})
+        for (int size : {40, 50}) {
+            PictureKey k;
+            k.texture = t->getId();
+            k.srcW = t->getPixelsWide(), k.srcH = t->getPixelsHigh(), k.width = k.height = size;
+            ASSERT_TRUE(cache.get(*t, k));
+        }
+    ASSERT_EQ(cache.size(), 4u);
+    going = nullptr;
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.bytes(), std::size_t(40 * 40 + 50 * 50) * 4);
+}
+
+// A texture drawn again and again (a render texture): once a picture of its new pixels is made,
+// the pictures of its older ones go; a long session keeps only what can still be drawn.
 TEST_F(PictureCacheTest, AChangedTexturesOlderPicturesGoOnceANewOneIsMade) {
     PictureCache& cache = PictureCache::shared();
-    RefPtr<Texture> drawnAgain = texture(), other = texture();
-    ASSERT_TRUE(picture(*other, 20, 10));
+    cache.clear();
+    RefPtr<Texture> drawnAgain = noise(32, 32), other = noise(16, 16);
+    auto picture = [&cache](const Texture& t, int size) {
+        PictureKey k;
+        k.texture = t.getId();
+        k.version = t.getVersion();
+        k.srcW = t.getPixelsWide(), k.srcH = t.getPixelsHigh(), k.width = k.height = size;
+        return cache.get(t, k) != nullptr;
+    };
+    ASSERT_TRUE(picture(*other, 40));
     for (int frame = 0; frame < 50; ++frame) {
-        ASSERT_TRUE(picture(*drawnAgain, 20, 10));
-        ASSERT_TRUE(picture(*drawnAgain, 10, 5));
+        ASSERT_TRUE(picture(*drawnAgain, 40));
+        ASSERT_TRUE(picture(*drawnAgain, 50));
         drawnAgain->markChanged();
     }
     EXPECT_EQ(cache.size(), 3u); // the last version's two, and the other texture's
-    EXPECT_EQ(cache.bytes(), 2u * 20 * 4 * 10 + 10u * 4 * 5);
+    EXPECT_EQ(cache.bytes(), std::size_t(2 * 40 * 40 + 50 * 50) * 4);
 }
-
-} // namespace

@@ -1,0 +1,263 @@
+#include "engine/render/PngDecoder.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool isType(const unsigned char* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// A chunk's CRC covers its type and its data.
+bool crcMatches(const unsigned char* chunk, std::uint32_t length) {
+    return libdeflate_crc32(0, chunk + 4, std::size_t(length) + 4) == bigEndian32(chunk + 8 + length);
+}
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor* decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(
+        libdeflate_alloc_decompressor());
+    return d.get();
+}
+
+// ---- unfiltering: each row is predicted from the decoded pixel to its left (a), the one above (b)
+// and the one above-left (c); a pixel is `bpp` bytes and the arithmetic is modulo 256 per byte.
+
+void unfilterUp(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        cur[i] = static_cast<unsigned char>(cur[i] + prev[i]);
+}
+
+#if defined(__SSE2__)
+
+// Four bytes, whatever the pixel's size: a 3-byte pixel brings the next byte along in a lane of
+// its own, which no other lane depends on and which is never stored (the buffers have a byte to
+// spare at their end).
+template <int Bpp> __m128i loadPixel(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+
+template <int Bpp> void storePixel(unsigned char* p, __m128i v) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &bits, Bpp);
+}
+
+template <int Bpp> void unfilterSub(unsigned char* cur, std::size_t n) {
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < n; i += Bpp) {
+        a = _mm_add_epi8(loadPixel<Bpp>(cur + i), a);
+        storePixel<Bpp>(cur + i, a);
+    }
+}
+
+template <int Bpp> void unfilterAverage(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < n; i += Bpp) {
+        const __m128i b = loadPixel<Bpp>(prev + i);
+        // floor((a + b) / 2): the rounded-up average less the bit that rounding added.
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(loadPixel<Bpp>(cur + i), mean);
+        storePixel<Bpp>(cur + i, a);
+    }
+}
+
+__m128i abs16(__m128i v) {
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+__m128i select16(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero; // 16-bit lanes
+    for (std::size_t i = 0; i < n; i += Bpp) {
+        const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+        // With p = a + b - c: |p - a| = |b - c|, |p - b| = |a - c|, |p - c| = |(b - c) + (a - c)|.
+        __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
+        __m128i pc = abs16(_mm_add_epi16(pa, pb));
+        pa = abs16(pa), pb = abs16(pb);
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        // Ties go to a, then b, then c.
+        const __m128i predicted =
+            select16(_mm_cmpeq_epi16(smallest, pa), a, select16(_mm_cmpeq_epi16(smallest, pb), b, c));
+        const __m128i x = _mm_add_epi8(loadPixel<Bpp>(cur + i), _mm_packus_epi16(predicted, predicted));
+        storePixel<Bpp>(cur + i, x);
+        a = _mm_unpacklo_epi8(x, zero);
+        c = b;
+    }
+}
+
+#else
+
+template <int Bpp> void unfilterSub(unsigned char* cur, std::size_t n) {
+    for (std::size_t i = Bpp; i < n; ++i)
+        cur[i] = static_cast<unsigned char>(cur[i] + cur[i - Bpp]);
+}
+
+template <int Bpp> void unfilterAverage(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned left = i >= Bpp ? cur[i - Bpp] : 0;
+        cur[i] = static_cast<unsigned char>(cur[i] + ((left + prev[i]) >> 1));
+    }
+}
+
+template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = i >= Bpp ? cur[i - Bpp] : 0, b = prev[i], c = i >= Bpp ? prev[i - Bpp] : 0;
+        const int pa = b > c ? b - c : c - b, pb = a > c ? a - c : c - a;
+        const int pc = (a + b - 2 * c) < 0 ? -(a + b - 2 * c) : a + b - 2 * c;
+        const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        cur[i] = static_cast<unsigned char>(cur[i] + predicted);
+    }
+}
+
+#endif
+
+template <int Bpp>
+bool unfilterRow(int filter, unsigned char* cur, const unsigned char* prev, std::size_t n) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        unfilterSub<Bpp>(cur, n);
+        return true;
+    case 2:
+        unfilterUp(cur, prev, n);
+        return true;
+    case 3:
+        unfilterAverage<Bpp>(cur, prev, n);
+        return true;
+    case 4:
+        unfilterPaeth<Bpp>(cur, prev, n);
+        return true;
+    default:
+        return false; // libpng names the bad filter
+    }
+}
+
+// One decoded row (R G B [A] bytes) into the caller's row.
+void emitRow(const unsigned char* row, int channels, int width, unsigned char* out,
+             PngDecoder::Output output) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    if (output == PngDecoder::Output::PremultipliedArgb32) {
+        auto* argb = reinterpret_cast<std::uint32_t*>(out);
+        if (channels == 4) return rgbaToArgb32(row, argb, w);
+        for (std::size_t x = 0; x < w; ++x, row += 3)
+            argb[x] = 0xff000000u | (std::uint32_t(row[0]) << 16) | (std::uint32_t(row[1]) << 8) | row[2];
+        return;
+    }
+    if (channels == 4) {
+        std::memcpy(out, row, w * 4);
+        return;
+    }
+    for (std::size_t x = 0; x < w; ++x, row += 3, out += 4)
+        out[0] = row[0], out[1] = row[1], out[2] = row[2], out[3] = 0xff;
+}
+
+} // namespace
+
+bool PngDecoder::open(const unsigned char* data, std::size_t size) {
+    *this = PngDecoder();
+    if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+    const unsigned char* ihdr = data + 8;
+    if (bigEndian32(ihdr) != 13 || !isType(ihdr + 4, "IHDR") || !crcMatches(ihdr, 13)) return false;
+    const std::uint32_t w = bigEndian32(ihdr + 8), h = bigEndian32(ihdr + 12);
+    const unsigned char depth = ihdr[16], colour = ihdr[17];
+    if (!Image::isSizeAllowed(w, h) || depth != 8 || (colour != 2 && colour != 6)) return false;
+    if (ihdr[18] != 0 || ihdr[19] != 0 || ihdr[20] != 0) return false; // methods; not interlaced
+    bool inData = false, dataEnded = false;
+    for (std::size_t pos = 8 + 25; size - pos >= 12;) {
+        const unsigned char* chunk = data + pos;
+        const std::uint32_t length = bigEndian32(chunk);
+        if (length > 0x7fffffffu || size - pos - 12 < length) return false;
+        const unsigned char* type = chunk + 4;
+        if (isType(type, "IDAT")) {
+            if (dataEnded || !crcMatches(chunk, length)) return false;
+            if (!inData) _firstData = pos;
+            inData = true;
+            ++_dataChunks;
+            _dataBytes += length;
+        } else {
+            dataEnded = inData;
+            if (isType(type, "IEND")) {
+                if (length != 0 || !crcMatches(chunk, 0) || _dataChunks == 0) return false;
+                _file = data, _fileSize = size;
+                _width = static_cast<int>(w), _height = static_cast<int>(h);
+                _channels = colour == 6 ? 4 : 3;
+                return true;
+            }
+            // A palette, a transparent colour or any other critical chunk: libpng's to read.
+            if ((type[0] & 0x20) == 0 || isType(type, "tRNS")) return false;
+        }
+        pos += 12 + std::size_t(length);
+    }
+    return false;
+}
+
+bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) const {
+    if (!_file) return false;
+    // The compressed stream: one chunk's data as it lies, several joined.
+    const unsigned char* in = _file + _firstData + 8;
+    std::vector<unsigned char> joined;
+    if (_dataChunks > 1) {
+        joined.reserve(_dataBytes);
+        std::size_t pos = _firstData;
+        for (int i = 0; i < _dataChunks; ++i) {
+            const std::uint32_t length = bigEndian32(_file + pos);
+            joined.insert(joined.end(), _file + pos + 8, _file + pos + 8 + length);
+            pos += 12 + std::size_t(length);
+        }
+        in = joined.data();
+    }
+    const std::size_t rowBytes = std::size_t(_width) * _channels;
+    const std::size_t filteredSize = std::size_t(_height) * (rowBytes + 1);
+    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize + 1]); // + 1: see loadPixel
+    filtered[filteredSize] = 0;
+    std::size_t consumed = 0;
+    // Exactly the image's bytes, and no compressed bytes left over.
+    if (libdeflate_zlib_decompress_ex(decompressor(), in, _dataBytes, filtered.get(), filteredSize, &consumed,
+                                      nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != _dataBytes)
+        return false;
+    const std::vector<unsigned char> zeroRow(rowBytes + 1, 0);
+    const unsigned char* prev = zeroRow.data();
+    for (int y = 0; y < _height; ++y) {
+        unsigned char* line = filtered.get() + std::size_t(y) * (rowBytes + 1);
+        unsigned char* cur = line + 1;
+        const bool ok = _channels == 4 ? unfilterRow<4>(line[0], cur, prev, rowBytes)
+                                       : unfilterRow<3>(line[0], cur, prev, rowBytes);
+        if (!ok) return false;
+        emitRow(cur, _channels, _width, out + std::size_t(y) * stride, output);
+        prev = cur;
+    }
+    return true;
+}
+
+} // namespace eng
