@@ -1,9 +1,9 @@
 // Pictures: any bytes as a PNG or JPEG file (the resources, the saved hand-over picture and the
 // album's photos all come through these decoders), then, when one decodes, made into a texture.
-// A PNG is read a second time with every chunk's checksum made right, so that changed image data
-// reaches the resources' own fast decoder (which refuses a chunk whose checksum is wrong) rather
-// than stopping at the checksum: into straight RGBA as pictures are kept, and into premultiplied
-// ARGB32 as the texture cache reads files.
+// Two PNG inputs in three are read with every chunk's checksum made right, so that changed image
+// data reaches the resources' own fast decoder (which refuses a chunk whose checksum is wrong)
+// rather than stopping at the checksum: into straight RGBA as pictures are kept, or into
+// premultiplied ARGB32 as the texture cache reads files.
 #include "FuzzSupport.h"
 
 #include "engine/base/AutoreleasePool.h"
@@ -44,17 +44,15 @@ void decode(const unsigned char* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     mm::fuzz::quietEngine();
-    decode(data, size);
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size >= 8 && std::memcmp(data, kPng, 8) == 0) {
-        const std::vector<unsigned char> png = withRightChecksums(data, size);
-        if (std::memcmp(png.data(), data, size) != 0) decode(png.data(), png.size());
-        eng::PngDecoder fast;
-        if (fast.open(png.data(), png.size())) {
-            std::vector<unsigned char> argb(std::size_t(fast.width()) * fast.height() * 4);
-            fast.decode(argb.data(), std::size_t(fast.width()) * 4,
-                        eng::PngDecoder::Output::PremultipliedArgb32);
-        }
+    // One decode for each input; for a PNG, which of three by the input's length.
+    if (size < 8 || std::memcmp(data, kPng, 8) != 0 || size % 3 == 0) {
+        decode(data, size); // as it is: a wrong checksum is libpng's to find
+    } else if (const std::vector<unsigned char> png = withRightChecksums(data, size); size % 3 == 1) {
+        decode(png.data(), png.size()); // the fast decoder's straight RGBA, or libpng
+    } else if (eng::PngDecoder fast; fast.open(png.data(), png.size())) {
+        std::vector<unsigned char> argb(std::size_t(fast.width()) * fast.height() * 4);
+        fast.decode(argb.data(), std::size_t(fast.width()) * 4, eng::PngDecoder::Output::PremultipliedArgb32);
     }
     eng::AutoreleasePool::current().drain();
     return 0;
