@@ -73,7 +73,6 @@ CairoRenderer::CairoRenderer() = default;
 CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
-    if (_pageSurface) cairo_surface_destroy(_pageSurface);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {

@@ -130,7 +130,6 @@ private:
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
-    cairo_surface_t* _pageSurface = nullptr;
     std::vector<std::uint32_t> _gridPixels;    // the grid's offscreen content, reused
     std::vector<std::uint32_t> _stencilPixels; // a clip's stencil in colour, reused
     // Our blitters' work, done band by band across the raster pool before cairo draws on the
