@@ -144,6 +144,16 @@ const unsigned char* CairoRenderer::getData() const {
     return cairo_image_surface_get_data(_own);
 }
 
+void CairoRenderer::releasePixels() {
+    if (_cr) return;
+    _queue.flush();
+    if (_own) cairo_surface_destroy(_own);
+    _own = nullptr;
+    std::vector<std::uint32_t>().swap(_gridPixels);
+    std::vector<std::uint32_t>().swap(_stencilPixels);
+    _helpers.clear();
+}
+
 Image* CairoRenderer::newImage() const {
     if (!_own) return nullptr;
     RefPtr<Texture> t = Texture::createWithSurface(_own);

@@ -48,6 +48,11 @@ public:
     int getHeight() const;
     int getStride() const;
     const unsigned char* getData() const;
+    // Gives back the last frame and the offscreen pictures kept for the next one (stencils, a
+    // grid's content, the helpers' own): for a renderer that draws seldom, as screenshots are
+    // taken, whose frame-sized buffers would otherwise be held between frames. The next render()
+    // makes them again. Does nothing while a frame is being drawn.
+    void releasePixels();
     cairo_surface_t* getSurface() const { return _own; }
     // A straight-alpha copy of the last render(), under automatic release.
     Image* newImage() const;

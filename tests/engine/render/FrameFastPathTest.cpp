@@ -78,6 +78,15 @@ TEST_F(FrameFastPathTest, ACappedFrameIsTheFullFrameSmaller) {
         EXPECT_EQ(px(capped, p[0], p[1]), px(full, p[0] * 2 + 1, p[1] * 2 + 1)) << p[0] << "," << p[1];
     EXPECT_EQ(px(capped, 56, 8), 0xFF00FF00u); // the green corner, top right
     EXPECT_EQ(px(capped, 32, 80), 0xFFFF0000u);
+
+    // A renderer that gave its pixels back draws the same frame again.
+    const std::vector<unsigned char> before(full.getData(),
+                                            full.getData() + std::size_t(full.getStride()) * 192);
+    full.releasePixels();
+    EXPECT_EQ(full.getData(), nullptr);
+    full.render(*d);
+    ASSERT_NE(full.getData(), nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(full.getData(), full.getData() + before.size()), before);
 }
 
 // A 40 x 40 red sprite with a child laid over it (a high-resolution picture of twice the pixels
