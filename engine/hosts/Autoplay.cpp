@@ -248,7 +248,9 @@ bool Autoplay::passesChecks(std::string& failure) {
 void Autoplay::fail(Result& r, int line, const std::string& failure) {
     r.ok = false;
     r.line = line;
-    r.message = _name + (line ? ":" + std::to_string(line) : std::string()) + ": " + failure;
+    r.message = _name;
+    if (line) (r.message += ':') += std::to_string(line);
+    (r.message += ": ") += failure;
     std::string ignored;
     shot(line ? "fail-" + std::to_string(line) : std::string("fail-end"), ignored);
 }
