@@ -1,21 +1,26 @@
 #include "app/GameChecks.h"
 
+#include "common/album/AblumLayer.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
+#include "common/systemfunction/WuSystemFunction.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/TypeName.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -43,6 +48,16 @@ Check nodeLookups() {
         if (misses == reported) return {};
         reported = misses;
         return misses.empty() ? "" : "node lookups that found nothing: " + misses;
+    };
+}
+
+Check missingResources() {
+    // Each name is reported once, the first time it is missed.
+    return [reported = std::set<std::string>()]() mutable -> std::string {
+        std::string news;
+        for (const std::string& name : eng::FileUtils::getInstance().getUnexpectedMissingFiles())
+            if (reported.insert(name).second) news += (news.empty() ? "" : ", ") + ("\"" + name + "\"");
+        return news.empty() ? "" : "resources that are not there: " + news;
     };
 }
 
@@ -75,6 +90,44 @@ Check handOverPicture() {
         eng::AutoreleasePool::current().drain();
         if (!picture) return "the hand-over picture " + file.string() + " is not a whole picture";
         return {};
+    };
+}
+
+Check albumPhotos() {
+    // The album's folder is looked into again only when it changed, and each photo read once (and
+    // again when its size or time changed); a photo that is not a whole picture is said once.
+    struct Seen {
+        std::optional<std::filesystem::path> album;
+        std::filesystem::file_time_type folder{};
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> photos;
+    };
+    return [seen = Seen()]() mutable -> std::string {
+        namespace fs = std::filesystem;
+        if (!seen.album) { // where the album is stays so for the run
+            const std::string root = WuSystemFunction().getAlbumRoot();
+            seen.album = root.empty() ? fs::path() : fs::path(root) / AblumLayer::mailTitle;
+        }
+        const fs::path& album = *seen.album;
+        if (album.empty()) return {};
+        std::error_code ec;
+        const fs::file_time_type changed = fs::last_write_time(album, ec);
+        // File times are coarse: a folder that changed within the last second may have changed again
+        // since it was looked into, with the same time.
+        const bool settled = fs::file_time_type::clock::now() - changed > std::chrono::seconds(1);
+        if (ec || (changed == seen.folder && settled)) return {};
+        seen.folder = changed;
+        std::string broken;
+        for (const fs::directory_entry& entry : fs::directory_iterator(album, ec)) {
+            if (entry.path().extension() != ".jpg" || !entry.is_regular_file(ec)) continue;
+            const std::pair now{entry.file_size(ec), entry.last_write_time(ec)};
+            auto& before = seen.photos[entry.path().filename().string()];
+            if (ec || before == now) continue;
+            before = now;
+            eng::RefPtr<eng::Image> photo = eng::Image::createWithImageFile(entry.path().string());
+            if (!photo) broken += (broken.empty() ? "" : ", ") + entry.path().string();
+        }
+        eng::AutoreleasePool::current().drain();
+        return broken.empty() ? "" : "album photos that are not whole pictures: " + broken;
     };
 }
 
@@ -116,7 +169,7 @@ Check soundLoops() {
 }
 
 std::vector<Check> all() {
-    return {nodeLookups(), foodRecords(), handOverPicture(), soundLoops()};
+    return {nodeLookups(), missingResources(), foodRecords(), handOverPicture(), albumPhotos(), soundLoops()};
 }
 
 } // namespace GameChecks

@@ -1,8 +1,11 @@
 // What must stay true of the game whatever the player does, as checks the monkey (and autoplay)
 // ask after every event: an empty answer is sound, anything else says what went wrong.
 //   - no screen looked up a node its document does not have (NodeLookups);
+//   - no resource was asked for that the game does not have, unless the game said it may be
+//     missing (FileUtils::allowMissing: a picture it writes itself later);
 //   - the food records stay valid (a module that exists, colour indexes within the five);
-//   - the hand-over picture, whenever it is there, is a whole picture (never half written);
+//   - the hand-over picture, whenever it is there, is a whole picture (never half written), and
+//     so is every photo the camera keeps in the album;
 //   - no looped sound of a screen keeps playing once the next screen is on.
 #pragma once
 
@@ -15,8 +18,10 @@ namespace GameChecks {
 using Check = std::function<std::string()>;
 
 Check nodeLookups();
+Check missingResources();
 Check foodRecords();
 Check handOverPicture();
+Check albumPhotos();
 Check soundLoops();
 
 // All of the above.

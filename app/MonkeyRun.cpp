@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameChecks.h"
+#include "app/MonkeyAims.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 
@@ -39,7 +40,7 @@ bool restart(AppDelegate& app, const eng::HostOptions& options, eng::HeadlessDri
     return launched;
 }
 
-int run(AppDelegate& app, const eng::HostOptions& options) {
+int play(AppDelegate& app, const eng::HostOptions& options, eng::MonkeyReport& report) {
     std::uint64_t events = 0;
     std::string error;
     if (!parseEventCount(options.setting("monkey"), events, error)) {
@@ -60,11 +61,18 @@ int run(AppDelegate& app, const eng::HostOptions& options) {
     eng::Monkey monkey(driver, seed, mix);
     monkey.setApplication(&app);
     monkey.setRestart([&] { restart(app, options, driver); });
+    monkey.setAims(MonkeyAims::offeredNow);
     for (GameChecks::Check& check : GameChecks::all())
         monkey.addCheck(std::move(check));
-    const eng::MonkeyReport report = monkey.run(events);
-    std::printf("%s\n", report.summary().c_str());
+    report = monkey.run(events);
     return report.failures.empty() ? 0 : 1;
+}
+
+int run(AppDelegate& app, const eng::HostOptions& options) {
+    eng::MonkeyReport report;
+    const int code = play(app, options, report);
+    if (code != 2) std::printf("%s\n", report.summary().c_str());
+    return code;
 }
 
 } // namespace MonkeyRun

@@ -1,7 +1,8 @@
 // The robustness run of the executable (--monkey N): the game launched
-// headless and played by a seeded monkey, restarted afresh each time the
-// player leaves it, with the game's own invariants checked after every event;
-// prints its summary.
+// headless and played by a seeded monkey (its aimed moves are the ones the
+// screen on offers, MonkeyAims), restarted afresh each time the player leaves
+// it, with the game's own invariants checked after every event; prints its
+// summary.
 #pragma once
 
 #include "engine/hosts/HostOptions.h"
@@ -14,7 +15,8 @@ class AppDelegate;
 
 namespace eng {
 class HeadlessDriver;
-}
+struct MonkeyReport;
+} // namespace eng
 
 namespace MonkeyRun {
 // Gives the engine the options and launches the game.
@@ -24,6 +26,9 @@ bool launch(AppDelegate& app, const eng::HostOptions& options);
 bool restart(AppDelegate& app, const eng::HostOptions& options, eng::HeadlessDriver& driver);
 // The number of events of --monkey: a whole number from 1 (no sign); false with a reason.
 bool parseEventCount(const std::string& text, std::uint64_t& events, std::string& error);
-// The exit code: 0 when nothing failed, 1 when something did, 2 for bad settings.
+// The run with its report; the exit code: 0 when nothing failed, 1 when something did (or the
+// game did not start), 2 for bad settings (said on stderr).
+int play(AppDelegate& app, const eng::HostOptions& options, eng::MonkeyReport& report);
+// The same, printing the report's summary.
 int run(AppDelegate& app, const eng::HostOptions& options);
 } // namespace MonkeyRun

@@ -30,7 +30,8 @@ mm_install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-mm_jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs of builds and test runs: MM_JOBS when set (on a shared machine), else every core.
+mm_jobs() { echo "${MM_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # mm_build DIR [cmake options...]: configures once, then builds in parallel.
 mm_build() {
@@ -41,4 +42,18 @@ mm_build() {
     cmake "$dir" "$@" >/dev/null
   fi
   cmake --build "$dir" --parallel "$(mm_jobs)"
+}
+
+# mm_measure FILE COMMAND...: runs the command with its output in FILE.log, then writes
+# "EXIT SECONDS PEAK_MB" to FILE: its exit status, the wall-clock seconds it took and its peak
+# resident memory in MB (10^6 bytes).
+mm_measure() {
+  python3 -c 'import resource, subprocess, sys, time
+start = time.monotonic()
+with open(sys.argv[1] + ".log", "wb") as log:
+    rc = subprocess.run(sys.argv[2:], stdout=log, stderr=subprocess.STDOUT).returncode
+seconds = time.monotonic() - start
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024 / 1e6
+with open(sys.argv[1], "w") as out:
+    out.write("%d %.2f %.1f\n" % (rc, seconds, peak))' "$@"
 }

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ std::string homeFolder() {
     return home && home[0] == '/' ? home : "";
 }
 
+// A user-dirs.dirs file is a few lines; a bigger one is not read.
+constexpr std::size_t kMostUserDirsBytes = 64 * 1024;
+
 // XDG_PICTURES_DIR from the environment, else from ~/.config/user-dirs.dirs, else ~/Pictures.
 std::string userPicturesFolder() {
     if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && env[0] == '/') return env;
@@ -34,15 +38,10 @@ std::string userPicturesFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string dirs =
         (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(dirs);
-    for (std::string line; std::getline(in, line);) {
-        const std::string key = "XDG_PICTURES_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/' && value.find("..") == std::string::npos) return value;
-    }
-    return home + "/Pictures";
+    std::string readError;
+    const std::optional<std::string> text = eng::FileUtils::readFile(dirs, kMostUserDirsBytes, readError);
+    const std::string named = text ? WuSystemFunction::picturesFolderIn(*text, home) : "";
+    return named.empty() ? home + "/Pictures" : named;
 }
 
 // A path as the path of a file:// address: every byte but the unreserved ones and '/' as %XX,
@@ -184,6 +183,18 @@ std::vector<std::string> WuSystemFunction::listAssetFiles(const std::string& fol
 std::string WuSystemFunction::getAlbumRoot() {
     const std::string& setting = AppSettings::get().picturesDir;
     return setting.empty() ? userPicturesFolder() : setting;
+}
+
+std::string WuSystemFunction::picturesFolderIn(const std::string& userDirs, const std::string& home) {
+    std::istringstream in(userDirs);
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/' && value.find("..") == std::string::npos) return value;
+    }
+    return "";
 }
 
 std::string WuSystemFunction::getSDCardPath() {

@@ -39,6 +39,9 @@ public:
     void saveToAlbum(eng::Image* image, std::function<void(bool)> callback, const std::string& folderName);
     // The photo album's folder: the user's pictures folder (no folder is made here).
     std::string getAlbumRoot();
+    // The pictures folder a user-dirs.dirs file names (XDG_PICTURES_DIR="..." with $HOME standing
+    // for `home`), when it is an absolute path without ".."; empty when it names none.
+    static std::string picturesFolderIn(const std::string& userDirs, const std::string& home);
     // The shared-storage folder (made if missing), without a trailing '/'.
     std::string getSDCardPath();
     // Opens the desktop's mail composer with the subject, body and picture attached. The picture

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace eng {
 
@@ -22,14 +23,14 @@ std::uint32_t be32(const unsigned char* p) {
 }
 
 // Reads `n` bytes at `at`; false when the file is shorter.
-bool readAt(std::ifstream& in, std::uint64_t at, unsigned char* out, std::size_t n) {
+bool readAt(std::istream& in, std::uint64_t at, unsigned char* out, std::size_t n) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(at));
     return in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)) &&
            in.gcount() == static_cast<std::streamsize>(n);
 }
 
-std::optional<double> wavSeconds(std::ifstream& in, std::uint64_t fileSize) {
+std::optional<double> wavSeconds(std::istream& in, std::uint64_t fileSize) {
     unsigned char h[12];
     if (!readAt(in, 0, h, 12) || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0)
         return std::nullopt;
@@ -88,7 +89,7 @@ std::optional<MpegFrame> mpegFrame(const unsigned char* h) {
     return f;
 }
 
-std::optional<double> mp3Seconds(std::ifstream& in, std::uint64_t fileSize) {
+std::optional<double> mp3Seconds(std::istream& in, std::uint64_t fileSize) {
     unsigned char h[10];
     std::uint64_t at = 0;
     // An ID3v2 tag in front: its size is four 7-bit bytes, plus a footer when flagged.
@@ -117,6 +118,11 @@ std::optional<double> mp3Seconds(std::ifstream& in, std::uint64_t fileSize) {
     return static_cast<double>(samples) / first->rate;
 }
 
+std::optional<double> streamSeconds(std::istream& in, std::uint64_t size) {
+    std::optional<double> seconds = wavSeconds(in, size);
+    return seconds ? seconds : mp3Seconds(in, size);
+}
+
 struct Known {
     std::uintmax_t size;
     fs::file_time_type written;
@@ -135,13 +141,14 @@ std::optional<double> soundFileSeconds(const std::string& fullPath) {
         it != known.end() && it->second.size == size && it->second.written == written)
         return it->second.seconds;
     std::ifstream in(fullPath, std::ios::binary);
-    std::optional<double> seconds;
-    if (in) {
-        seconds = wavSeconds(in, size);
-        if (!seconds) seconds = mp3Seconds(in, size);
-    }
+    const std::optional<double> seconds = in ? streamSeconds(in, size) : std::nullopt;
     known[fullPath] = {size, written, seconds};
     return seconds;
+}
+
+std::optional<double> soundDataSeconds(std::string_view bytes) {
+    std::istringstream in{std::string(bytes), std::ios::binary};
+    return streamSeconds(in, bytes.size());
 }
 
 std::uint64_t decodedSoundBytes(double seconds) {

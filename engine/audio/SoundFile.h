@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -16,6 +17,8 @@ constexpr std::uint64_t kMaxEffectBytes = 16u << 20;
 
 // Seconds of sound in the file at `fullPath`; nullopt when unknown.
 std::optional<double> soundFileSeconds(const std::string& fullPath);
+// The same for a whole file's bytes.
+std::optional<double> soundDataSeconds(std::string_view bytes);
 
 // Bytes `seconds` of sound take once decoded for the sound device (44.1 kHz, 16-bit stereo).
 std::uint64_t decodedSoundBytes(double seconds);

@@ -6,6 +6,7 @@
 
 #include "engine/events/EventListener.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,8 +35,14 @@ public:
     void setPriority(EventListener* listener, int fixedPriority);
 
     // One switch for all delivery (transitions turn it off while they run).
-    void setEnabled(bool enabled) { _enabled = enabled; }
+    void setEnabled(bool enabled) {
+        if (enabled && !_enabled) ++_timesSwitchedOn;
+        _enabled = enabled;
+    }
     bool isEnabled() const { return _enabled; }
+    // How often delivery was switched back on, so that a watcher sees it came back even when it
+    // was switched off again before the watcher looked.
+    std::uint64_t timesSwitchedOn() const { return _timesSwitchedOn; }
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
@@ -59,6 +66,7 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> _parked;
     std::uint64_t _arrival = 0;
     bool _enabled = true;
+    std::uint64_t _timesSwitchedOn = 0;
 };
 
 } // namespace eng

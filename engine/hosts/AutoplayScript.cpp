@@ -14,7 +14,7 @@ namespace {
 
 using Verb = AutoplayCommand::Verb;
 
-constexpr double kMaxSeconds = 3600;
+constexpr double kMaxPoints = 1e6;
 constexpr double kGestureSeconds = 0.5; // a drag, move, pinch, turn or tilt without "over"
 
 bool toNumber(const std::string& s, double& out) {
@@ -68,6 +68,7 @@ public:
                 _error = "\"" + w + "\" is not a place: expected X Y";
                 return false;
             }
+            if (!onAScreen(x, y, w + " " + _w[_i + 1])) return false;
             out = {"", {static_cast<float>(x), static_cast<float>(y)}};
             _i += 2;
             return true;
@@ -84,13 +85,20 @@ public:
             _error = "\"" + w + "\" is not a place: expected NODE, NODE+DX,DY or X Y";
             return false;
         }
+        if (!onAScreen(x, y, w)) return false;
         out = {w.substr(0, sign), {static_cast<float>(x), static_cast<float>(y)}};
         ++_i;
         return true;
     }
+    // A place's numbers are design points no screen goes beyond (and a float holds).
+    bool onAScreen(double x, double y, const std::string& written) {
+        if (std::abs(x) <= kMaxPoints && std::abs(y) <= kMaxPoints) return true;
+        _error = "\"" + written + "\": a place's numbers are points from -1000000 to 1000000";
+        return false;
+    }
     bool seconds(double& out) {
         if (atEnd()) return false;
-        if (!toNumber(_w[_i], out) || out < 0 || out > kMaxSeconds) {
+        if (!toNumber(_w[_i], out) || out < 0 || out > kAutoplayMaxSeconds) {
             _error = "\"" + _w[_i] + "\" is not a number of seconds";
             return false;
         }

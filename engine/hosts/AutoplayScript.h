@@ -46,6 +46,9 @@ struct AutoplayCommand {
     double amount = 0;                 // the tilt, the pinch's factor, the turn's degrees
 };
 
+// The longest time a script may give (a wait, a gesture's "over", an expectation's "within").
+inline constexpr double kAutoplayMaxSeconds = 3600;
+
 // Parses a whole script into `out`; false with "NAME:LINE: reason" in `error` at the first
 // malformed line. Also refuses fingers pressed twice, moved or released unpressed, or left down.
 bool parseAutoplayScript(const std::string& text, const std::string& name, std::vector<AutoplayCommand>& out,

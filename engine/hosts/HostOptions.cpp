@@ -102,8 +102,13 @@ bool HostOptions::loadConfig(const std::string& path, std::string& error,
         error = "--config: " + readError;
         return false;
     }
-    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
-    std::istringstream in(*text);
+    return readConfig(std::move(*text), path, error, extraFlags);
+}
+
+bool HostOptions::readConfig(std::string text, const std::string& name, std::string& error,
+                             const std::vector<Flag>& extraFlags) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::istringstream in(text);
     std::string line, bad;
     for (int number = 1; std::getline(in, line); ++number) {
         line = trim(line);
@@ -114,7 +119,7 @@ bool HostOptions::loadConfig(const std::string& path, std::string& error,
         std::string key = eq == std::string::npos ? "" : trim(line.substr(0, eq));
         std::replace(key.begin(), key.end(), '_', '-');
         const bool ok = !key.empty() && set(key, trim(line.substr(eq + 1)), why, extraFlags);
-        if (!ok) bad += (bad.empty() ? "" : "\n") + path + ":" + std::to_string(number) + ": " + why;
+        if (!ok) bad += (bad.empty() ? "" : "\n") + name + ":" + std::to_string(number) + ": " + why;
     }
     if (bad.empty()) return true;
     error = bad;

@@ -49,6 +49,9 @@ struct HostOptions {
     // "key = value" lines; '#' starts a comment line, and a UTF-8 byte-order mark is skipped. A key
     // is a flag's name, written with '-' or '_' ("next-layer" or "next_layer").
     bool loadConfig(const std::string& path, std::string& error, const std::vector<Flag>& extraFlags = {});
+    // The same for a config file's text; its lines are named "NAME:LINE" in `error`.
+    bool readConfig(std::string text, const std::string& name, std::string& error,
+                    const std::vector<Flag>& extraFlags = {});
     std::string setting(const std::string& key, const std::string& fallback = "") const;
 
     // Gives the engine the frame size, mute switch and clock seed before the app launches.

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace eng {
@@ -39,10 +41,35 @@ void collectTargets(Node* node, const Rect& visible, std::vector<Vec2>& out) {
         collectTargets(child, visible, out);
 }
 
+// `count` points evenly spaced by distance along `path`, the last one its end; none when the
+// path does not go anywhere.
+std::vector<Vec2> pointsAlong(const std::vector<Vec2>& path, int count) {
+    float length = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        length += path[i].distance(path[i - 1]);
+    std::vector<Vec2> out;
+    if (!(length > 0)) return out;
+    std::size_t segment = 1;
+    float start = 0; // how far along the path `segment` begins
+    for (int t = 1; t <= count; ++t) {
+        const float at = length * static_cast<float>(t) / static_cast<float>(count);
+        float part = path[segment].distance(path[segment - 1]);
+        while (segment + 1 < path.size() && start + part < at) {
+            start += part;
+            ++segment;
+            part = path[segment].distance(path[segment - 1]);
+        }
+        const Vec2 a = path[segment - 1], b = path[segment];
+        out.push_back(part > 0 ? a + (b - a) * std::min(1.0f, (at - start) / part) : b);
+    }
+    return out;
+}
+
 } // namespace
 
 const char* MonkeyMix::name(Kind k) {
-    static const char* names[KindCount] = {"tap", "drag", "pinch", "back", "tilt", "wait", "background"};
+    static const char* names[KindCount] = {"tap",  "drag", "pinch",      "back",
+                                           "tilt", "wait", "background", "aim"};
     return k < KindCount ? names[k] : "?";
 }
 
@@ -190,12 +217,10 @@ void Monkey::perform(MonkeyMix::Kind kind) {
         _driver.step();
         break;
     case MonkeyMix::Tilt: {
-        // z changes a little with every sample, as a real accelerometer's does.
-        const double x = u(_rng) * 2 - 1;
-        for (int i = 0; i < 20; ++i) {
-            _driver.accelerate(x, 0, -0.98 + 0.01 * (i % 3));
-            _driver.step();
-        }
+        MonkeyGesture tilt;
+        tilt.tilt = u(_rng) * 2 - 1;
+        tilt.seconds = 20.0 / 60;
+        play(tilt);
         break;
     }
     case MonkeyMix::Wait:
@@ -209,9 +234,50 @@ void Monkey::perform(MonkeyMix::Kind kind) {
         }
         _driver.step();
         break;
+    case MonkeyMix::Aim:
+        aim();
+        break;
     case MonkeyMix::KindCount:
         break;
     }
+}
+
+void Monkey::aim() {
+    std::vector<MonkeyGesture> offered = _aims ? _aims(_rng) : std::vector<MonkeyGesture>{};
+    double total = 0;
+    for (const MonkeyGesture& g : offered)
+        total += std::max(0.0, g.weight);
+    std::uniform_real_distribution<double> u(0, 1);
+    if (!(total > 0)) {
+        settle(0.1 + u(_rng) * 0.4);
+        return;
+    }
+    double r = u(_rng) * total;
+    for (const MonkeyGesture& g : offered) {
+        r -= std::max(0.0, g.weight);
+        if (r < 0) return play(g);
+    }
+    play(offered.back());
+}
+
+void Monkey::play(const MonkeyGesture& g) {
+    _aimed = g.what;
+    const int ticks = std::max(1, static_cast<int>(std::lround(g.seconds * 60)));
+    if (g.path.empty()) { // z changes a little with every sample, as a real accelerometer's does
+        for (int i = 0; i < ticks; ++i) {
+            _driver.accelerate(g.tilt, 0, -0.98 + 0.01 * (i % 3));
+            _driver.step();
+        }
+        return;
+    }
+    const std::vector<Vec2> moves = pointsAlong(g.path, ticks);
+    _driver.touchDown(0, g.path.front());
+    _driver.step();
+    _driver.touchMove(0, moves);
+    if (moves.empty() && g.seconds > 0) _driver.advance(g.seconds); // a path that stays on one point
+    if (g.hold > 0) _driver.advance(g.hold);
+    _driver.touchUp(0, g.path.back());
+    _driver.step();
 }
 
 void Monkey::check(std::size_t index, MonkeyReport& report) {
@@ -220,6 +286,10 @@ void Monkey::check(std::size_t index, MonkeyReport& report) {
     if (!d->getRunningScene() && !d->isEndRequested()) fail("no running scene");
 
     const double now = d->getClock().now();
+    // Input that came back on since the last look (even if it is off again) starts a new stretch.
+    const std::uint64_t switchedOn = d->getEventDispatcher()->timesSwitchedOn();
+    if (switchedOn != _inputSwitchedOn) _inputOffSince = -1;
+    _inputSwitchedOn = switchedOn;
     if (!d->getEventDispatcher()->isEnabled()) {
         if (_inputOffSince < 0)
             _inputOffSince = now;
@@ -309,14 +379,16 @@ MonkeyReport Monkey::run(std::size_t events) {
             _inputOffSince = -1;
         }
         const MonkeyMix::Kind kind = pickKind();
+        _aimed.clear();
+        const auto during = [&] {
+            return MonkeyMix::name(kind) + (_aimed.empty() ? std::string() : " (" + _aimed + ")");
+        };
         try {
             perform(kind);
         } catch (const std::exception& e) {
-            report.failures.push_back(
-                {_seed, i, std::string("exception during ") + MonkeyMix::name(kind) + ": " + e.what()});
+            report.failures.push_back({_seed, i, "exception during " + during() + ": " + e.what()});
         } catch (...) {
-            report.failures.push_back(
-                {_seed, i, std::string("unknown exception during ") + MonkeyMix::name(kind)});
+            report.failures.push_back({_seed, i, "unknown exception during " + during()});
         }
         report.events = i;
         check(i, report);

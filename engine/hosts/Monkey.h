@@ -1,8 +1,10 @@
 // A seeded stream of random input for robustness runs: taps and drags on nodes
-// and on empty places, two-finger gestures, back presses, tilts, waits, and
-// trips to the background. After every event it checks that the engine is
-// still sound, and the checks the game adds of its own; a failure names the
-// seed and the event index that replay it.
+// and on empty places, two-finger gestures, back presses, tilts, waits, trips
+// to the background, and aimed moves: the ones a player would make on what the
+// screen shows, as the game offers them (setAims), so that a run gets on through
+// the game's screens. After every event it checks that the engine is still
+// sound, and the checks the game adds of its own; a failure names the seed and
+// the event index that replay it.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -24,12 +26,26 @@ class Scene;
 // Shares of each kind of event, in percent. Given shares are kept; the defaults of the
 // kinds not given are scaled to fill the rest of 100.
 struct MonkeyMix {
-    enum Kind { Tap, Drag, Pinch, Back, Tilt, Wait, Background, KindCount };
+    enum Kind { Tap, Drag, Pinch, Back, Tilt, Wait, Background, Aim, KindCount };
     static const char* name(Kind k);
     // Parses "tap=40,back=5" style text onto the defaults; false with a reason when malformed.
     static bool parse(const std::string& text, MonkeyMix& out, std::string& error);
 
-    double percent[KindCount] = {45, 22, 8, 5, 8, 10, 2};
+    double percent[KindCount] = {12, 12, 5, 1, 5, 10, 2, 53};
+};
+
+// One aimed move: a finger put down on the first point of `path`, moved through the others over
+// `seconds` (one move a tick, evenly along the way), kept still for `hold` seconds and lifted on
+// the last point; or, with no path, the device tilted to `tilt` (x, -1 .. 1) for `seconds`.
+// Among the moves offered at one time, each is picked in proportion to its `weight`; `what` says
+// what the move is for a failure during it ("drag milk onto a target").
+struct MonkeyGesture {
+    std::vector<Vec2> path;
+    double seconds = 0;
+    double hold = 0;
+    double tilt = 0;
+    double weight = 1;
+    std::string what;
 };
 
 struct MonkeyFailure {
@@ -55,6 +71,10 @@ public:
     void setRestart(std::function<void()> restart) { _restart = std::move(restart); }
     // The longest time input may stay switched off (transitions, pouring, fly-ins).
     void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
+    // The moves a player would make now, for the Aim events (given the monkey's random source so
+    // that the choices repeat with the seed). An Aim event with nothing offered is a short wait.
+    using Aims = std::function<std::vector<MonkeyGesture>(std::mt19937_64&)>;
+    void setAims(Aims aims) { _aims = std::move(aims); }
     // One of the game's own invariants, asked after every event: a non-empty answer is a
     // failure (it says what is wrong), reported with the seed and event index like the others.
     void addCheck(std::function<std::string()> check) { _checks.push_back(std::move(check)); }
@@ -71,6 +91,8 @@ private:
     void tapSomewhere();
     void dragSomewhere();
     void pinch();
+    void aim();
+    void play(const MonkeyGesture& gesture);
     void settle(double seconds);
     void check(std::size_t index, MonkeyReport& report);
     // Centres of the visible nodes of the running scene, in world points.
@@ -100,8 +122,11 @@ private:
     std::mt19937_64 _rng;
     Application* _app = nullptr;
     std::function<void()> _restart;
+    Aims _aims;
+    std::string _aimed; // what the aimed move being played is
     double _maxInputOff = 12.0;
     double _inputOffSince = -1;
+    std::uint64_t _inputSwitchedOn = 0; // the dispatcher's count at the last look
     Scene* _lastScene = nullptr;
     std::uint64_t _lastSerial = 0;
     std::string _lastName;

@@ -27,17 +27,20 @@ PictureCache::~PictureCache() {
 }
 
 void PictureCache::forgetTexture(std::uint64_t texture) {
-    if (!g_live) return;
-    PictureCache& c = *g_live;
-    for (auto it = c._lru.begin(); it != c._lru.end();) {
+    if (g_live) g_live->drop(texture);
+}
+
+void PictureCache::drop(std::uint64_t texture) {
+    if (_versions.erase(texture) == 0) return; // no picture of it was ever made
+    for (auto it = _lru.begin(); it != _lru.end();) {
         if (it->key.texture != texture) {
             ++it;
             continue;
         }
-        c._bytes -= it->bytes;
+        _bytes -= it->bytes;
         cairo_surface_destroy(it->surface);
-        c._entries.erase(it->key);
-        it = c._lru.erase(it);
+        _entries.erase(it->key);
+        it = _lru.erase(it);
     }
 }
 
@@ -57,11 +60,15 @@ cairo_surface_t* PictureCache::get(const Texture& texture, const PictureKey& key
         _lru.splice(_lru.begin(), _lru, it->second);
         return it->second->surface;
     }
+    // The texture changed since its pictures here were made: they show what it no longer is.
+    if (auto shown = _versions.find(key.texture); shown != _versions.end() && shown->second != key.version)
+        drop(key.texture);
     cairo_surface_t* s = build(texture, key);
     if (!s) return nullptr;
     const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(s)) * key.height;
     _lru.push_front({key, s, bytes});
     _entries[key] = _lru.begin();
+    _versions[key.texture] = key.version;
     _bytes += bytes;
     trim();
     return s;
@@ -83,6 +90,7 @@ void PictureCache::clear() {
         cairo_surface_destroy(e.surface);
     _lru.clear();
     _entries.clear();
+    _versions.clear();
     _bytes = 0;
 }
 

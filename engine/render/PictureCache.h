@@ -3,8 +3,9 @@
 // instead of filtering), tinted, or prepared for the (771, 771) blend. Keys
 // carry the texture's id and version, so a changed texture never shows stale
 // pixels; the least recently used pictures go when the byte budget (64 MB: two
-// screens' pictures at a tall phone's full resolution) is exceeded, and a
-// texture's pictures go with the texture.
+// screens' pictures at a tall phone's full resolution) is exceeded, a texture's
+// pictures go with the texture, and a changed texture's older pictures once a
+// picture of its new pixels is made (nothing can draw those again).
 // A large picture is sampled in bands of rows on the raster's threads, with the
 // bytes of one go.
 #pragma once
@@ -64,9 +65,12 @@ private:
     };
     static cairo_surface_t* build(const Texture& texture, const PictureKey& key);
     void trim();
+    void drop(std::uint64_t texture);
 
     std::list<Entry> _lru; // most recent first
     std::unordered_map<PictureKey, std::list<Entry>::iterator, KeyHash> _entries;
+    // The version of each texture that its pictures here show.
+    std::unordered_map<std::uint64_t, std::uint64_t> _versions;
     std::size_t _bytes = 0;
     std::size_t _budget = 64u * 1024 * 1024;
 };

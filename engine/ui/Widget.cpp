@@ -84,9 +84,7 @@ Widget* Widget::ancestorWidget() const {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
-    if (!_touchEnabled || !_enabled || !isVisibleInTree() || !isAncestorsEnabled() || !hitTest(p) ||
-        !isClippingParentContainsPoint(p))
-        return false;
+    if (!takesTouches() || !hitTest(p) || !isClippingParentContainsPoint(p)) return false;
     RefPtr<Widget> keep(this);
     _touchBegan = p;
     setHighlighted(true);

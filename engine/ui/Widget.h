@@ -42,6 +42,11 @@ public:
     void addTouchEventListener(ccWidgetTouchCallback callback) { _touchCallback = std::move(callback); }
     void addClickEventListener(ccWidgetClickCallback callback) { _clickCallback = std::move(callback); }
 
+    // Whether a touch on it would be taken now: touch and the widget enabled, shown, and no
+    // ancestor widget switched off (where the touch lands is hitTest's).
+    bool takesTouches() const {
+        return _touchEnabled && _enabled && isVisibleInTree() && isAncestorsEnabled();
+    }
     // Whether the world point lies on the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
     // Whether every clipping ancestor shows the world point.

@@ -263,6 +263,10 @@ TEST_F(AutoplayGestureTest, EveryMalformedLineIsRefusedWithItsReason) {
         {"tap +4,2", "t.play:1: \"+4,2\" is not a place: expected NODE, NODE+DX,DY or X Y"},
         {"tap bowl+4,", "t.play:1: \"bowl+4,\" is not a place: expected NODE, NODE+DX,DY or X Y"},
         {"tap 100", "t.play:1: \"100\" is not a place: expected X Y"},
+        // Beyond what a float holds (or any screen): no place at all rather than one at infinity.
+        {"tap bowl+1e40,2",
+         "t.play:1: \"bowl+1e40,2\": a place's numbers are points from -1000000 to 1000000"},
+        {"tap 10 -2e6", "t.play:1: \"10 -2e6\": a place's numbers are points from -1000000 to 1000000"},
         {"tap bowl 12", "t.play:1: expected tap PLACE"},
         {"drag spoon", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
         {"drag spoon to", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},

@@ -1,7 +1,9 @@
 #include "engine/hosts/Monkey.h"
+#include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -174,6 +176,27 @@ TEST_F(MonkeyTest, InputLeftSwitchedOffIsReported) {
     EXPECT_NE(r.failures[0].what.find("switched off"), std::string::npos);
 }
 
+// Pours one after another: input off for two seconds each, on again for a moment between them
+// (within one tick, so never while the monkey looks). That is input coming back, not input left off.
+TEST_F(MonkeyTest, InputSwitchedOnAgainBetweenTwoEventsIsNotLeftOff) {
+    Scene* s = Scene::create();
+    Node* pourer = Node::create();
+    s->addChild(pourer);
+    driver.start(s);
+    auto pourAfterPour = [] {
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        events->setEnabled(true);  // the last container has gone
+        events->setEnabled(false); // and the next one pours at once
+    };
+    pourer->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(2), CallFunc::create(pourAfterPour))));
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    Monkey monkey(driver, 3, tapsOnly());
+    monkey.setMaxInputOffSeconds(3);
+    const MonkeyReport r = monkey.run(300);
+    EXPECT_TRUE(r.failures.empty()) << r.summary();
+}
+
 TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {
     auto runOnce = [&](std::uint64_t seed) {
         Director::destroyInstance();
@@ -185,6 +208,92 @@ TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {
     };
     EXPECT_DOUBLE_EQ(runOnce(11), runOnce(11));
     EXPECT_NE(runOnce(11), runOnce(12));
+}
+
+// What a layer heard: each touch as a letter (d, m, u) with its place and game time, and every
+// tilt sample's x.
+struct HeardInput {
+    struct Touch {
+        char phase;
+        Vec2 at;
+        double time;
+    };
+    std::vector<Touch> touches;
+    std::vector<double> tilts;
+    static Scene* listeningScene(HeardInput& heard) {
+        Scene* s = Scene::create();
+        Layer* l = Layer::create();
+        s->addChild(l);
+        auto note = [&heard](char phase) {
+            return [&heard, phase](eng::Touch* t, Event*) {
+                heard.touches.push_back({phase, t->getLocation(), Director::getInstance()->getClock().now()});
+                return true;
+            };
+        };
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = note('d');
+        auto moved = note('m'), up = note('u');
+        touch->onTouchMoved = [moved](eng::Touch* t, Event* e) { moved(t, e); };
+        touch->onTouchEnded = [up](eng::Touch* t, Event* e) { up(t, e); };
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        events->addEventListenerWithSceneGraphPriority(touch, l);
+        events->addEventListenerWithSceneGraphPriority(
+            EventListenerAcceleration::create(
+                [&heard](Acceleration* a, Event*) { heard.tilts.push_back(a->x); }),
+            l);
+        return s;
+    }
+};
+
+// Aimed moves are played as the game offers them: the finger down on the path's first point, one
+// move a tick evenly along the path, held still, lifted on the last point; a tilt for its time; a
+// move of weight 0 is never picked; with nothing offered an aimed event is a short wait.
+TEST_F(MonkeyTest, AimedMovesArePlayedAsOffered) {
+    MonkeyMix aimsOnly;
+    std::string err;
+    ASSERT_TRUE(MonkeyMix::parse("aim=100", aimsOnly, err)) << err;
+    Device::setAccelerometerEnabled(true);
+    HeardInput heard;
+    driver.start(HeardInput::listeningScene(heard));
+
+    MonkeyGesture path;
+    path.path = {{100, 100}, {200, 100}, {200, 300}};
+    path.seconds = 0.5;
+    path.hold = 0.25;
+    MonkeyGesture never = path;
+    never.path = {{600, 900}};
+    never.weight = 0;
+    Monkey monkey(driver, 4, aimsOnly);
+    monkey.setAims([&](std::mt19937_64&) { return std::vector<MonkeyGesture>{never, path}; });
+    monkey.run(1);
+    ASSERT_EQ(heard.touches.size(), 32u); // down, a move each of 30 ticks, up
+    EXPECT_EQ(heard.touches.front().phase, 'd');
+    EXPECT_EQ(heard.touches.front().at, Vec2(100, 100));
+    EXPECT_EQ(heard.touches[10].at, Vec2(200, 100)); // a third of the way: the corner
+    EXPECT_EQ(heard.touches[20].at, Vec2(200, 200));
+    EXPECT_EQ(heard.touches[30].at, Vec2(200, 300));
+    EXPECT_EQ(heard.touches.back().phase, 'u');
+    EXPECT_EQ(heard.touches.back().at, Vec2(200, 300));
+    EXPECT_NEAR(heard.touches.back().time - heard.touches[30].time, 0.25 + 1.0 / 60, 1e-6);
+
+    heard.touches.clear();
+    MonkeyGesture tilt;
+    tilt.tilt = -0.7;
+    tilt.seconds = 1;
+    monkey.setAims([&](std::mt19937_64&) { return std::vector<MonkeyGesture>{tilt}; });
+    monkey.run(1);
+    EXPECT_TRUE(heard.touches.empty());
+    ASSERT_EQ(heard.tilts.size(), 60u);
+    EXPECT_EQ(heard.tilts.front(), -0.7);
+
+    heard.tilts.clear();
+    const double before = Director::getInstance()->getClock().now();
+    monkey.setAims([](std::mt19937_64&) { return std::vector<MonkeyGesture>{}; });
+    monkey.run(3);
+    EXPECT_TRUE(heard.touches.empty());
+    EXPECT_TRUE(heard.tilts.empty());
+    EXPECT_GT(Director::getInstance()->getClock().now(), before);
+    Device::setAccelerometerEnabled(false);
 }
 
 TEST(MonkeyMixTest, GivenSharesAreKeptAndTheRestScaledToFill) {

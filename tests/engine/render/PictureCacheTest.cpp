@@ -140,3 +140,26 @@ TEST_F(PictureCacheTest, ATexturesPicturesGoWithIt) {
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_EQ(cache.bytes(), std::size_t(40 * 40 + 50 * 50) * 4);
 }
+
+// A texture drawn again and again (a render texture): once a picture of its new pixels is made,
+// the pictures of its older ones go; a long session keeps only what can still be drawn.
+TEST_F(PictureCacheTest, AChangedTexturesOlderPicturesGoOnceANewOneIsMade) {
+    PictureCache& cache = PictureCache::shared();
+    cache.clear();
+    RefPtr<Texture> drawnAgain = noise(32, 32), other = noise(16, 16);
+    auto picture = [&cache](const Texture& t, int size) {
+        PictureKey k;
+        k.texture = t.getId();
+        k.version = t.getVersion();
+        k.srcW = t.getPixelsWide(), k.srcH = t.getPixelsHigh(), k.width = k.height = size;
+        return cache.get(t, k) != nullptr;
+    };
+    ASSERT_TRUE(picture(*other, 40));
+    for (int frame = 0; frame < 50; ++frame) {
+        ASSERT_TRUE(picture(*drawnAgain, 40));
+        ASSERT_TRUE(picture(*drawnAgain, 50));
+        drawnAgain->markChanged();
+    }
+    EXPECT_EQ(cache.size(), 3u); // the last version's two, and the other texture's
+    EXPECT_EQ(cache.bytes(), std::size_t(2 * 40 * 40 + 50 * 50) * 4);
+}

@@ -1,15 +1,19 @@
-// The game's invariants as the monkey asks them: each new missing node once, food records that
-// name a module and colours within the five, a hand-over picture that is whole whenever it is
-// there, and no looped sound of a screen still playing once the next screen is on.
+// The game's invariants as the monkey asks them: each new missing node or resource once, food
+// records that name a module and colours within the five, a hand-over picture and album photos
+// that are whole whenever they are there, and no looped sound of a screen still playing once the
+// next screen is on.
 #include "game/support/GameFixture.h"
 
 #include "app/GameChecks.h"
+#include "common/album/AblumLayer.h"
+#include "common/frame/AppSettings.h"
 #include "common/frame/Navigation.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 
 #include "engine/render/Image.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -28,6 +32,26 @@ TEST_F(GameChecksTest, ANodeLookupThatFoundNothingFailsOnceForEachNewMiss) {
     EXPECT_EQ(check(), "");
     NodeLookups::record("logo", "LoadingLayer", "loading_zub/LoadingZUB.csb");
     EXPECT_NE(check().find("\"logo\" in LoadingLayer"), std::string::npos);
+}
+
+TEST_F(GameChecksTest, AResourceThatIsNotThereFailsOnceUnlessItMayBeMissing) {
+    checkLookups = false; // the misses are made up here
+    useBuiltResources();
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    auto check = GameChecks::missingResources();
+    EXPECT_EQ(check(), "");
+    EXPECT_TRUE(files.fullPathForFilename("Hotchocolate/AddIngredients.csb").size() > 0);
+    EXPECT_EQ(check(), "") << "a resource that is there";
+    files.allowMissing("later.png");
+    (void)files.fullPathForFilename("later.png");
+    EXPECT_EQ(check(), "") << "a resource that may be missing";
+    (void)files.fullPathForFilename("Toast/PNG/no_such_picture.png");
+    const std::string first = check();
+    EXPECT_NE(first.find("\"Toast/PNG/no_such_picture.png\""), std::string::npos) << first;
+    EXPECT_EQ(check(), "") << "the same miss again is no news";
+    (void)files.fullPathForFilename("sound/no_such_sound.mp3");
+    EXPECT_NE(check().find("\"sound/no_such_sound.mp3\""), std::string::npos);
+    files.clearAllowedMissing();
 }
 
 TEST_F(GameChecksTest, TheFoodRecordsNameAModuleAndColoursWithinTheFive) {
@@ -56,6 +80,31 @@ TEST_F(GameChecksTest, TheHandOverPictureIsWholeWheneverItIsThere) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() / 2));
     EXPECT_NE(check(), "") << "half written";
     eng::FileUtils::getInstance().setWritablePath("");
+}
+
+// The photos the eat steps' camera keeps: each is read once it is there (or changed), and a photo
+// that is not a whole picture fails once.
+TEST_F(GameChecksTest, EveryPhotoOfTheAlbumIsAWholePicture) {
+    AppSettings::get().picturesDir = (temp / "pictures").string();
+    const std::filesystem::path album = temp / "pictures" / AblumLayer::mailTitle;
+    auto check = GameChecks::albumPhotos();
+    EXPECT_EQ(check(), "") << "no album yet";
+    std::filesystem::create_directories(album);
+    const std::vector<unsigned char> jpeg = eng::Image::create(40, 30, eng::Color4B::WHITE)->encodeJPEG(90);
+    auto write = [&](const char* name, std::size_t bytes) {
+        std::ofstream(album / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(bytes));
+    };
+    write("1000.jpg", jpeg.size());
+    EXPECT_EQ(check(), "");
+    write("2000.jpg", jpeg.size() / 2);
+    write("note.txt", 3); // not a photo
+    const std::string answer = check();
+    EXPECT_NE(answer.find("2000.jpg"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("1000.jpg"), std::string::npos) << answer;
+    EXPECT_EQ(check(), "") << "the same photo is no news";
+    write("3000.jpg", jpeg.size());
+    EXPECT_EQ(check(), "");
 }
 
 TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {

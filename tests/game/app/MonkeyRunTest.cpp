@@ -1,12 +1,15 @@
 // The monkey's run of the whole game: each restart after the player left starts the game as a
-// new process would (the advertisement manager the exit shut down answers again), and a node
-// lookup that found nothing fails the run once.
+// new process would (the advertisement manager the exit shut down answers again), and the run
+// gets on from a food's first step through the steps after it.
 #include "game/frame/FrameFixture.h"
 
 #include "app/AppDelegate.h"
 #include "app/MonkeyRun.h"
 #include "common/ads/AdsManager.h"
+#include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
+
+#include "engine/hosts/Monkey.h"
 
 namespace {
 
@@ -43,6 +46,31 @@ TEST_F(MonkeyRunTest, ARestartAfterTheExitStartsTheGameAfresh) {
         // What the player's exit does.
         ads->shutdown();
         eng::Director::getInstance()->end();
+    }
+}
+
+// Played mostly by its aimed moves, the monkey makes each food through its first steps within a
+// few hundred events.
+TEST_F(MonkeyRunTest, FromAFoodsFirstStepTheRunGetsOnThroughTheSteps) {
+    const struct {
+        const char* start;
+        std::vector<const char*> reached;
+    } foods[] = {
+        {"HotchocolateAddIngredients", {"HotchocolateMakeCream", "HotchocolatePourInBowl"}},
+        {"ToastBakeLayer", {"ToastAddIngredients", "ToastPourInBowl"}},
+    };
+    for (const auto& food : foods) {
+        SCOPED_TRACE(food.start);
+        eng::HostOptions options;
+        options.seed = 3;
+        options.settings = {{"monkey", "800"}, {"mix", "aim=70,wait=20,tap=10"}};
+        AppDelegate app;
+        app.setStartScreen(food.start);
+        eng::MonkeyReport report;
+        EXPECT_EQ(MonkeyRun::play(app, options, report), 0) << report.summary();
+        for (const char* step : food.reached)
+            EXPECT_GT(report.screens[step], 0u) << step << " never came on:\n" << report.summary();
+        resetGameState();
     }
 }
 
