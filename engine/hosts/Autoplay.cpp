@@ -75,7 +75,9 @@ bool Autoplay::shot(const std::string& name, std::string& failure) {
     if (!_renderer) _renderer = new CairoRenderer();
     FileUtils::getInstance().createDirectories(_shotsDir.empty() ? "." : _shotsDir);
     const std::string path = _shotsDir + name + ".png";
-    if (!saveScreenshot(*Director::getInstance(), *_renderer, path)) {
+    const bool saved = saveScreenshot(*Director::getInstance(), *_renderer, path);
+    _renderer->releasePixels(); // shots are seldom: no frame-sized buffers held between them
+    if (!saved) {
         failure = "cannot write the screenshot " + path;
         return false;
     }
@@ -246,7 +248,9 @@ bool Autoplay::passesChecks(std::string& failure) {
 void Autoplay::fail(Result& r, int line, const std::string& failure) {
     r.ok = false;
     r.line = line;
-    r.message = _name + (line ? ":" + std::to_string(line) : std::string()) + ": " + failure;
+    r.message = _name;
+    if (line) (r.message += ':') += std::to_string(line);
+    (r.message += ": ") += failure;
     std::string ignored;
     shot(line ? "fail-" + std::to_string(line) : std::string("fail-end"), ignored);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -136,21 +137,20 @@ void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backw
     under.visit(*this, parent);
     if (t >= 1) return;
 
-    // The page drawn offscreen at the same scale.
-    if (!_pageSurface || cairo_image_surface_get_width(_pageSurface) != w ||
-        cairo_image_surface_get_height(_pageSurface) != h) {
-        if (_pageSurface) cairo_surface_destroy(_pageSurface);
-        _pageSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    }
+    // The page drawn offscreen at the same scale, for this frame only: a frame-sized picture kept
+    // between page turns would be memory held for nothing most of the time.
+    cairo_surface_t* const pageSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> release(pageSurface,
+                                                                               cairo_surface_destroy);
     {
-        cairo_t* clear = cairo_create(_pageSurface);
+        cairo_t* clear = cairo_create(pageSurface);
         cairo_set_operator(clear, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(clear, _clearColor.r / 255.0, _clearColor.g / 255.0, _clearColor.b / 255.0,
                               _clearColor.a / 255.0);
         cairo_paint(clear);
         cairo_destroy(clear);
         CairoRenderer& r = helper(1);
-        r.begin(_pageSurface, _base);
+        r.begin(pageSurface, _base);
         page.visit(r, parent);
         r.end();
     }
@@ -176,13 +176,13 @@ void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backw
 
     _queue.flush(); // the scene beneath is drawn before cairo draws over it
     cairo_surface_flush(target);
-    cairo_surface_flush(_pageSurface);
+    cairo_surface_flush(pageSurface);
     const Fold fold{flat, folded, flap, mirror, onFold, u, dist, c, W, H, scale};
     if (cairo_get_group_target(_cr) != target) {
         // Inside a group (never for a scene's transition): drawn in one go where cairo draws now.
         cairo_save(_cr);
         cairo_identity_matrix(_cr);
-        drawFold(_cr, _pageSurface, fold);
+        drawFold(_cr, pageSurface, fold);
         cairo_restore(_cr);
         return;
     }
@@ -199,8 +199,8 @@ void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backw
                                                                     frameFormat, w, y1 - y0, frameStride);
         cairo_surface_set_device_offset(rows, 0, -y0);
         cairo_surface_t* pageView = cairo_image_surface_create_for_data(
-            cairo_image_surface_get_data(_pageSurface), CAIRO_FORMAT_ARGB32, w, h,
-            cairo_image_surface_get_stride(_pageSurface));
+            cairo_image_surface_get_data(pageSurface), CAIRO_FORMAT_ARGB32, w, h,
+            cairo_image_surface_get_stride(pageSurface));
         cairo_t* cr = cairo_create(rows);
         drawFold(cr, pageView, fold);
         cairo_destroy(cr);

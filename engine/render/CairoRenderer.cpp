@@ -73,7 +73,6 @@ CairoRenderer::CairoRenderer() = default;
 CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
-    if (_pageSurface) cairo_surface_destroy(_pageSurface);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {
@@ -143,6 +142,16 @@ const unsigned char* CairoRenderer::getData() const {
     if (!_own) return nullptr;
     cairo_surface_flush(_own);
     return cairo_image_surface_get_data(_own);
+}
+
+void CairoRenderer::releasePixels() {
+    if (_cr) return;
+    _queue.flush();
+    if (_own) cairo_surface_destroy(_own);
+    _own = nullptr;
+    std::vector<std::uint32_t>().swap(_gridPixels);
+    std::vector<std::uint32_t>().swap(_stencilPixels);
+    _helpers.clear();
 }
 
 Image* CairoRenderer::newImage() const {

@@ -48,6 +48,11 @@ public:
     int getHeight() const;
     int getStride() const;
     const unsigned char* getData() const;
+    // Gives back the last frame and the offscreen pictures kept for the next one (stencils, a
+    // grid's content, the helpers' own): for a renderer that draws seldom, as screenshots are
+    // taken, whose frame-sized buffers would otherwise be held between frames. The next render()
+    // makes them again. Does nothing while a frame is being drawn.
+    void releasePixels();
     cairo_surface_t* getSurface() const { return _own; }
     // A straight-alpha copy of the last render(), under automatic release.
     Image* newImage() const;
@@ -130,7 +135,6 @@ private:
     Stats _stats;
     // Renderers for stencil masks and offscreen pages, kept between frames.
     std::vector<std::unique_ptr<CairoRenderer>> _helpers;
-    cairo_surface_t* _pageSurface = nullptr;
     std::vector<std::uint32_t> _gridPixels;    // the grid's offscreen content, reused
     std::vector<std::uint32_t> _stencilPixels; // a clip's stencil in colour, reused
     // Our blitters' work, done band by band across the raster pool before cairo draws on the

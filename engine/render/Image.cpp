@@ -113,8 +113,8 @@ bool pngDecode(PngReadSource* src, PngErrorState* err, std::vector<unsigned char
     return true;
 }
 
-bool pngEncode(const unsigned char* rgba, int w, int h, bool withAlpha, std::vector<unsigned char>* out,
-               std::vector<unsigned char>* rowBuf, PngErrorState* err) {
+bool pngEncode(const std::function<const unsigned char*(int)>& rowAt, int w, int h, bool withAlpha,
+               std::vector<unsigned char>* out, std::vector<unsigned char>* rowBuf, PngErrorState* err) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, err, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -128,7 +128,7 @@ bool pngEncode(const unsigned char* rgba, int w, int h, bool withAlpha, std::vec
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* row = rgba + std::size_t(y) * w * 4;
+        const unsigned char* row = rowAt(y);
         if (withAlpha) {
             png_write_row(png, const_cast<png_bytep>(row));
         } else {
@@ -364,7 +364,9 @@ void Image::flipRows() {
 std::vector<unsigned char> Image::encodePNG(bool withAlpha) const {
     std::vector<unsigned char> out, row(std::size_t(_width) * 3);
     PngErrorState err;
-    if (_rgba.empty() || !pngEncode(_rgba.data(), _width, _height, withAlpha, &out, &row, &err)) return {};
+    if (_rgba.empty()) return {};
+    const auto rowAt = [this](int y) { return _rgba.data() + std::size_t(y) * _width * 4; };
+    if (!pngEncode(rowAt, _width, _height, withAlpha, &out, &row, &err)) return {};
     return out;
 }
 
@@ -382,6 +384,18 @@ std::vector<unsigned char> Image::encodeJPEG(int quality) const {
     return out;
 }
 
+namespace {
+// Writes encoded bytes atomically; empty bytes mean the encoding failed.
+bool writeEncoded(const std::vector<unsigned char>& bytes, const std::string& fullPath) {
+    if (bytes.empty()) {
+        logError("image \"" + fullPath + "\": cannot encode");
+        return false;
+    }
+    // The file layer has said why the write failed.
+    return FileUtils::getInstance().writeDataToFile(bytes.data(), bytes.size(), fullPath);
+}
+} // namespace
+
 Image::Format Image::formatForPath(const std::string& path) {
     if (endsWithNoCase(path, ".png")) return Format::PNG;
     if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg")) return Format::JPEG;
@@ -394,13 +408,15 @@ bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {
         logError("image \"" + fullPath + "\": cannot save, the name ends in neither .png nor .jpg");
         return false;
     }
-    const std::vector<unsigned char> bytes = f == Format::PNG ? encodePNG(withAlpha) : encodeJPEG();
-    if (bytes.empty()) {
-        logError("image \"" + fullPath + "\": cannot encode");
-        return false;
-    }
-    // The file layer has said why the write failed.
-    return FileUtils::getInstance().writeDataToFile(bytes.data(), bytes.size(), fullPath);
+    return writeEncoded(f == Format::PNG ? encodePNG(withAlpha) : encodeJPEG(), fullPath);
+}
+
+bool Image::savePngRows(const std::string& fullPath, int w, int h, bool withAlpha,
+                        const std::function<const unsigned char*(int y)>& rowAt) {
+    std::vector<unsigned char> out, row(std::size_t(std::max(w, 0)) * 3);
+    PngErrorState err;
+    if (w <= 0 || h <= 0 || !pngEncode(rowAt, w, h, withAlpha, &out, &row, &err)) out.clear();
+    return writeEncoded(out, fullPath);
 }
 
 } // namespace eng

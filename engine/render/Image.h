@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     // .jpeg); JPEG never carries alpha. False (and one error line) on failure.
     bool saveToFile(const std::string& fullPath, bool withAlpha = true) const;
     static Format formatForPath(const std::string& path);
+    // A w x h picture given a row at a time (`rowAt(y)`: w * 4 bytes of RGBA, valid until the
+    // next call), encoded as PNG and written as saveToFile() does, without a copy of the whole
+    // picture. False (and one error line) on failure.
+    static bool savePngRows(const std::string& fullPath, int w, int h, bool withAlpha,
+                            const std::function<const unsigned char*(int y)>& rowAt);
 
 protected:
     Image() = default;

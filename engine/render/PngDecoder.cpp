@@ -238,24 +238,40 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
     }
     const std::size_t rowBytes = std::size_t(_width) * _channels;
     const std::size_t filteredSize = std::size_t(_height) * (rowBytes + 1);
-    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize + 1]); // + 1: see loadPixel
-    filtered[filteredSize] = 0;
+    // RGB rows filtered take less than the output's four bytes a pixel: into rows without gaps
+    // (the gaps stay as they are) the stream is inflated at the end of the output itself, and each
+    // row, copied out before it is unfiltered, is written over rows already read (row y's output
+    // ends at or before row y + 1's filtered bytes begin, for pictures two pixels wide or more).
+    // Otherwise (RGBA, rows with gaps) into a buffer of its own.
+    const std::size_t outBytes = std::size_t(_height) * stride;
+    const bool inPlace = _channels == 3 && _width >= 2 && stride == std::size_t(_width) * 4;
+    std::unique_ptr<unsigned char[]> own;
+    unsigned char* filtered = nullptr;
+    if (inPlace) {
+        filtered = out + (outBytes - filteredSize - 1);
+    } else {
+        own.reset(new unsigned char[filteredSize + 1]);
+        filtered = own.get();
+    }
+    filtered[filteredSize] = 0; // see loadPixel
     std::size_t consumed = 0;
     // Exactly the image's bytes, and no compressed bytes left over.
-    if (libdeflate_zlib_decompress_ex(decompressor(), in, _dataBytes, filtered.get(), filteredSize, &consumed,
+    if (libdeflate_zlib_decompress_ex(decompressor(), in, _dataBytes, filtered, filteredSize, &consumed,
                                       nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != _dataBytes)
         return false;
-    const std::vector<unsigned char> zeroRow(rowBytes + 1, 0);
-    const unsigned char* prev = zeroRow.data();
+    // Two rows (+ 1 byte: see loadPixel): the one being unfiltered and the one above it.
+    std::vector<unsigned char> rows(2 * (rowBytes + 1), 0);
+    unsigned char* prev = rows.data();
+    unsigned char* cur = rows.data() + rowBytes + 1;
     for (int y = 0; y < _height; ++y) {
-        unsigned char* line = filtered.get() + std::size_t(y) * (rowBytes + 1);
-        unsigned char* cur = line + 1;
+        const unsigned char* line = filtered + std::size_t(y) * (rowBytes + 1);
+        std::memcpy(cur, line + 1, rowBytes);
         const bool ok = _channels == 4 ? unfilterRow<4>(line[0], cur, prev, rowBytes)
                                        : unfilterRow<3>(line[0], cur, prev, rowBytes);
         if (!ok) return false;
         emitRow(cur, _channels, _width, out + std::size_t(y) * stride, output);
-        prev = cur;
+        std::swap(prev, cur);
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
+#include <cmath>
+
 namespace eng {
 
 namespace {
@@ -115,7 +117,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::draw(Renderer& renderer, const DrawState& state) {
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0 || state.opacity <= 0) return;
     const Rect dest{0, 0, _contentSize.width, _contentSize.height};
-    if (!renderer.isVisible(dest, state.transform)) return;
+    if (!renderer.isVisible(dest, state.transform) || isHiddenByChild(state)) return;
     TextureDraw d;
     d.srcRect = _rect;
     d.destRect = dest;
@@ -123,6 +125,28 @@ void Sprite::draw(Renderer& renderer, const DrawState& state) {
     d.flipX = _flipX;
     d.flipY = _flipY;
     renderer.drawTexture(*_texture, d, state);
+}
+
+bool Sprite::isHiddenByChild(const DrawState& state) const {
+    // Covering to within a thousandth of a point rounds to the same pixels.
+    constexpr float kSlack = 1e-3f;
+    const float inherited = isCascadeOpacityEnabled() ? state.opacity : 1.0f;
+    for (const Node* child : getChildren()) {
+        if (child->getLocalZOrder() < 0 || !child->isVisible()) continue;
+        const auto* s = dynamic_cast<const Sprite*>(child);
+        if (!s || !s->_texture || !s->_texture->isOpaque() || s->_rect.size.width <= 0 ||
+            s->_rect.size.height <= 0 || inherited * (s->getOpacity() / 255.0f) < 1.0f)
+            continue;
+        if (!(s->_blend == BlendFunc::ALPHA_PREMULTIPLIED || s->_blend == BlendFunc::ALPHA_NON_PREMULTIPLIED))
+            continue;
+        const AffineTransform& t = s->getNodeToParentTransform();
+        if (std::fabs(t.b) > 1e-6f || std::fabs(t.c) > 1e-6f) continue;
+        const Rect box = t.applyRect(Rect{0, 0, s->_contentSize.width, s->_contentSize.height});
+        if (box.getMinX() <= kSlack && box.getMinY() <= kSlack &&
+            box.getMaxX() >= _contentSize.width - kSlack && box.getMaxY() >= _contentSize.height - kSlack)
+            return true;
+    }
+    return false;
 }
 
 } // namespace eng

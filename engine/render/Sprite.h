@@ -49,6 +49,10 @@ public:
     const BlendFunc& getBlendFunc() const { return _blend; }
 
     void draw(Renderer& renderer, const DrawState& state) override;
+    // True when a child drawn after this sprite hides all of it: a visible sprite of an opaque
+    // picture, upright, at full opacity, drawn with a normal blend, whose box covers this one's
+    // (a high-resolution picture laid over its low-resolution one). Such a sprite is not drawn.
+    bool isHiddenByChild(const DrawState& state) const;
 
 protected:
     Sprite();

@@ -1,8 +1,9 @@
 // Whole foods played through by their autoplay scripts (tests/e2e/hotchocolate.play and
 // toast.play, with the flags their "# flags:" lines give), as fast as the machine goes:
 //   - playthrough_<food>_x_realtime: game seconds per wall second, logic only (nothing drawn);
-//   - step_frame_worst_<frame>_ms: the slowest frame of either food drawn at full resolution
-//     after every tick, with the screen it was drawn on.
+//   - step_frame_worst_<frame>_ms: the slowest frame of either food drawn after every tick at
+//     the frame's full resolution (every pixel of it, as a screenshot is drawn, not through the
+//     window's cap on pixels per point), with the screen it was drawn on.
 #include <benchmark/benchmark.h>
 
 #include "app/AppDelegate.h"
@@ -14,8 +15,8 @@
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/Monkey.h"
-#include "engine/hosts/SceneFrameSource.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/CairoRenderer.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/Director.h"
 
@@ -80,14 +81,11 @@ Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
     app.setStartScreen(options.setting("start"));
     if (!app.applicationDidFinishLaunching()) return result.failure = "the launch failed", result;
     eng::HeadlessDriver driver;
-    eng::SceneFrameSource frames;
-    std::vector<std::uint32_t> pixels;
+    eng::CairoRenderer renderer; // no cap on pixels per point: the frame's every pixel
     if (drawAt.width > 0) {
-        const int w = static_cast<int>(drawAt.width), h = static_cast<int>(drawAt.height);
-        pixels.resize(static_cast<std::size_t>(w) * h);
-        driver.setAfterTick([&, w, h] {
+        driver.setAfterTick([&] {
             const auto t0 = Clock::now();
-            frames.renderFrame(pixels.data(), w, h, w * 4);
+            renderer.render(*eng::Director::getInstance());
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
             if (took > result.worstFrame) {
                 result.worstFrame = took;
@@ -106,6 +104,13 @@ Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
     driver.setAfterTick(nullptr);
     result.ok = run.ok;
     result.failure = run.message;
+    if (result.ok && drawAt.width > 0 &&
+        (renderer.getWidth() != static_cast<int>(drawAt.width) ||
+         renderer.getHeight() != static_cast<int>(drawAt.height))) {
+        result.ok = false;
+        result.failure = "frames drawn at " + std::to_string(renderer.getWidth()) + "x" +
+                         std::to_string(renderer.getHeight()) + " pixels";
+    }
     return result;
 }
 

@@ -1,7 +1,7 @@
 // Pixel tests of the renderer's fast paths against its general ones: the grid
 // mesh drawn through our blitter (no seam, no doubled pixel along shared
-// triangle edges) and a frame drawn under a pixel-scale cap (the same picture,
-// smaller).
+// triangle edges), a frame drawn under a pixel-scale cap (the same picture,
+// smaller) and a sprite hidden by an opaque child left undrawn.
 #include "PixelCanvas.h"
 #include "engine/effects/GridNode.h"
 #include "engine/render/Sprite.h"
@@ -78,6 +78,75 @@ TEST_F(FrameFastPathTest, ACappedFrameIsTheFullFrameSmaller) {
         EXPECT_EQ(px(capped, p[0], p[1]), px(full, p[0] * 2 + 1, p[1] * 2 + 1)) << p[0] << "," << p[1];
     EXPECT_EQ(px(capped, 56, 8), 0xFF00FF00u); // the green corner, top right
     EXPECT_EQ(px(capped, 32, 80), 0xFFFF0000u);
+
+    // A renderer that gave its pixels back draws the same frame again.
+    const std::vector<unsigned char> before(full.getData(),
+                                            full.getData() + std::size_t(full.getStride()) * 192);
+    full.releasePixels();
+    EXPECT_EQ(full.getData(), nullptr);
+    full.render(*d);
+    ASSERT_NE(full.getData(), nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(full.getData(), full.getData() + before.size()), before);
+}
+
+// A 40 x 40 red sprite with a child laid over it (a high-resolution picture of twice the pixels
+// at half scale, as a background's overlay is): left undrawn only when the child hides all of it.
+// Where it is drawn, its red shows at the corner the child leaves.
+TEST_F(FrameFastPathTest, ASpriteIsLeftUndrawnOnlyWhereAnOpaqueChildHidesAllOfIt) {
+    struct Case {
+        const char* name;
+        std::uint8_t childAlpha = 255; // of the child's picture
+        std::uint8_t childOpacity = 255, parentOpacity = 255;
+        float childScale = 0.5f, rotation = 0;
+        Vec2 position{20, 20};
+        int z = 0;
+        bool visible = true, additive = false;
+        bool hidden = false;
+    };
+    const Case cases[] = {
+        {.name = "covering", .hidden = true},
+        {.name = "translucent picture", .childAlpha = 200},
+        {.name = "child at half opacity", .childOpacity = 128},
+        {.name = "parent at half opacity, cascaded", .parentOpacity = 128},
+        {.name = "smaller", .childScale = 0.45f},
+        {.name = "shifted", .position = {21, 20}},
+        {.name = "rotated", .rotation = 10},
+        {.name = "drawn before", .z = -1},
+        {.name = "invisible", .visible = false},
+        {.name = "added on", .additive = true},
+    };
+    Director::getInstance()->getOpenGLView().setFrameSize({64, 64});
+    Director::getInstance()->getOpenGLView().setDesignResolutionSize(64, 64, ResolutionPolicy::ShowAll);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root = Node::create();
+        Sprite* parent = Sprite::createWithTexture(test::solidTexture(40, 40, {255, 0, 0, 255}));
+        parent->setAnchorPoint({0, 0});
+        parent->setPosition(12, 12);
+        parent->setCascadeOpacityEnabled(true);
+        parent->setOpacity(c.parentOpacity);
+        root->addChild(parent);
+        Sprite* child = Sprite::createWithTexture(test::solidTexture(80, 80, {0, 255, 0, c.childAlpha}));
+        child->setScale(c.childScale);
+        child->setRotation(c.rotation);
+        child->setPosition(c.position);
+        child->setOpacity(c.childOpacity);
+        child->setVisible(c.visible);
+        if (c.additive) child->setBlendFunc(BlendFunc::ADDITIVE);
+        parent->addChild(child, c.z);
+        DrawState state;
+        state.opacity = c.parentOpacity / 255.0f;
+        EXPECT_EQ(parent->isHiddenByChild(state), c.hidden);
+
+        test::PixelCanvas canvas(64, 64, {0, 0, 255, 255});
+        canvas.draw(*root);
+        if (c.hidden) {
+            EXPECT_TRUE(test::near(canvas.at(13, 13), {0, 255, 0, 255}, 0));
+        }
+        if (c.name == std::string("smaller")) {
+            EXPECT_TRUE(test::near(canvas.at(13, 13), {255, 0, 0, 255}, 0));
+        }
+    }
 }
 
 } // namespace

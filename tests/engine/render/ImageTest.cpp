@@ -101,6 +101,23 @@ TEST_F(ImageTest, PngWithoutAlphaAndJpegAreOpaque) {
     EXPECT_EQ(png->getPixel(0, 0), (Color4B{255, 0, 0, 255}));
 }
 
+// A picture written a row at a time is the file the whole picture makes, byte for byte, with
+// alpha and without; no rows to write is a failure, not an empty file.
+TEST_F(ImageTest, PngWrittenRowByRowIsTheWholePicturesFile) {
+    RefPtr<Image> img = sample();
+    for (const bool alpha : {true, false}) {
+        ASSERT_TRUE(img->saveToFile(path("whole.png"), alpha));
+        ASSERT_TRUE(
+            Image::savePngRows(path("rows.png"), img->getWidth(), img->getHeight(), alpha,
+                               [&](int y) { return img->getData() + std::size_t(y) * img->getWidth() * 4; }));
+        const auto rows = FileUtils::getInstance().getDataFromFile(path("rows.png"));
+        const auto whole = FileUtils::getInstance().getDataFromFile(path("whole.png"));
+        ASSERT_TRUE(rows && whole);
+        EXPECT_EQ(*rows, *whole) << alpha;
+    }
+    EXPECT_FALSE(Image::savePngRows(path("none.png"), 0, 0, false, [](int) { return nullptr; }));
+}
+
 TEST_F(ImageTest, FlipRowsSwapsTopAndBottom) {
     RefPtr<Image> img = sample();
     const Color4B top = img->getPixel(0, 0), bottom = img->getPixel(0, 1);
