@@ -123,10 +123,11 @@ Check albumPhotos() {
             auto& before = seen.photos[entry.path().filename().string()];
             if (ec || before == now) continue;
             before = now;
-            eng::RefPtr<eng::Image> photo = eng::Image::createWithImageFile(entry.path().string());
-            if (!photo) broken += (broken.empty() ? "" : ", ") + entry.path().string();
+            const bool whole = eng::Image::createWithImageFile(entry.path().string()) != nullptr;
+            // One photo at a time: an album of a thousand photos is not held in memory at once.
+            eng::AutoreleasePool::current().drain();
+            if (!whole) broken += (broken.empty() ? "" : ", ") + entry.path().string();
         }
-        eng::AutoreleasePool::current().drain();
         return broken.empty() ? "" : "album photos that are not whole pictures: " + broken;
     };
 }
