@@ -237,13 +237,7 @@ void HotchocolateChooseRainbowFlavors::colourMixed(ZoComponent* mix) {
     if (auto* drag = dynamic_cast<TouchMoveComponent*>(_spoon->getComponent("TouchMoveComponent")))
         drag->setEnabled(false);
     mix->stopSound();
-    ActionHelper::hide(
-        _spoon, ActionHelper::SHOW_RIGHT,
-        [this] {
-            _spoon->setOpacity(0);
-            _spoon->removeComponent("TouchMoveComponent");
-        },
-        false, 0.8f);
+    SpoonStir::sendSpoonAway(_spoon);
 
     Node* bowl = node("bowl");
     addParticleAt(kMixedParticles, _studioLayer->getPosinWord("bowl"));

@@ -196,13 +196,7 @@ void ToastChooseFlavors::timerLisEnd(ZoComponent* component, OperateListner*) {
     component->stopSound();
     addParticleAt(kMixedParticles, _studioLayer->getPosinWord("bowl1"));
     SoundPlayer::getInstance()->playEffect(kMixedSound);
-    ActionHelper::hide(
-        _spoon, ActionHelper::SHOW_RIGHT,
-        [this] {
-            _spoon->setOpacity(0);
-            _spoon->removeComponent("TouchMoveComponent");
-        },
-        false, 0.8f);
+    SpoonStir::sendSpoonAway(_spoon);
     node("bowl1")->runAction(Sequence::create(ScaleTo::create(0.5, 1.1f), ScaleTo::create(0.5, 1.0f),
                                               CallFunc::create([this] { afterColour(); })));
 }

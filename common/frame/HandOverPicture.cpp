@@ -32,8 +32,7 @@ bool save(Node* node, Size size, Vec2 at) {
 }
 
 bool save(Node* node) {
-    if (!node) return save(node, {}, {});
-    const Size size = node->getContentSize();
+    const Size size = node ? node->getContentSize() : Size{};
     return save(node, {size.width + 2 * kMargin, size.height + 2 * kMargin}, {kMargin, kMargin});
 }
 

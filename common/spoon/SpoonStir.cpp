@@ -92,6 +92,16 @@ void clearPictures(Node* contents) {
     contents->removeComponent("TimerChangeComponent");
 }
 
+void sendSpoonAway(Node* spoon) {
+    ActionHelper::hide(
+        spoon, ActionHelper::SHOW_RIGHT,
+        [spoon] {
+            spoon->setOpacity(0);
+            spoon->removeComponent("TouchMoveComponent");
+        },
+        false, 0.8f);
+}
+
 void sendBowlAround(Node* bowl, Node* contents, Node* plain, std::function<void()> whenOut,
                     std::function<void()> comeBack) {
     ActionHelper::hide(

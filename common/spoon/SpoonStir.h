@@ -39,6 +39,9 @@ void stopWobble(eng::GridNode* grid);
 // The mixing pictures and their picture change leave the contents, for a fresh colour.
 void clearPictures(eng::Node* contents);
 
+// A colour is mixed: the spoon leaves to the right (0.8 s), then stays invisible with its drag gone.
+void sendSpoonAway(eng::Node* spoon);
+
 // Between colours: the bowl leaves to the right (0.8 s). Out of sight `whenOut` runs (if any), its
 // contents lose their mixing pictures and show `plain` at full opacity again, and it is hidden;
 // 0.5 s later it is shown again just outside the left edge and `comeBack` brings it to its place.
