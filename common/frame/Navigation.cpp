@@ -4,6 +4,7 @@
 #include "common/frame/BaseStepLayer.h"
 #include "common/registry/DynObject.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -36,6 +37,8 @@ void perform(const SceneChange& change, Scene* scene) {
 void go(const SceneChange& change, SceneMaker make, std::function<void()> before) {
     auto changeNow = [change, make = std::move(make), before = std::move(before)] {
         if (before) before();
+        // What the screen being left no longer shows goes before the next one loads its pictures.
+        TextureCache::getInstance()->removeUnusedTextures();
         if (make) perform(change, make());
     };
     if (!change.isThroughOverlay()) {

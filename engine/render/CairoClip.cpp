@@ -1,6 +1,7 @@
 // Clipping for the cairo renderer: the stencil tree is drawn over only its own
 // bounds and its alpha, thresholded, becomes an A8 mask; the clipped content is
 // drawn into a group that is laid through the mask (inverted: through the rest).
+// Both are kept to where the content draws.
 #include "engine/render/CairoRenderer.h"
 
 #include "engine/scene/Node.h"
@@ -13,35 +14,50 @@ namespace eng {
 
 namespace {
 
-// Collects the world bounds of everything a node tree would draw.
+// Collects the device bounds of everything a node tree would draw, a pixel to spare: a picture
+// turned or filtered at another size reaches half a picture pixel past its rectangle.
 class BoundsRenderer : public Renderer {
 public:
-    explicit BoundsRenderer(const AffineTransform& base) : _base(base) {}
+    BoundsRenderer(const AffineTransform& base, float pixelScale) : _base(base), _pixelScale(pixelScale) {}
     bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
-    void fillRect(const Rect& r, const DrawState& s) override { add(r, s); }
+    float getPixelScale() const override { return _pixelScale; } // labels keep their rasterization
+    void fillRect(const Rect& r, const DrawState& s) override { add(_base * s.transform, r, 1); }
     void drawTexture(const Texture&, const TextureDraw& d, const DrawState& s) override {
-        add(d.destRect, s);
+        const AffineTransform m = _base * s.transform;
+        const float scale = std::max(std::hypot(m.a, m.b) * d.destRect.size.width / d.srcRect.size.width,
+                                     std::hypot(m.c, m.d) * d.destRect.size.height / d.srcRect.size.height);
+        add(m, d.destRect, 1 + 0.5f * (std::isfinite(scale) ? scale : 0));
     }
-    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
     void popClip() override {}
     void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect&, int cols, int rows,
+                      const Vec2* vertices) override {
+        content(*this);
+        // The grid may carry the content anywhere its corners go.
+        for (int i = 0; i < (cols + 1) * (rows + 1); ++i)
+            add(_base, {vertices[i], Size{}}, 1);
+    }
 
     bool any = false;
     Rect bounds;
 
 private:
-    void add(const Rect& r, const DrawState& s) {
-        const Rect d = (_base * s.transform).applyRect(r);
+    void add(const AffineTransform& m, const Rect& r, float margin) {
+        Rect d = m.applyRect(r);
+        d = {d.getMinX() - margin, d.getMinY() - margin, d.size.width + 2 * margin,
+             d.size.height + 2 * margin};
         bounds = any ? bounds.unionWithRect(d) : d;
         any = true;
     }
     AffineTransform _base;
+    float _pixelScale;
 };
 
 } // namespace
 
 CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Renderer&)>& draw) const {
-    BoundsRenderer bounds(_base);
+    BoundsRenderer bounds(_base, _pixelScale);
     draw(bounds);
     if (!bounds.any) return {};
     return {static_cast<int>(std::floor(bounds.bounds.getMinX())),
@@ -79,7 +95,7 @@ cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& pa
 }
 
 void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
-                             bool inverted) {
+                             bool inverted, const std::function<void(Renderer&)>& content) {
     settleClear(false);
     ClipFrame f;
     f.savedBox = _box;
@@ -89,22 +105,24 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
     // reach it, so a clipped shape keeps its outline while a parent fades out.
     const DrawState own{stencilParent.transform, 1.0f, Color3B::WHITE};
     PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, own); });
-    b = {std::max(b.x0, _box.x0), std::max(b.y0, _box.y0), std::min(b.x1, _box.x1), std::min(b.y1, _box.y1)};
+    b = b.intersect(_box);
+    // What the clip can show lies where its content draws: the group and the work are kept there
+    // (an inverted clip's would be the whole frame).
+    const PixelBox shown = content ? contentBox(content).intersect(_box) : _box;
+    b = b.intersect(shown);
     f.box = b;
     if (b.empty()) {
-        // The stencil covers nothing here: all is hidden, or (inverted) nothing is.
-        if (!inverted) _box = PixelBox{};
+        // The stencil covers nothing the content draws on: all is hidden, or (inverted) nothing is.
+        if (!inverted || shown.empty()) _box = PixelBox{};
         _clips.push_back(f);
         return;
     }
     f.mask = renderStencil(stencil, own, alphaThreshold, b);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
-    if (!inverted) {
-        cairo_rectangle(_cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-        cairo_clip(_cr);
-        _box = b;
-    }
+    _box = inverted ? shown : b;
+    cairo_rectangle(_cr, _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
+    cairo_clip(_cr);
     f.outside = cairo_get_group_target(_cr);
     cairo_push_group(_cr);
     f.grouped = true;

@@ -137,11 +137,10 @@ void CairoRenderer::drawPageTurn(Node& out, Node& in, float progress, bool backw
     under.visit(*this, parent);
     if (t >= 1) return;
 
-    // The page drawn offscreen at the same scale, for this frame only: a frame-sized picture kept
-    // between page turns would be memory held for nothing most of the time.
-    cairo_surface_t* const pageSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> release(pageSurface,
-                                                                               cairo_surface_destroy);
+    // The page drawn offscreen at the same scale, on a frame-sized picture kept while the page turns
+    // (end() gives it back after a drawing without one).
+    cairo_surface_t* const pageSurface = pageOfSize(w, h);
+    if (!pageSurface) return;
     {
         cairo_t* clear = cairo_create(pageSurface);
         cairo_set_operator(clear, CAIRO_OPERATOR_SOURCE);

@@ -4,7 +4,9 @@
 #include "engine/platform/View.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/PictureSampler.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -73,6 +75,7 @@ CairoRenderer::CairoRenderer() = default;
 CairoRenderer::~CairoRenderer() {
     if (_cr) end();
     if (_own) cairo_surface_destroy(_own);
+    if (_page) cairo_surface_destroy(_page);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {
@@ -86,7 +89,20 @@ AffineTransform CairoRenderer::viewTransform(const View& v) {
 void CairoRenderer::ensureOwnSurface(int w, int h) {
     if (_own && cairo_image_surface_get_width(_own) == w && cairo_image_surface_get_height(_own) == h) return;
     if (_own) cairo_surface_destroy(_own);
-    _own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    _own = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
+}
+
+cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
+    _pageDrawn = true;
+    if (_page && (cairo_image_surface_get_width(_page) != w || cairo_image_surface_get_height(_page) != h)) {
+        cairo_surface_destroy(_page);
+        _page = nullptr;
+    }
+    if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(_page) == CAIRO_STATUS_SUCCESS) return _page;
+    cairo_surface_destroy(_page);
+    _page = nullptr;
+    return nullptr;
 }
 
 Size CairoRenderer::framePixels(const View& view) const {
@@ -149,6 +165,8 @@ void CairoRenderer::releasePixels() {
     _queue.flush();
     if (_own) cairo_surface_destroy(_own);
     _own = nullptr;
+    if (_page) cairo_surface_destroy(_page);
+    _page = nullptr;
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
     _helpers.clear();
@@ -180,6 +198,12 @@ void CairoRenderer::end() {
     cairo_destroy(_cr);
     _cr = nullptr;
     cairo_surface_flush(target);
+    // The page of a page turn is kept from one drawing to the next only while pages turn.
+    if (!_pageDrawn && _page) {
+        cairo_surface_destroy(_page);
+        _page = nullptr;
+    }
+    _pageDrawn = false;
 }
 
 CairoRenderer::PixelBox CairoRenderer::deviceBox(const Rect& nodeRect,
@@ -284,13 +308,27 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         const bool pFlipX = p.a < 0, pFlipY = p.d < 0;
         const bool direct =
             !tinted && mode == PictureMode::Plain && !pFlipX && !pFlipY && w == key.srcW && h == key.srcH;
+        if (!direct) key.width = w, key.height = h, key.flipX = pFlipX, key.flipY = pFlipY;
+        const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted &&
+                                mode == PictureMode::Plain && texture.isOpaque();
+        const bool covers = _clips.empty() && x0 <= 0 && y0 <= 0 &&
+                            x0 + w >= cairo_image_surface_get_width(cairo_get_target(_cr)) &&
+                            y0 + h >= cairo_image_surface_get_height(cairo_get_target(_cr));
+        // A large picture at another size is sampled where it is drawn rather than kept at that size.
+        if (!direct && op == CAIRO_OPERATOR_OVER && !tinted && mode == PictureMode::Plain &&
+            std::size_t(w) * std::size_t(h) >= RasterQueue::settings().scaledPixels &&
+            !picture::isStrongReduction(key) &&
+            drawScaled(texture, key, x0, y0, opaqueCopy, covers, opacity)) {
+            ++_stats.filtered, ++_stats.blits;
+            cairo_restore(_cr);
+            return;
+        }
         cairo_surface_t* picture = nullptr;
         int ox = x0, oy = y0;
         if (direct) {
             picture = texture.getSurface();
             ox = x0 - key.srcX, oy = y0 - key.srcY;
         } else {
-            key.width = w, key.height = h, key.flipX = pFlipX, key.flipY = pFlipY;
             picture = PictureCache::shared().get(texture, key);
             ++_stats.filtered;
         }
@@ -298,11 +336,7 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
             cairo_restore(_cr);
             return;
         }
-        const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted &&
-                                mode == PictureMode::Plain && texture.isOpaque();
-        settleClear(opaqueCopy && _clips.empty() && x0 <= 0 && y0 <= 0 &&
-                    x0 + w >= cairo_image_surface_get_width(cairo_get_target(_cr)) &&
-                    y0 + h >= cairo_image_surface_get_height(cairo_get_target(_cr)));
+        settleClear(opaqueCopy && covers);
         if (op == CAIRO_OPERATOR_OVER &&
             blitUpright(picture, x0 - ox, y0 - oy, x0, y0, w, h, opaqueCopy, opacity)) {
             ++_stats.blits;
@@ -394,6 +428,20 @@ bool CairoRenderer::blitTarget(PixelTarget& px, cairo_surface_t*& target, double
     px.x0 = std::max(0, _box.x0 + int(offX)), px.y0 = std::max(0, _box.y0 + int(offY));
     px.x1 = std::min(cairo_image_surface_get_width(target), _box.x1 + int(offX));
     px.y1 = std::min(cairo_image_surface_get_height(target), _box.y1 + int(offY));
+    return true;
+}
+
+bool CairoRenderer::drawScaled(const Texture& texture, const PictureKey& key, int x, int y, bool copy,
+                               bool covers, float opacity) {
+    PixelTarget px;
+    cairo_surface_t* target = nullptr;
+    double offX = 0, offY = 0;
+    if (!blitTarget(px, target, offX, offY)) return false;
+    settleClear(copy && covers);
+    cairo_surface_t* source = texture.getSurface();
+    cairo_surface_flush(source);
+    _queue.scaled(px, source, key, x + int(offX), y + int(offY), copy, opacity);
+    _queue.writesTo(target);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,8 +72,8 @@ public:
     float getPixelScale() const override { return _pixelScale; }
     void fillRect(const Rect& nodeRect, const DrawState& state) override;
     void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) override;
-    void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
-                  bool inverted) override;
+    void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold, bool inverted,
+                  const std::function<void(Renderer&)>& content) override;
     void popClip() override;
     void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) override;
     void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
@@ -89,6 +90,9 @@ private:
     struct PixelBox {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
+        PixelBox intersect(const PixelBox& o) const {
+            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        }
     };
     struct ClipFrame {
         PixelBox savedBox;
@@ -100,6 +104,8 @@ private:
     };
 
     void ensureOwnSurface(int w, int h);
+    // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
+    cairo_surface_t* pageOfSize(int w, int h);
     // Clears the own surface if render() asked for it and nothing has been drawn yet.
     void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
@@ -111,6 +117,11 @@ private:
     // The surface pictures are composited into (a clip's group or the target), the pixels of
     // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
     bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
+    // Draws the picture `key` derives from `texture` sampled straight into the target, its pixel
+    // (0, 0) at (x, y), settling the clear as `copy` and `covers` allow; false where our blitters
+    // cannot draw.
+    bool drawScaled(const Texture& texture, const PictureKey& key, int x, int y, bool copy, bool covers,
+                    float opacity);
     // Draws an upright picture at whole pixels with our blitters; false where they cannot (another
     // operator, a target or picture that is not ARGB32).
     bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
@@ -122,6 +133,8 @@ private:
     void layGroup(const ClipFrame& f);
 
     cairo_surface_t* _own = nullptr;
+    cairo_surface_t* _page = nullptr; // a page turn's page, kept while pages turn
+    bool _pageDrawn = false;          // a page turn was drawn since begin()
     cairo_t* _cr = nullptr;
     AffineTransform _base;
     float _pixelScale = 1;

@@ -66,7 +66,8 @@ void ClippingNode::visit(Renderer& renderer, const DrawState& parent) {
     }
     RefPtr<Node> keepSelf(this), keepStencil(_stencil);
     DrawState self = childState(parent);
-    renderer.pushClip(*_stencil, self, _alphaThreshold, _inverted);
+    renderer.pushClip(*_stencil, self, _alphaThreshold, _inverted,
+                      [this, &parent](Renderer& r) { Node::visit(r, parent); });
     Node::visit(renderer, parent);
     renderer.popClip();
 }

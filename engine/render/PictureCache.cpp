@@ -1,13 +1,13 @@
 #include "engine/render/PictureCache.h"
 
+#include "engine/render/ImageSurface.h"
+#include "engine/render/PictureSampler.h"
 #include "engine/render/RasterPool.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cairo.h>
-#include <cmath>
-#include <pixman.h>
 
 namespace eng {
 
@@ -96,123 +96,6 @@ void PictureCache::clear() {
 
 namespace {
 
-// Device (0..width, 0..height) -> piece pixels, flipped as asked.
-cairo_matrix_t pieceMatrix(const PictureKey& k) {
-    const double sx = double(k.srcW) / k.width, sy = double(k.srcH) / k.height;
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, k.flipX ? -sx : sx, 0, 0, k.flipY ? -sy : sy, k.flipX ? k.srcW : 0,
-                      k.flipY ? k.srcH : 0);
-    return m;
-}
-
-bool isStrongReduction(const PictureKey& k) {
-    return double(k.srcW) / k.width > 2.0 || double(k.srcH) / k.height > 2.0;
-}
-
-// True when the piece keeps its area to within cairo's tolerance (1/256 on the squared
-// determinant; the translations are whole pixels): cairo then takes each pixel as it is (nearest)
-// and leaves pixman's rounded matrix as it is, and so does this.
-bool keepsArea(const PictureKey& k) {
-    const double det = double(k.srcW) / k.width * (double(k.srcH) / k.height);
-    return std::fabs(det * det - 1.0) < 1.0 / 256;
-}
-
-pixman_fixed_t toFixed(double v) {
-    return static_cast<pixman_fixed_t>(std::lrint(v * 65536.0));
-}
-
-// The piece matrix in 16.16 fixed point as cairo hands a scaled pattern to pixman, so the bytes
-// are those cairo paints in one go (a piece of a sheet flipped both ways may differ by a level or
-// two at some pixels): a whole-pixel part of the translation is taken out as an offset (`offX`,
-// `offY`: the source position of device pixel 0), and the rest set so that the centre of the
-// picture maps where the exact matrix maps it. Unlike cairo painting part of the picture (which
-// corrects around the centre of the part), the transform is the whole picture's, whatever rows
-// are drawn.
-pixman_transform_t fixedTransform(const PictureKey& k, int& offX, int& offY) {
-    cairo_matrix_t m = pieceMatrix(k);
-    offX = offY = 0;
-    if (m.x0 != 0.0 || m.y0 != 0.0) {
-        // The whole-pixel translation nearest to a point the matrix keeps in place.
-        double tx = m.x0, ty = m.y0, norm = std::max(std::fabs(tx), std::fabs(ty));
-        for (int i = -1; i < 2; i += 2)
-            for (int j = -1; j < 2; j += 2) {
-                const double den = (m.xx + i) * (m.yy + j) - m.xy * m.yx;
-                if (std::fabs(den) < 1e-300) continue;
-                const double x = (m.y0 * m.xy - m.x0 * (m.yy + j)) / den;
-                const double y = (m.x0 * m.yx - m.y0 * (m.xx + i)) / den;
-                if (norm > std::max(std::fabs(x), std::fabs(y)))
-                    norm = std::max(std::fabs(x), std::fabs(y)), tx = x, ty = y;
-            }
-        tx = std::floor(tx), ty = std::floor(ty);
-        offX = static_cast<int>(-tx), offY = static_cast<int>(-ty);
-        cairo_matrix_translate(&m, tx, ty);
-    }
-    pixman_transform_t t;
-    pixman_transform_init_identity(&t);
-    t.matrix[0][0] = toFixed(m.xx), t.matrix[0][2] = toFixed(m.x0);
-    t.matrix[1][1] = toFixed(m.yy), t.matrix[1][2] = toFixed(m.y0);
-    if (keepsArea(k)) return t;
-    // Corrected a few times over: the correction is itself rounded.
-    const double xc = k.width * 0.5, yc = k.height * 0.5;
-    cairo_matrix_t inverse = m;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return t;
-    for (int pass = 0; pass < 5; ++pass) {
-        pixman_vector_t v = {{toFixed(xc), toFixed(yc), pixman_fixed_1}};
-        if (!pixman_transform_point_3d(&t, &v)) break;
-        double x = pixman_fixed_to_double(v.vector[0]), y = pixman_fixed_to_double(v.vector[1]);
-        cairo_matrix_transform_point(&inverse, &x, &y);
-        x -= xc, y -= yc;
-        cairo_matrix_transform_distance(&m, &x, &y);
-        const pixman_fixed_t dx = toFixed(x), dy = toFixed(y);
-        t.matrix[0][2] -= dx, t.matrix[1][2] -= dy;
-        if (dx == 0 && dy == 0) break;
-    }
-    return t;
-}
-
-// A strong reduction: cairo's smoother filter, in one go.
-void drawReduced(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out) {
-    cairo_t* cr = cairo_create(out);
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
-    const cairo_matrix_t m = pieceMatrix(k);
-    cairo_pattern_set_matrix(pat, &m);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source(cr, pat);
-    cairo_paint(cr);
-    cairo_pattern_destroy(pat);
-    cairo_surface_destroy(piece);
-    cairo_destroy(cr);
-    cairo_surface_flush(out);
-}
-
-// Rows y0..y1 of the derived picture, sampled from the piece (edges padded) through one fixed-point
-// transform: every pixel is computed from its own place alone, so any split into bands gives the
-// bytes of one go. Each call makes its own pixman images, so bands on several threads share none.
-void sampleRows(cairo_surface_t* texture, const PictureKey& k, unsigned char* out, int outStride, int y0,
-                int y1) {
-    const int texStride = cairo_image_surface_get_stride(texture);
-    unsigned char* first =
-        cairo_image_surface_get_data(texture) + std::size_t(k.srcY) * texStride + std::size_t(k.srcX) * 4;
-    const pixman_format_code_t format =
-        cairo_image_surface_get_format(texture) == CAIRO_FORMAT_RGB24 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
-    pixman_image_t* piece =
-        pixman_image_create_bits(format, k.srcW, k.srcH, reinterpret_cast<std::uint32_t*>(first), texStride);
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, k.width, k.height,
-                                                      reinterpret_cast<std::uint32_t*>(out), outStride);
-    int offX = 0, offY = 0;
-    const pixman_transform_t t = fixedTransform(k, offX, offY);
-    pixman_image_set_transform(piece, &t);
-    pixman_image_set_filter(piece, keepsArea(k) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(piece, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, piece, nullptr, target, offX, y0 + offY, 0, 0, 0, y0, k.width,
-                             y1 - y0);
-    pixman_image_unref(target);
-    pixman_image_unref(piece);
-}
-
 // Tint and the (771, 771) blend's factor over rows y0..y1.
 void adjustRows(const PictureKey& k, unsigned char* out, int outStride, int y0, int y1) {
     const bool tinted = !(k.tint == Color3B::WHITE);
@@ -238,20 +121,22 @@ void adjustRows(const PictureKey& k, unsigned char* out, int outStride, int y0, 
 cairo_surface_t* PictureCache::build(const Texture& texture, const PictureKey& k) {
     if (k.width <= 0 || k.height <= 0 || k.srcW <= 0 || k.srcH <= 0) return nullptr;
     RasterQueue::flushAll(); // the texture as drawn so far, if it is a render target
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.width, k.height);
+    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, k.width, k.height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
     cairo_surface_t* source = texture.getSurface();
     cairo_surface_flush(source);
-    const bool reduced = isStrongReduction(k);
-    if (reduced) drawReduced(source, k, s);
+    const bool reduced = picture::isStrongReduction(k);
+    if (reduced) picture::reduce(source, k, s);
     cairo_surface_flush(s);
     unsigned char* out = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     auto rows = [&](int y0, int y1) {
-        if (!reduced) sampleRows(source, k, out, stride, y0, y1);
+        if (!reduced)
+            picture::sample(source, k, reinterpret_cast<std::uint32_t*>(out + std::size_t(y0) * stride),
+                            stride, 0, y0, k.width, y1);
         adjustRows(k, out, stride, y0, y1);
     };
     // Built once and reused, yet a large background scaled to the frame is megapixels: in bands

@@ -2,12 +2,12 @@
 // frames: a piece scaled to the pixel size it is shown at (so a frame blits
 // instead of filtering), tinted, or prepared for the (771, 771) blend. Keys
 // carry the texture's id and version, so a changed texture never shows stale
-// pixels; the least recently used pictures go when the byte budget (64 MB: two
-// screens' pictures at a tall phone's full resolution) is exceeded, a texture's
-// pictures go with the texture, and a changed texture's older pictures once a
-// picture of its new pixels is made (nothing can draw those again).
-// A large picture is sampled in bands of rows on the raster's threads, with the
-// bytes of one go.
+// pixels; the least recently used pictures go when the byte budget (64 MB, well
+// above a screen's pictures: the largest are sampled where they are drawn and
+// never kept here) is exceeded, a texture's pictures go with the texture, and a
+// changed texture's older pictures once a picture of its new pixels is made
+// (nothing can draw those again). A picture is built in bands of rows on the
+// raster's threads, with the bytes of one go.
 #pragma once
 
 #include "engine/base/Math.h"

@@ -1,6 +1,7 @@
 #include "engine/render/RasterQueue.h"
 
 #include "engine/render/AffineBlit.h"
+#include "engine/render/PictureSampler.h"
 #include "engine/render/RasterPool.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ int pixelBound(float v) {
 int ceilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
+
+// Rows of a sampled picture blended a few at a time through a buffer of the thread's own.
+constexpr int kScaledRows = 16;
 
 void forget(RasterQueue* q) {
     std::lock_guard<std::mutex> lock(g_pendingLock);
@@ -137,6 +141,44 @@ void RasterQueue::masked(const PixelTarget& target, cairo_surface_t* keep, const
     if (keepMask) _kept.push_back(cairo_surface_reference(keepMask));
 }
 
+void RasterQueue::scaled(const PixelTarget& target, cairo_surface_t* texture, const PictureKey& key, int x,
+                         int y, bool copy, float opacity) {
+    if (key.width <= 0 || key.height <= 0 || opacity <= 0) return;
+    Job j;
+    j.kind = Kind::Scaled;
+    j.target = target, j.texture = texture, j.key = key, j.x = x, j.y = y, j.w = key.width, j.h = key.height;
+    j.copy = copy, j.opacity = opacity;
+    j.target.x0 = std::max(j.target.x0, x), j.target.x1 = std::min(j.target.x1, x + key.width);
+    j.rowBegin = y, j.rowEnd = y + key.height;
+    add(j, texture);
+}
+
+void RasterQueue::drawScaled(const Job& j, const PixelTarget& band) {
+    PixelTarget t = band; // the picture's rows of the band
+    t.y0 = std::max(t.y0, j.y), t.y1 = std::min(t.y1, j.y + j.h);
+    if (t.y0 >= t.y1 || t.x0 >= t.x1) return;
+    const int x0 = t.x0 - j.x, x1 = t.x1 - j.x; // in the picture's own pixels
+    auto place = [&t](int x, int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
+                                                std::size_t(y) * t.stride) +
+               x;
+    };
+    if (j.copy) {
+        picture::sample(j.texture, j.key, place(t.x0, t.y0), t.stride, x0, t.y0 - j.y, x1, t.y1 - j.y);
+        return;
+    }
+    thread_local std::vector<std::uint32_t> rows;
+    const int w = x1 - x0;
+    rows.resize(std::size_t(w) * kScaledRows);
+    for (int y = t.y0; y < t.y1; y += kScaledRows) {
+        const int n = std::min(kScaledRows, t.y1 - y);
+        picture::sample(j.texture, j.key, rows.data(), w * 4, x0, y - j.y, x1, y - j.y + n);
+        PixelTarget few = t;
+        few.y0 = y, few.y1 = y + n;
+        blitOver(few, rows.data(), w * 4, t.x0, y, w, n, j.opacity);
+    }
+}
+
 void RasterQueue::writesTo(cairo_surface_t* target) {
     if (std::find(_written.begin(), _written.end(), target) != _written.end()) return;
     _written.push_back(cairo_surface_reference(target));
@@ -165,6 +207,9 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         break;
     case Kind::Alpha:
         eng::alphaToMask(t, j.out, j.outStride, j.limit);
+        break;
+    case Kind::Scaled:
+        drawScaled(j, t);
         break;
     }
 }

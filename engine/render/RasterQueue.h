@@ -6,6 +6,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/Blit.h"
+#include "engine/render/PictureCache.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,11 @@ public:
     void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
     void masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
                 int x, int y, cairo_surface_t* keepMask, const MaskRef& mask, bool inverted);
+    // The picture `key` derives from `texture` (its pixel (0, 0) at target pixel (x, y)), sampled
+    // where it is drawn instead of kept (picture::sample: the bytes of the derived picture), then
+    // copied over what is there or composited "over" it at `opacity`. Not for strong reductions.
+    void scaled(const PixelTarget& target, cairo_surface_t* texture, const PictureKey& key, int x, int y,
+                bool copy, float opacity);
     // A surface the jobs write into, told it changed (cairo_surface_mark_dirty) once they are done.
     void writesTo(cairo_surface_t* target);
 
@@ -50,15 +56,21 @@ public:
     struct Settings {
         int bandRows = 0;
         std::size_t minPixels = 400000;
+        // Pictures shown at another size with this many pixels (1 MB) or more are sampled where
+        // they are drawn, at every frame, instead of kept at that size: a background scaled to a
+        // tall phone's frame is 14 MB, and sampling it straight into the frame costs about two
+        // copies of what shows. Smaller ones are kept, and copied at the next frames.
+        std::size_t scaledPixels = std::size_t(1) << 18;
     };
     static Settings& settings();
 
 private:
-    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha };
+    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha, Scaled };
     struct Job {
         Kind kind = Kind::Fill;
         bool hasTriangle = false;
         bool inverted = false;
+        bool copy = false;
         PixelTarget target;
         const std::uint32_t* src = nullptr;
         int srcStride = 0, x = 0, y = 0, w = 0, h = 0;
@@ -67,12 +79,15 @@ private:
         AffineTransform toTarget;
         Vec2 triangle[3];
         MaskRef mask;
+        cairo_surface_t* texture = nullptr; // sampled, with `key`
+        PictureKey key;
         unsigned char* out = nullptr; // the alphas' place
         int outStride = 0, limit = -1;
         int rowBegin = 0, rowEnd = 0; // rows it may write
     };
     void add(Job job, cairo_surface_t* keep);
     static void runRows(const Job& job, int y0, int y1);
+    static void drawScaled(const Job& job, const PixelTarget& rows);
 
     std::vector<Job> _jobs;
     std::vector<cairo_surface_t*> _kept, _written;

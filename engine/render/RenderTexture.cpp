@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageSurface.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -32,7 +33,7 @@ bool RenderTexture::initWithSize(int width, int height) {
         return false;
     }
     _width = width, _height = height;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return false;

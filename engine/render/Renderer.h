@@ -49,9 +49,10 @@ public:
     // with `stencilParent`'s transform) leaves pixels whose alpha is above `alphaThreshold`, or,
     // inverted, only where it does not. The stencil counts by its own alpha: the opacity and
     // colour it would inherit are left out. A threshold of 1 or more counts every picture's
-    // whole rectangle.
-    virtual void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
-                          bool inverted) = 0;
+    // whole rectangle. `content` (may be empty) draws what the clip will be drawn over, as it
+    // will be drawn before popClip(): a renderer may keep the clip's work to where that lies.
+    virtual void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold, bool inverted,
+                          const std::function<void(Renderer&)>& content) = 0;
     virtual void popClip() = 0;
     // Draws a page turn between two scenes at progress 0..1. Forward: `out` turns away
     // over `in`; backwards: `in` turns back in over `out`.

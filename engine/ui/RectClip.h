@@ -14,7 +14,7 @@ public:
     void begin(Renderer& renderer, const DrawState& self, const Vec2& origin, const Size& size) {
         _stencil->setPosition(origin);
         _stencil->setContentSize(size);
-        renderer.pushClip(*_stencil, self, 1.0f, false);
+        renderer.pushClip(*_stencil, self, 1.0f, false, {});
     }
     void end(Renderer& renderer) { renderer.popClip(); }
 

@@ -203,7 +203,7 @@ public:
     void drawTexture(const Texture&, const TextureDraw& d, const DrawState&) override {
         blends.push_back(d.blend);
     }
-    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
     void popClip() override {}
     void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
     std::vector<BlendFunc> blends;

@@ -12,6 +12,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace eng::test {
 
 class PixelCanvas {
@@ -49,6 +51,20 @@ private:
     int _w, _h;
     cairo_surface_t* _surface;
 };
+
+// Random colours with random alpha (opaque: alpha 255 everywhere), the same every run.
+inline Texture* noiseTexture(int w, int h, bool opaque, unsigned seed) {
+    std::mt19937 rng(seed);
+    Image* img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img->setPixel(x, y,
+                          {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()),
+                           std::uint8_t(opaque           ? 255
+                                        : rng() % 3 == 0 ? 0
+                                                         : rng())});
+    return Texture::createWithImage(img);
+}
 
 // A texture of one colour, or with a different colour in its corners (`cap` pixels wide).
 inline Texture* solidTexture(int w, int h, Color4B fill) {

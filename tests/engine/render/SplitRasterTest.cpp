@@ -23,20 +23,6 @@ using namespace eng;
 
 namespace {
 
-// Random colours with random alpha (opaque: alpha 255 everywhere), the same every run.
-Texture* noise(int w, int h, bool opaque, unsigned seed) {
-    std::mt19937 rng(seed);
-    Image* img = Image::create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img->setPixel(x, y,
-                          {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()),
-                           std::uint8_t(opaque           ? 255
-                                        : rng() % 3 == 0 ? 0
-                                                         : rng())});
-    return Texture::createWithImage(img);
-}
-
 // A round picture with a soft edge and an outline, like the game's art.
 Texture* disc(int size, Color4B fill) {
     Image* img = Image::create(size, size);
@@ -74,10 +60,10 @@ struct SplitRasterTest : ::testing::Test {
     // Every way the renderer draws, overlapping, with band edges falling anywhere on them.
     static Scene* everything() {
         Scene* scene = Scene::create();
-        Sprite* bg = at(Sprite::createWithTexture(noise(100, 150, true, 1)), 100, 150);
+        Sprite* bg = at(Sprite::createWithTexture(test::noiseTexture(100, 150, true, 1)), 100, 150);
         bg->setScale(2.0f); // opaque and covering: copied, the clear skipped
         scene->addChild(bg);
-        Texture* soft = noise(41, 37, false, 2);
+        Texture* soft = test::noiseTexture(41, 37, false, 2);
         scene->addChild(at(Sprite::createWithTexture(soft), 60, 220)); // unscaled: straight from the texture
         Sprite* tinted = at(Sprite::createWithTexture(soft), 130, 200);
         tinted->setColor({255, 120, 40});
@@ -115,7 +101,7 @@ struct SplitRasterTest : ::testing::Test {
             inner->setRotation(30);
             inner->setScale(1.5f);
             clip->addChild(inner);
-            clip->addChild(at(Sprite::createWithTexture(noise(30, 30, true, 3)), 20, -10));
+            clip->addChild(at(Sprite::createWithTexture(test::noiseTexture(30, 30, true, 3)), 20, -10));
             scene->addChild(clip);
         }
         GridNode* grid = GridNode::create();

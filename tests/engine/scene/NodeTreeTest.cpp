@@ -24,7 +24,7 @@ public:
     void fillRect(const Rect&, const DrawState&) override {}
     void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
     void drawTexture(const Texture&, const TextureDraw&, const DrawState&) override {}
-    void pushClip(Node&, const DrawState&, float, bool) override {}
+    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
     void popClip() override {}
 };
 
