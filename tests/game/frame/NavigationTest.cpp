@@ -1,12 +1,16 @@
 // Scene changes written in one line: each kind of change reaches its scene after its seconds,
 // through the overlay only once the overlay has finished, with the stack dropped to its root or
 // the new scene pushed as asked; a maker that gives nothing changes nothing. An overlay asked for
-// during a page turn is still up once the turn has ended.
+// during a page turn is still up once the turn has ended. The pictures the screen being left no
+// longer shows are gone before the next screen loads its own.
 #include "game/support/GameFixture.h"
 
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/Navigation.h"
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Transition.h"
 
 namespace {
@@ -71,6 +75,22 @@ TEST_F(NavigationTest, PushedKeepsTheSceneBelowAndFromRootDropsTheStack) {
     driver.advance(0.6);
     EXPECT_EQ(running(), "home");
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 1u);
+}
+
+TEST_F(NavigationTest, PicturesNoOneShowsGoBeforeTheNextScreenIsMade) {
+    eng::TextureCache* cache = eng::TextureCache::getInstance();
+    eng::RefPtr<eng::Image> pixels(eng::Image::create(64, 64, eng::Color4B::WHITE));
+    cache->addImage(pixels.get(), "left behind");
+    eng::RefPtr<eng::Texture> held(cache->addImage(pixels.get(), "still shown"));
+    driver.step(); // a frame's end: nothing but the cache and `held` holds the textures now
+    bool leftBehindGone = false, heldKept = false;
+    Navigation::go(SceneChange::plain(), [&] {
+        leftBehindGone = !cache->getTextureForKey("left behind");
+        heldKept = cache->getTextureForKey("still shown") == held.get();
+        return named("next");
+    });
+    EXPECT_TRUE(leftBehindGone);
+    EXPECT_TRUE(heldKept);
 }
 
 TEST_F(NavigationTest, NothingMadeChangesNothingAndBeforeRunsFirst) {
