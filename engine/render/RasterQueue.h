@@ -56,11 +56,11 @@ public:
     struct Settings {
         int bandRows = 0;
         std::size_t minPixels = 400000;
-        // Pictures shown at another size with this many pixels (1 MB) or more are sampled where
+        // Pictures shown at another size with this many pixels (256 KB) or more are sampled where
         // they are drawn, at every frame, instead of kept at that size: a background scaled to a
         // tall phone's frame is 14 MB, and sampling it straight into the frame costs about two
         // copies of what shows. Smaller ones are kept, and copied at the next frames.
-        std::size_t scaledPixels = std::size_t(1) << 18;
+        std::size_t scaledPixels = std::size_t(1) << 16;
     };
     static Settings& settings();
 
