@@ -13,6 +13,11 @@ using namespace eng;
 
 namespace Navigation {
 
+namespace {
+// A picture of a quarter of a megapixel or more (a megabyte).
+constexpr std::size_t kLargePicturePixels = 256 * 1024;
+} // namespace
+
 void perform(const SceneChange& change, Scene* scene) {
     if (!scene) return;
     Director* director = Director::getInstance();
@@ -37,8 +42,11 @@ void perform(const SceneChange& change, Scene* scene) {
 void go(const SceneChange& change, SceneMaker make, std::function<void()> before) {
     auto changeNow = [change, make = std::move(make), before = std::move(before)] {
         if (before) before();
-        // What the screen being left no longer shows goes before the next one loads its pictures.
-        TextureCache::getInstance()->removeUnusedTextures();
+        // A change to a new stack ends the scenes hidden below this one first.
+        if (change.isFromRoot()) Director::getInstance()->dropScenesBelowRunning();
+        // The large pictures the screen being left no longer shows go before the next one loads
+        // its own; small ones the next screen may show again stay until its transition has ended.
+        TextureCache::getInstance()->removeUnusedTextures(kLargePicturePixels);
         if (make) perform(change, make());
     };
     if (!change.isThroughOverlay()) {

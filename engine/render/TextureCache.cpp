@@ -78,9 +78,12 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (_textures.erase(keyFor(key)) == 0) _textures.erase(key);
 }
 
-void TextureCache::removeUnusedTextures() {
-    for (auto it = _textures.begin(); it != _textures.end();)
-        it = it->second->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
+void TextureCache::removeUnusedTextures(std::size_t minPixels) {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const Texture& t = *it->second;
+        const bool large = std::size_t(t.getPixelsWide()) * std::size_t(t.getPixelsHigh()) >= minPixels;
+        it = t.getReferenceCount() == 1 && large ? _textures.erase(it) : std::next(it);
+    }
 }
 
 void TextureCache::removeAllTextures() {

@@ -30,8 +30,9 @@ public:
     std::string getTextureFilePath(const Texture* texture) const;
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
-    // Drops textures that only the cache holds.
-    void removeUnusedTextures();
+    // Drops textures that only the cache holds; with `minPixels`, only those with at least that
+    // many pixels (the large pictures a screen has of its own, not the small ones screens share).
+    void removeUnusedTextures(std::size_t minPixels = 0);
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
 

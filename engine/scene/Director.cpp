@@ -119,6 +119,20 @@ void Director::popScene() {
     _nextScene = _stack.back();
 }
 
+void Director::dropScenesBelowRunning() {
+    if (_stack.size() <= 1 || !_runningScene || _stack.back() != _runningScene) return;
+    if (_nextScene && _nextScene != _runningScene) return;
+    while (_stack.size() > 1) {
+        RefPtr<Scene> s = _stack.front();
+        _stack.erase(_stack.begin());
+        if (s->isRunning()) {
+            s->onExitTransitionDidStart();
+            s->onExit();
+        }
+        s->cleanup();
+    }
+}
+
 void Director::popToRootScene() {
     if (_stack.size() <= 1) return;
     // Scenes above the root never come back: end them. The running one leaves

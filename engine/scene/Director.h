@@ -47,6 +47,9 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
+    // Ends the scenes below the one on screen, when nothing else is about to come on: for a change
+    // that replaces the whole stack, so that what they hold goes before the next scene is made.
+    void dropScenesBelowRunning();
     Scene* getRunningScene() const { return _runningScene.get(); }
     // The scene that will run from the end of this tick, if a change is pending.
     Scene* getNextScene() const { return _nextScene.get(); }

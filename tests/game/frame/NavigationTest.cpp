@@ -1,8 +1,9 @@
 // Scene changes written in one line: each kind of change reaches its scene after its seconds,
-// through the overlay only once the overlay has finished, with the stack dropped to its root or
-// the new scene pushed as asked; a maker that gives nothing changes nothing. An overlay asked for
-// during a page turn is still up once the turn has ended. The pictures the screen being left no
-// longer shows are gone before the next screen loads its own.
+// through the overlay only once the overlay has finished, with the stack dropped to its root (the
+// scenes below ended before the next one is made) or the new scene pushed as asked; a maker that
+// gives nothing changes nothing. An overlay asked for during a page turn is still up once the
+// turn has ended. The large pictures the screen being left no longer shows are gone before the
+// next screen loads its own.
 #include "game/support/GameFixture.h"
 
 #include "common/frame/AdLoadingLayerBase.h"
@@ -71,25 +72,36 @@ TEST_F(NavigationTest, PushedKeepsTheSceneBelowAndFromRootDropsTheStack) {
     driver.advance(0.6);
     EXPECT_EQ(running(), "above");
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 2u);
-    Navigation::go(SceneChange::pageTurn(0.5f).fromRoot(), [] { return named("home"); });
+    // The scene below the one on screen is ended before the next one is made.
+    std::size_t stackWhenMade = 0;
+    Navigation::go(SceneChange::pageTurn(0.5f).fromRoot(), [&] {
+        stackWhenMade = eng::Director::getInstance()->getSceneStackSize();
+        return named("home");
+    });
+    EXPECT_EQ(stackWhenMade, 1u);
+    EXPECT_FALSE(first->isRunning());
     driver.advance(0.6);
     EXPECT_EQ(running(), "home");
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 1u);
 }
 
-TEST_F(NavigationTest, PicturesNoOneShowsGoBeforeTheNextScreenIsMade) {
+TEST_F(NavigationTest, LargePicturesNoOneShowsGoBeforeTheNextScreenIsMade) {
     eng::TextureCache* cache = eng::TextureCache::getInstance();
-    eng::RefPtr<eng::Image> pixels(eng::Image::create(64, 64, eng::Color4B::WHITE));
-    cache->addImage(pixels.get(), "left behind");
-    eng::RefPtr<eng::Texture> held(cache->addImage(pixels.get(), "still shown"));
+    eng::RefPtr<eng::Image> large(eng::Image::create(600, 600, eng::Color4B::WHITE));
+    eng::RefPtr<eng::Image> small(eng::Image::create(64, 64, eng::Color4B::WHITE));
+    cache->addImage(large.get(), "left behind");
+    cache->addImage(small.get(), "small, shown again soon");
+    eng::RefPtr<eng::Texture> held(cache->addImage(large.get(), "still shown"));
     driver.step(); // a frame's end: nothing but the cache and `held` holds the textures now
-    bool leftBehindGone = false, heldKept = false;
+    bool leftBehindGone = false, smallKept = false, heldKept = false;
     Navigation::go(SceneChange::plain(), [&] {
         leftBehindGone = !cache->getTextureForKey("left behind");
+        smallKept = cache->getTextureForKey("small, shown again soon") != nullptr;
         heldKept = cache->getTextureForKey("still shown") == held.get();
         return named("next");
     });
     EXPECT_TRUE(leftBehindGone);
+    EXPECT_TRUE(smallKept);
     EXPECT_TRUE(heldKept);
 }
 
