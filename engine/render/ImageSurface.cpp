@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace eng {
 
@@ -10,17 +13,66 @@ namespace {
 
 // From this size on a picture's pixels are mapped on their own (below it the heap serves well).
 constexpr std::size_t kMappedBytes = 256 * 1024;
+// Mappings given back are kept for the next picture of about their size, up to this much in all:
+// a screen's pictures go as the next screen's of the same sizes come, and mapping pages anew
+// costs more than clearing kept ones.
+constexpr std::size_t kKeptBytes = 10u << 20;
 
 struct Mapping {
     void* pixels;
     std::size_t bytes;
 };
 
+struct Kept {
+    std::mutex lock;
+    std::vector<Mapping> mappings; // oldest first
+    std::size_t bytes = 0;
+};
+// Never destroyed: pictures may still be given back as the program ends.
+Kept& kept() {
+    static Kept* k = new Kept;
+    return *k;
+}
+
 const cairo_user_data_key_t kMappingKey{};
 
-void unmap(void* data) {
+// A kept mapping of `bytes` to `bytes` and a quarter, cleared; or a new one.
+Mapping take(std::size_t bytes) {
+    {
+        Kept& k = kept();
+        std::lock_guard<std::mutex> lock(k.lock);
+        for (auto it = k.mappings.begin(); it != k.mappings.end(); ++it)
+            if (it->bytes >= bytes && it->bytes - bytes <= bytes / 4) {
+                const Mapping m = *it;
+                k.mappings.erase(it);
+                k.bytes -= m.bytes;
+                std::memset(m.pixels, 0, bytes);
+                return m;
+            }
+    }
+    // Anonymous pages come cleared, as a new surface must be; mapped in one go rather than a
+    // fault at a time (every pixel is written at once anyway).
+    void* pixels =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return {pixels == MAP_FAILED ? nullptr : pixels, bytes};
+}
+
+void giveBack(void* data) {
     auto* m = static_cast<Mapping*>(data);
-    munmap(m->pixels, m->bytes);
+    std::vector<Mapping> unmapped;
+    {
+        Kept& k = kept();
+        std::lock_guard<std::mutex> lock(k.lock);
+        k.mappings.push_back(*m);
+        k.bytes += m->bytes;
+        while (k.bytes > kKeptBytes) {
+            unmapped.push_back(k.mappings.front());
+            k.bytes -= k.mappings.front().bytes;
+            k.mappings.erase(k.mappings.begin());
+        }
+    }
+    for (const Mapping& u : unmapped)
+        munmap(u.pixels, u.bytes);
     delete m;
 }
 
@@ -31,18 +83,15 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     if (width <= 0 || height <= 0 || stride <= 0) return cairo_image_surface_create(format, width, height);
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
     if (bytes < kMappedBytes) return cairo_image_surface_create(format, width, height);
-    // Anonymous pages come cleared, as a new surface must be; mapped in one go rather than a
-    // fault at a time (every pixel is written at once anyway).
-    void* pixels =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (pixels == MAP_FAILED) return cairo_image_surface_create(format, width, height);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format,
-                                                             width, height, stride);
-    auto* mapping = new Mapping{pixels, bytes};
+    const Mapping taken = take(bytes);
+    if (!taken.pixels) return cairo_image_surface_create(format, width, height);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels),
+                                                             format, width, height, stride);
+    auto* mapping = new Mapping{taken};
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &kMappingKey, mapping, unmap) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(s, &kMappingKey, mapping, giveBack) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        unmap(mapping);
+        giveBack(mapping);
         return cairo_image_surface_create(format, width, height);
     }
     return s;

@@ -1,9 +1,8 @@
-// Image surfaces for large pictures that come and go: the pictures derived from textures, render
-// textures, a renderer's frame and a page turn's page. A large one has pixels of its own mapped
-// from the system and given back the moment the surface goes, instead of pages the heap keeps
-// for good once the largest of them has passed through it. (Textures decoded from files stay on
-// the heap: every screen decodes its own again, and mapping their pixels anew each time costs a
-// tenth of the game's logic speed.)
+// Image surfaces for large pictures that come and go: textures, the pictures derived from them,
+// render textures, a renderer's frame and a page turn's page. A large one has pixels mapped from
+// the system and given back as it goes (a few megabytes of them kept for the next picture of
+// about their size), instead of pages the heap keeps for good once pictures have come and gone
+// through it: over a long session the heap's free pages grew by half again what it held.
 #pragma once
 
 #include <cairo.h>

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/PngDecoder.h"
 #include "engine/render/RasterQueue.h"
@@ -44,8 +45,7 @@ void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pi
 
 Texture* Texture::createWithImage(const Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
+    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
@@ -67,7 +67,7 @@ Texture* Texture::createWithImageFile(const std::string& path) {
     if (!bytes) return nullptr;
     PngDecoder fast;
     if (fast.open(bytes->data(), bytes->size())) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+        cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
         bool decoded = false;
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             cairo_surface_flush(s);
