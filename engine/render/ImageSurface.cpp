@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kMappedBytes = 256 * 1024;
 // Mappings given back are kept for the next picture of about their size, up to this much in all:
 // a screen's pictures go as the next screen's of the same sizes come, and mapping pages anew
-// costs more than clearing kept ones.
-constexpr std::size_t kKeptBytes = 10u << 20;
+// costs more than clearing kept ones. (More kept is memory held for nothing at the peaks.)
+constexpr std::size_t kKeptBytes = 4u << 20;
 
 struct Mapping {
     void* pixels;
