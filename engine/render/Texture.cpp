@@ -45,7 +45,12 @@ void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pi
 
 Texture* Texture::createWithImage(const Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
-    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
+    // On the heap, unlike a picture file's pixels: a texture made from an image (a photo, a
+    // picture the game made, a file the fast decoder does not read) comes at a size of its own,
+    // where pixels mapped anew cost more than the heap's (a fuzzed stream of pictures went at
+    // half the speed).
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;

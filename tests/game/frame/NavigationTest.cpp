@@ -73,13 +73,14 @@ TEST_F(NavigationTest, PushedKeepsTheSceneBelowAndFromRootDropsTheStack) {
     EXPECT_EQ(running(), "above");
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 2u);
     // The scene below the one on screen is ended before the next one is made.
+    const eng::RefPtr<eng::Scene> below(first);
     std::size_t stackWhenMade = 0;
     Navigation::go(SceneChange::pageTurn(0.5f).fromRoot(), [&] {
         stackWhenMade = eng::Director::getInstance()->getSceneStackSize();
         return named("home");
     });
     EXPECT_EQ(stackWhenMade, 1u);
-    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(below->isRunning());
     driver.advance(0.6);
     EXPECT_EQ(running(), "home");
     EXPECT_EQ(eng::Director::getInstance()->getSceneStackSize(), 1u);
