@@ -1,9 +1,9 @@
 // Image surfaces for large pictures that come and go: textures decoded from the game's picture
-// files, the pictures derived from textures,
-// render textures, a renderer's frame and a page turn's page. A large one has pixels mapped from
-// the system and given back as it goes (a few megabytes of them kept for the next picture of
-// about their size), instead of pages the heap keeps for good once pictures have come and gone
-// through it: over a long session the heap's free pages grew by half again what it held.
+// files, the pictures derived from textures, render textures, a renderer's frame and a page
+// turn's page. A large one has pixels mapped from the system and given back as it goes (a few
+// megabytes of them kept for the next picture of about their size), instead of pages the heap
+// keeps for good once pictures have come and gone through it: over a long session the heap's
+// free pages grew by half again what it held.
 #pragma once
 
 #include <cairo.h>
