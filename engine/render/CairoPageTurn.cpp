@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace eng {

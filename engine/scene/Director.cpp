@@ -53,6 +53,14 @@ Director::~Director() {
     AutoreleasePool::current().drain();
 }
 
+void Director::endScene(Scene& scene) {
+    if (scene.isRunning()) {
+        scene.onExitTransitionDidStart();
+        scene.onExit();
+    }
+    scene.cleanup();
+}
+
 void Director::shutdownScenes() {
     if (_runningScene) {
         _runningScene->onExitTransitionDidStart();
@@ -89,11 +97,7 @@ void Director::replaceScene(Scene* scene) {
     if (_nextScene && _nextScene != _runningScene) {
         // A scene asked for earlier in this tick never ran: drop it. (When the pending
         // scene is the running one, the swap at the end of the tick ends it once.)
-        if (_nextScene->isRunning()) {
-            _nextScene->onExitTransitionDidStart();
-            _nextScene->onExit();
-        }
-        _nextScene->cleanup();
+        endScene(*_nextScene);
     }
     _nextScene.reset();
     _sendCleanupToScene = true;
@@ -125,11 +129,7 @@ void Director::dropScenesBelowRunning() {
     while (_stack.size() > 1) {
         RefPtr<Scene> s = _stack.front();
         _stack.erase(_stack.begin());
-        if (s->isRunning()) {
-            s->onExitTransitionDidStart();
-            s->onExit();
-        }
-        s->cleanup();
+        endScene(*s);
     }
 }
 
@@ -141,11 +141,7 @@ void Director::popToRootScene() {
         RefPtr<Scene> s = _stack.back();
         _stack.pop_back();
         if (s == _runningScene) continue;
-        if (s->isRunning()) {
-            s->onExitTransitionDidStart();
-            s->onExit();
-        }
-        s->cleanup();
+        endScene(*s);
     }
     _sendCleanupToScene = true;
     _nextScene = _stack.back();

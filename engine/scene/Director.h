@@ -89,6 +89,8 @@ private:
     ~Director();
     void setNextScene();
     void shutdownScenes();
+    // Ends a scene that never comes back: it leaves the screen if it is on it, then lets go.
+    static void endScene(Scene& scene);
 
     RefPtr<Scheduler> _scheduler;
     RefPtr<ActionManager> _actionManager;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace eng::test {
 
@@ -64,6 +65,16 @@ inline Texture* noiseTexture(int w, int h, bool opaque, unsigned seed) {
                                         : rng() % 3 == 0 ? 0
                                                          : rng())});
     return Texture::createWithImage(img);
+}
+
+// The last frame a renderer drew, row after row without the rows' padding.
+inline std::vector<unsigned char> frameBytes(const CairoRenderer& r) {
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < r.getHeight(); ++y) {
+        const unsigned char* row = r.getData() + std::size_t(y) * r.getStride();
+        bytes.insert(bytes.end(), row, row + std::size_t(r.getWidth()) * 4);
+    }
+    return bytes;
 }
 
 // A texture of one colour, or with a different colour in its corners (`cap` pixels wide).

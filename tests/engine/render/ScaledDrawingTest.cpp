@@ -81,12 +81,7 @@ struct ScaledDrawingTest : ::testing::Test {
         PictureCache::shared().clear();
         CairoRenderer r;
         r.render(*Director::getInstance());
-        Bytes bytes;
-        for (int y = 0; y < r.getHeight(); ++y) {
-            const unsigned char* row = r.getData() + std::size_t(y) * r.getStride();
-            bytes.insert(bytes.end(), row, row + std::size_t(r.getWidth()) * 4);
-        }
-        return bytes;
+        return test::frameBytes(r);
     }
     static void show(Scene* scene) {
         Director::getInstance()->runWithScene(scene);

@@ -117,15 +117,6 @@ struct SplitRasterTest : ::testing::Test {
         return scene;
     }
 
-    static std::vector<unsigned char> frame(const CairoRenderer& r) {
-        std::vector<unsigned char> bytes;
-        for (int y = 0; y < r.getHeight(); ++y) {
-            const unsigned char* row = r.getData() + std::size_t(y) * r.getStride();
-            bytes.insert(bytes.end(), row, row + std::size_t(r.getWidth()) * 4);
-        }
-        return bytes;
-    }
-
     // The frame drawn with `threads` and bands of `bandRows` (any amount of work split).
     static std::vector<unsigned char> drawn(int threads, int bandRows) {
         RasterPool::shared().setThreads(threads);
@@ -133,7 +124,7 @@ struct SplitRasterTest : ::testing::Test {
         RasterQueue::settings().minPixels = threads == 1 && bandRows == 0 ? SIZE_MAX : 0;
         CairoRenderer renderer;
         renderer.render(*Director::getInstance());
-        return frame(renderer);
+        return test::frameBytes(renderer);
     }
 };
 
