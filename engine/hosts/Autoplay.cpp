@@ -98,7 +98,24 @@ bool Autoplay::locate(const AutoplayPlace& place, Vec2& out, std::string& failur
     }
     Node* n = nodeOnScreen(place.node, failure);
     if (!n) return false;
+    if (!place.point.empty()) {
+        n = n->findChildByNameRecursive(place.point);
+        if (!n) {
+            failure = "\"" + place.node + "\" has no point named \"" + place.point + "\"";
+            return false;
+        }
+    }
     out = HeadlessDriver::centreOf(n) + place.offset;
+    return true;
+}
+
+// A gesture aiming a place moves the finger by how far it stands from that place as it starts.
+bool Autoplay::aimShift(const AutoplayCommand& c, Vec2 fingerFrom, Vec2& shift, std::string& failure) const {
+    shift = {};
+    if (!c.aim) return true;
+    Vec2 aimed;
+    if (!locate(*c.aim, aimed, failure)) return false;
+    shift = fingerFrom - aimed;
     return true;
 }
 
@@ -140,9 +157,14 @@ bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
     case Verb::Tap:
         _driver.tap(at[0]);
         break;
-    case Verb::Drag:
+    case Verb::Drag: {
+        Vec2 shift;
+        if (!aimShift(c, at[0], shift, failure)) return false;
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += shift;
         _driver.dragAlong(gesture::polyline(at, ticksOf(c.seconds)));
         break;
+    }
     case Verb::Hold:
         _driver.touchDown(0, at[0]);
         _driver.advance(c.seconds);
@@ -156,6 +178,10 @@ bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
         _fingerAt = at[0];
         break;
     case Verb::Move: {
+        Vec2 shift;
+        if (!aimShift(c, _fingerAt, shift, failure)) return false;
+        for (Vec2& p : at)
+            p += shift;
         at.insert(at.begin(), _fingerAt);
         const std::vector<Vec2> path = gesture::polyline(at, ticksOf(c.seconds));
         _driver.touchMove(0, std::vector<Vec2>(path.begin() + 1, path.end()));
@@ -170,12 +196,16 @@ bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
     case Verb::Stir: {
         const Node* pot = nodeOnScreen(c.name, failure);
         if (!pot) return false;
-        const std::vector<Vec2> path =
-            gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
+        Vec2 shift;
+        if (!aimShift(c, at[0], shift, failure)) return false;
+        std::vector<Vec2> path =
+            gesture::stir(at[0] - shift, *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
         if (path.empty()) {
             failure = "\"" + c.name + "\" has no size to stir in";
             return false;
         }
+        for (Vec2& p : path)
+            p += shift;
         _driver.dragAlong(path);
         break;
     }
