@@ -11,10 +11,11 @@ MM_PACKAGES=(
   librsvg2-bin lame xvfb xauth xdotool git python3
 )
 
-# Installs what is missing (as root), or says exactly what to run and stops.
+# Installs what is missing of MM_PACKAGES and of the packages given (as root), or says exactly what
+# to run and stops.
 mm_install_packages() {
   local missing=()
-  for p in "${MM_PACKAGES[@]}"; do
+  for p in "${MM_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
