@@ -57,7 +57,7 @@ grep -q ', fonts-dejavu-core,' <<<"$depends" || fail "Depends lacks the font fon
 dpkg-deb -c "$deb" >"$work/contents"
 awk '$2 != "root/root" { print "  " $6 " is owned by " $2 }' "$work/contents" >"$work/owners"
 [ -s "$work/owners" ] && fail "files not owned by root:"$'\n'"$(cat "$work/owners")"
-awk '{ print $6 }' "$work/contents" | grep -v '^\./usr/' >"$work/outside" && fail "outside /usr: $(cat "$work/outside")"
+awk '{ print $6 }' "$work/contents" | grep -v '^\./$\|^\./usr/' >"$work/outside" && fail "outside /usr: $(cat "$work/outside")"
 grep -q '^-rwxr-xr-x .* \./usr/games/mellowmug$' "$work/contents" || fail "no executable /usr/games/mellowmug"
 for path in usr/share/applications/org.mellowmug.mellowmug.desktop \
   usr/share/metainfo/org.mellowmug.mellowmug.metainfo.xml usr/share/icons/hicolor/scalable/apps/mellowmug.svg \
