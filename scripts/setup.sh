@@ -7,7 +7,7 @@ MM_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev fonts-dejavu-core libpng-dev libdeflate-dev libjpeg-dev
-  libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-mixer-dev libsndfile1-dev nlohmann-json3-dev
   librsvg2-bin lame xvfb xauth xdotool git python3
 )
 
