@@ -129,7 +129,8 @@ const Description& description() {
                  {"DATA/mellowmug/", "",
                   "the game's own folder: the picture of the food that goes from step to step "
                   "(fileImage.png); DATA is XDG_DATA_HOME, else ~/.local/share"},
-                 {"DATA/mellowmug/shared/", "", "the picture the share mail attaches (--shared-dir)"},
+                 {"DATA/mellowmug/shared/", "",
+                  "the picture the share mail attaches, unless --shared-dir names another folder"},
                  {"PREFIX/share/mellowmug/res/", "",
                   "the game's pictures, sounds and scenes, found from the game's own place "
                   "(PREFIX/games/mellowmug or PREFIX/bin/mellowmug), or MELLOWMUG_RESOURCES"},
