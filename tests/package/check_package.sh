@@ -64,10 +64,13 @@ for path in usr/share/applications/org.mellowmug.mellowmug.desktop \
   usr/share/man/man6/mellowmug.6.gz usr/share/doc/mellowmug/copyright usr/share/doc/mellowmug/changelog.gz; do
   grep -q "^-rw-r--r-- .* \./$path\$" "$work/contents" || fail "no file /$path"
 done
+# The icon the desktop entry names, at every size.
+icon_name=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/org.mellowmug.mellowmug.desktop" 2>/dev/null | head -1)
 for size in 48 64 128 256; do
-  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/mellowmug.png"
-  file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon"
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon_name.png"
+  file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon \"$icon_name\""
 done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no scalable icon \"$icon_name\""
 # The resources exactly as the build made them.
 (cd build-release/res && find studio android -type f | sort) >"$work/built"
 (cd "$root/usr/share/mellowmug/res" && find . -type f | sed 's|^\./||' | sort) >"$work/packaged"
@@ -84,6 +87,9 @@ desktop="$root/usr/share/applications/org.mellowmug.mellowmug.desktop"
 desktop-file-validate "$desktop" >"$work/desktop" 2>&1 || fail "desktop-file-validate:"$'\n'"$(cat "$work/desktop")"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.mellowmug.mellowmug.metainfo.xml" >"$work/appstream" 2>&1 ||
   fail "appstreamcli validate:"$'\n'"$(cat "$work/appstream")"
+# The metainfo with the desktop entry and icons it names, as installed.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree" 2>&1 ||
+  fail "appstreamcli validate-tree:"$'\n'"$(cat "$work/appstream-tree")"
 man_page="$root/usr/share/man/man6/mellowmug.6.gz"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null || true)
 [ -z "$warnings" ] || fail "man warns about the manual page:"$'\n'"$warnings"
