@@ -1,6 +1,7 @@
 // The game's executable: a window when a display is there, headless otherwise
 // (or with --headless); with --play FILE the headless autoplay of a script,
-// writing its screenshots into --shots DIR.
+// writing its screenshots into --shots DIR. Built by emcc, the game in its page instead of
+// the window (the page passes its settings as flags).
 #include "app/AppDelegate.h"
 #include "app/GameChecks.h"
 #include "app/GameOptions.h"
@@ -15,7 +16,9 @@
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
+#include "engine/hosts/WebHost.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -72,12 +75,18 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
     }
     return 0;
 }
+
+// The page's own flag: the frame follows the browser's window instead of --frame.
+const eng::HostOptions::Flag kScreenFrame{"screen-frame", false, "the frame follows the page's window"};
 } // namespace
 
 int main(int argc, char** argv) {
     eng::HostOptions options;
     std::string error;
-    const auto& flags = GameOptions::flags();
+    std::vector<eng::HostOptions::Flag> flags = GameOptions::flags();
+#ifdef __EMSCRIPTEN__
+    flags.push_back(kScreenFrame);
+#endif
     if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
         std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n", error.c_str());
         return 2;
@@ -106,12 +115,19 @@ int main(int argc, char** argv) {
                      known.c_str());
         return 2;
     }
-    AppDelegate game;
+    // Static: in the page the game goes on after main() has returned.
+    static AppDelegate game;
     game.setStartScreen(start);
-    DemoApplication demo(options.setting("scene"));
+    static DemoApplication demo(options.setting("scene"));
     AppDelegate& app = options.setting("scene").empty() ? game : demo;
     int code = 0;
     std::string reason;
+#ifdef __EMSCRIPTEN__
+    if (options.setting("monkey").empty() && options.setting("play").empty()) {
+        static eng::WebHost page(app, options, !options.setting("screen-frame").empty());
+        return page.run();
+    }
+#endif
     if (!options.setting("monkey").empty()) {
         code = MonkeyRun::run(app, options);
     } else if (!options.setting("play").empty()) {
@@ -126,6 +142,9 @@ int main(int argc, char** argv) {
         std::printf("mellowmug: ran %llu frames headless\n",
                     static_cast<unsigned long long>(eng::Director::getInstance()->getTotalFrames()));
     }
+#ifdef __EMSCRIPTEN__
+    eng::web::ended(code); // an autoplay or monkey run in the page: the page shows how it went
+#endif
     eng::Director::destroyInstance();
     eng::AudioEngine::destroyInstance();
     return code;
