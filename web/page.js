@@ -57,6 +57,9 @@
       args.push("--play", "/res/e2e/" + params.get("play").replace(/[^A-Za-z0-9_]/g, "") + ".play");
       args.push("--shots", "/shots");
     }
+    // The browser tests' settings: game time moved on by the test alone; a timed autoplay run.
+    if (params.get("clock") === "test") args.push("--test-clock");
+    if (params.get("play") && params.get("bench")) args.push("--frame-times");
     const flags = ["seed", "next-layer", "start", "scene", "ads", "ads-load-seconds", "monkey", "mix"];
     for (const name of flags) if (params.get(name)) args.push("--" + name, params.get(name));
     for (const name of ["mute", "refuse-permissions"]) if (params.get(name)) args.push("--" + name);
@@ -177,6 +180,13 @@
       navigator.share({ files: [file], title: subject, text: body }).catch((e) => {
         if (e.name !== "AbortError") mail(); // closing the sheet is an answer too
       });
+    },
+    // For the browser tests: where a named node is on the page, and game time moved on.
+    node(name) {
+      return JSON.parse(Module.ccall("mm_web_node", "string", ["string"], [name]));
+    },
+    advance(seconds) {
+      Module._mm_web_advance(seconds);
     },
     ended(code) {
       document.body.dataset.state = "ended";

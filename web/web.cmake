@@ -47,7 +47,7 @@ function(mm_web_executable target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
     -sTOTAL_STACK=1048576 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web,worker
-    -sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency] -sEXIT_RUNTIME=0)
+    -sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency,ccall] -sEXIT_RUNTIME=0)
   if(MM_WEB_THREADS)
     math(EXPR workers "${MM_WEB_MAX_THREADS} - 1")
     target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=${workers})

@@ -4,9 +4,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
 #include "engine/hosts/Application.h"
 #include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL_events.h>
 #include <emscripten.h>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -31,6 +35,18 @@ WebHost* host(void* user) {
     return static_cast<WebHost*>(user);
 }
 
+WebHost* g_page = nullptr; // the page's host, for the tests' calls below
+
+// A string as a JSON string's contents.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
 double radians(double degrees) {
     return degrees * M_PI / 180.0;
 }
@@ -38,7 +54,9 @@ double radians(double degrees) {
 
 WebHost::WebHost(Application& app, const HostOptions& options, bool followScreen)
     : _app(app), _options(options), _followScreen(followScreen),
-      _stepper(Director::getInstance()->getAnimationInterval(), kMaxStepsPerFrame) {}
+      _stepper(Director::getInstance()->getAnimationInterval(), kMaxStepsPerFrame) {
+    g_page = this;
+}
 
 Size WebHost::screenFrame(double w, double h, double pixelRatio) {
     w = std::max(1.0, w), h = std::max(1.0, h);
@@ -79,6 +97,7 @@ void WebHost::frame() {
         web::showMessage("Mellowmug has ended. Reload the page to play again.");
         return;
     }
+    if (_testClock) return; // advance() moves the game on
     const double now = emscripten_get_now();
     const int steps = _stepper.advance((now - _last) / 1000.0);
     _last = now;
@@ -87,6 +106,49 @@ void WebHost::frame() {
         director->tick();
     }
     if (steps > 0 && !_background) present();
+}
+
+void WebHost::advance(double seconds) {
+    Director* director = Director::getInstance();
+    const long ticks = std::lround(seconds / director->getAnimationInterval());
+    for (long i = 0; i < ticks && !director->isEndRequested(); ++i) {
+        sendTilt();
+        director->tick();
+    }
+    if (!_background) present();
+}
+
+void WebHost::presentTimed() {
+    const double start = emscripten_get_now();
+    present();
+    _frameTimes.push_back(emscripten_get_now() - start);
+}
+
+std::string WebHost::describeNode(const std::string& name) const {
+    HeadlessDriver finder;
+    Scene* scene = finder.runningScene();
+    std::string json = "{\"scene\":" + quoted(scene ? typeName(*scene) : "");
+    const Node* node = finder.find(name);
+    if (!node) return json + ",\"found\":false}";
+    // The node's box on the page: its corners in the world, then in frame pixels, then in CSS
+    // pixels of the canvas as it is placed.
+    const View& view = Director::getInstance()->getOpenGLView();
+    const Size f = view.getFrameSize(), c = node->getContentSize();
+    const DesktopInput::Viewport v = DesktopInput::letterbox(_windowW, _windowH, f.width, f.height);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const Vec2 corner : {Vec2{0, 0}, Vec2{c.width, 0}, Vec2{0, c.height}, Vec2{c.width, c.height}}) {
+        const Vec2 px = view.designToFrame(node->convertToWorldSpace(corner));
+        const double x = v.x + px.x * v.w / f.width, y = v.y + px.y * v.h / f.height;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    const bool visible = node->isVisibleInTree() && node->getDisplayedOpacity() > 0;
+    char box[256];
+    std::snprintf(box, sizeof box,
+                  ",\"found\":true,\"visible\":%s,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,"
+                  "\"scale\":%.4f,\"rotation\":%.3f}",
+                  visible ? "true" : "false", x0, y0, x1 - x0, y1 - y0, node->getScale(),
+                  node->getRotation());
+    return json + box;
 }
 
 void WebHost::layout() {
@@ -299,5 +361,19 @@ void WebHost::installListeners() {
 }
 
 } // namespace eng
+
+// What the browser tests call (Module._mm_web_...): the game moved on by game time under the
+// test clock, and where a named node is.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void mm_web_advance(double seconds) {
+    if (eng::g_page) eng::g_page->advance(seconds);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mm_web_node(const char* name) {
+    static std::string answer;
+    answer = eng::g_page ? eng::g_page->describeNode(name) : "{}";
+    return answer.c_str();
+}
+}
 
 #endif

@@ -17,6 +17,7 @@
 #include "engine/hosts/SceneFrameSource.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -37,6 +38,19 @@ public:
     // Launches the app and hands the loop to the browser: returns at once (the page goes on)
     // with 0, or 1 when launching failed.
     int run();
+    // With the test clock the game does not follow real time: it moves on only by advance(), so
+    // the browser tests put their touches in at known moments of game time.
+    void setTestClock(bool on) { _testClock = on; }
+    void advance(double seconds);
+    // For a run the app drives itself (an autoplay script): the canvas placed for the frame, and
+    // each frame drawn on it through presentTimed(), which keeps how long each took (ms).
+    void placeCanvas() { layout(); }
+    void presentTimed();
+    const std::vector<double>& frameTimes() const { return _frameTimes; }
+    // Where a named node of the running scene is on the page, as a line of JSON (for the
+    // browser tests: {"scene", "found", "visible", "x", "y", "w", "h" in CSS pixels, "scale",
+    // "rotation"}).
+    std::string describeNode(const std::string& name) const;
 
     // The portrait frame for a window of w × h CSS pixels at `pixelRatio` device pixels each:
     // its shape (by the window's, see kPhoneShape) and its device pixels.
@@ -66,6 +80,8 @@ private:
     std::vector<std::uint8_t> _rgba;
     int _windowW = 0, _windowH = 0;
     bool _background = false;
+    bool _testClock = false;
+    std::vector<double> _frameTimes;
     // The latest tilt of the device's own sensors, in g along the game's axes.
     bool _sensed = false;
     Vec3 _tilt{0, 0, -1};

@@ -16,6 +16,8 @@ EM_JS(int, mm_open_page, (const char* url), { return Module.page.openPage(UTF8To
 EM_JS(void, mm_keep_photo, (const char* path), { Module.page.keepPhoto(UTF8ToString(path)); });
 EM_JS(void, mm_share_picture, (const char* subject, const char* body, const char* path),
       { Module.page.sharePicture(UTF8ToString(subject), UTF8ToString(body), UTF8ToString(path)); });
+EM_JS(void, mm_frame_times, (const double* times, int n),
+      { Module.page.frameTimes = Array.from(HEAPF64.subarray(times >> 3, (times >> 3) + n)); });
 EM_JS(void, mm_ended, (int code), { Module.page.ended(code); });
 } // namespace
 
@@ -47,6 +49,10 @@ void keepPhoto(const std::string& path) {
 
 void sharePicture(const std::string& subject, const std::string& body, const std::string& path) {
     mm_share_picture(subject.c_str(), body.c_str(), path.c_str());
+}
+
+void reportFrameTimes(const std::vector<double>& milliseconds) {
+    mm_frame_times(milliseconds.data(), int(milliseconds.size()));
 }
 
 void ended(int code) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng::web {
 
@@ -24,6 +25,8 @@ void keepPhoto(const std::string& path);
 // The browser's share sheet with the picture where there is one, else a mail with the subject
 // and body and the picture offered as a download.
 void sharePicture(const std::string& subject, const std::string& body, const std::string& path);
+// How long each frame of a timed run took to draw and put on the page, in milliseconds.
+void reportFrameTimes(const std::vector<double>& milliseconds);
 // A run that ends by itself (an autoplay script, the monkey) has ended with this exit code.
 void ended(int code);
 
