@@ -31,7 +31,10 @@
     }
     if (!final) messageTimer = setTimeout(() => (message.textContent = ""), 12000);
   }
+  // The first reason the page stopped is the one said (an abort that follows a missing file
+  // says less).
   function stop(text) {
+    if (document.body.dataset.state === "stopped") return;
     loading.textContent = "";
     say(text, { final: true });
     document.body.dataset.state = "stopped";
@@ -70,17 +73,16 @@
 
   let storageKept = true; // false once the browser has refused its storage
   function keepAlbum(done) {
-    if (!storageKept) return done && done(false);
-    Module.FS.syncfs(false, (error) => {
-      if (error) {
-        storageKept = false;
-        say("The photo could not be kept in this browser: its storage is full or refused.", {
-          link: lastPhotoLink,
-          final: true,
-        });
-      }
-      if (done) done(!error);
-    });
+    const refused = () => {
+      storageKept = false;
+      say("The photo could not be kept in this browser: its storage is full or refused.", {
+        link: lastPhotoLink,
+        final: true,
+      });
+      done(false);
+    };
+    if (!storageKept) return refused();
+    Module.FS.syncfs(false, (error) => (error ? refused() : done(true)));
   }
 
   function mountAlbum() {
