@@ -57,7 +57,7 @@ export async function launch({ profile } = {}) {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
-    "--autoplay-policy=no-user-gesture-required",
+    "--autoplay-policy=user-gesture-required", // sound waits for a touch, as in a browser with a screen
     "--user-data-dir=" + userDataDir,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // chromium refuses root otherwise
@@ -73,9 +73,9 @@ export async function launch({ profile } = {}) {
 
 // The game's page: opened at `query` in a window of width × height CSS pixels with touch.
 export class GamePage {
-  static async open(browser, url, query, { width = 480, height = 720, beforeLoad } = {}) {
+  static async open(browser, url, query, { width = 480, height = 720, pixelRatio = 1, beforeLoad } = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height, hasTouch: true, isMobile: false });
+    await page.setViewport({ width, height, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: false });
     const game = new GamePage(page);
     page.on("console", (m) => game.log.push(m.text()));
     page.on("pageerror", (e) => game.log.push("page error: " + e.message));
