@@ -10,7 +10,7 @@
 
 MM_WEB_CACHE="${MM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mellowmug/web}"
 MM_WEB_SOURCES=(zlib libpng1.6 libjpeg-turbo libdeflate pixman freetype expat fontconfig cairo libsdl2
-  libsdl2-mixer)
+  libsdl2-mixer lame mpg123 libsndfile)
 
 # emcc 3.1.6 as Debian ships it needs these on a machine with node 20: its optimising link finds
 # acorn only through NODE_PATH, node's own fetch breaks the generated loader under node, and
@@ -231,6 +231,22 @@ mm_web_lib_libsdl2-mixer() {
   # its own port: the archive is linked by its path.
   printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: SDL2_mixer\nDescription: mixer library for SDL\nVersion: 2.6.2\nRequires: sdl2\nLibs: ${libdir}/libSDL2_mixer.a\nCflags: -I${includedir}/SDL2\n' \
     "$MM_WEB_PREFIX" >"$MM_WEB_PREFIX/lib/pkgconfig/SDL2_mixer.pc"
+}
+
+# libsndfile reads the sounds' lengths; its MP3 support needs mpg123 and LAME.
+mm_web_lib_lame() {
+  mm_web_configure "$1" --disable-frontend --disable-gtktest --disable-analyzer-hooks --disable-decoder || return 1
+  (cd "$1" && emmake make -j"$(mm_jobs)" -C libmp3lame install >make.log 2>&1 &&
+    emmake make -C include install >>make.log 2>&1)
+}
+mm_web_lib_mpg123() {
+  mm_web_configure "$1" --with-cpu=generic_fpu --disable-components --enable-libmpg123 --with-default-audio=dummy \
+    || return 1
+  (cd "$1" && emmake make -j"$(mm_jobs)" install >make.log 2>&1)
+}
+mm_web_lib_libsndfile() {
+  mm_web_cmake "$1" "$1/b" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
+    -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=ON -DINSTALL_PKGCONFIG_MODULE=ON -DINSTALL_MANPAGES=OFF
 }
 
 # mm_web_libs VARIANT: sets MM_WEB_PREFIX to the variant's prefix, building it when it is not
