@@ -278,11 +278,11 @@
   const RealXHR = window.XMLHttpRequest;
   window.XMLHttpRequest = function () {
     const xhr = new RealXHR();
-    xhr.addEventListener("loadend", () => {
-      const file = String(xhr.responseURL || "").split("/").pop();
-      if (xhr.status !== 200 && xhr.status !== 0) fetchFailed(file || "mellowmug.data", xhr.status);
-      else if (xhr.status === 0 && !file) fetchFailed("mellowmug.data", "no answer");
+    // Heard before the loader's own handlers, which throw on a failed load.
+    xhr.addEventListener("load", () => {
+      if (xhr.status !== 200) fetchFailed(String(xhr.responseURL).split("/").pop() || "mellowmug.data", xhr.status);
     });
+    xhr.addEventListener("error", () => fetchFailed("mellowmug.data", "no answer"));
     return xhr;
   };
 

@@ -15,22 +15,27 @@ import { comparePictures, readPng } from "./png.mjs";
 const MOST_MEAN = 1.0;
 const MOST_FAR = 0.015;
 
-const SCRIPTS = [
-  { name: "hotchocolate", seed: 2027 },
-  { name: "toast", seed: 2027 },
-];
+// A script's "# flags:" line, as the executable's flags and as the page's address settings.
+function scriptFlags(name) {
+  const text = fs.readFileSync(path.join(ROOT, "tests/e2e", name + ".play"), "utf8");
+  const words = (/^# flags:(.*)$/m.exec(text) || ["", ""])[1].trim().split(/\s+/).filter(Boolean);
+  const query = [];
+  for (let i = 0; i < words.length; i += 2) query.push(words[i].replace(/^--/, "") + "=" + encodeURIComponent(words[i + 1]));
+  return { args: words, query: query.join("&") };
+}
 
-for (const { name, seed } of SCRIPTS) {
+for (const name of ["hotchocolate", "toast"]) {
   test(`the ${name} autoplay in the page draws what the headless host draws`, { timeout: 300000 }, async () => {
     const native = fs.mkdtempSync(path.join(os.tmpdir(), "mellowmug-shots-"));
+    const flags = scriptFlags(name);
     execFileSync(path.join(ROOT, "build/bin/mellowmug"),
-      ["--headless", "--seed", String(seed), "--play", path.join(ROOT, "tests/e2e", name + ".play"), "--shots", native],
+      ["--headless", ...flags.args, "--play", path.join(ROOT, "tests/e2e", name + ".play"), "--shots", native],
       { stdio: "ignore" });
     const server = await serve();
     const { browser } = await launch();
     let game;
     try {
-      game = await GamePage.open(browser, server.url, `?play=${name}&seed=${seed}&frame=640x960`);
+      game = await GamePage.open(browser, server.url, `?play=${name}&frame=640x960&${flags.query}`);
       await game.page.waitForFunction(() => ["ended", "stopped"].includes(document.body.dataset.state), { timeout: 240000 });
       assert.equal(await game.page.evaluate(() => document.body.dataset.exitCode), "0", "the script failed in the page");
       const shots = await game.page.evaluate(() => Module.FS.readdir("/shots").filter((n) => n.endsWith(".png")));
