@@ -4,8 +4,6 @@
 // Both are kept to where the content draws.
 #include "engine/render/CairoRenderer.h"
 
-#include "engine/scene/Node.h"
-
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
@@ -28,10 +26,10 @@ public:
                                      std::hypot(m.c, m.d) * d.destRect.size.height / d.srcRect.size.height);
         add(m, d.destRect, 1 + 0.5f * (std::isfinite(scale) ? scale : 0));
     }
-    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
+    void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
-    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
-    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect&, int cols, int rows,
+    void drawPageTurn(const Drawing&, const Drawing&, float) override {}
+    void drawDeformed(const Drawing& content, const Rect&, int cols, int rows,
                       const Vec2* vertices) override {
         content(*this);
         // The grid may carry the content anywhere its corners go.
@@ -56,7 +54,7 @@ private:
 
 } // namespace
 
-CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Renderer&)>& draw) const {
+CairoRenderer::PixelBox CairoRenderer::contentBox(const Drawing& draw) const {
     BoundsRenderer bounds(_base, _pixelScale);
     draw(bounds);
     if (!bounds.any) return {};
@@ -66,8 +64,7 @@ CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Rende
             static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
 }
 
-cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& parent, float threshold,
-                                              const PixelBox& box) {
+cairo_surface_t* CairoRenderer::renderStencil(const Drawing& stencil, float threshold, const PixelBox& box) {
     // Drawn in colour by our blitters, then its alpha (thresholded) taken into the 8-bit mask.
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
@@ -80,7 +77,7 @@ cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& pa
     r._queue.fill(all, 0);
     r._queue.writesTo(drawn);
     r._stencilQuads = threshold >= 1.0f;
-    stencil.visit(r, parent);
+    stencil(r);
     r._stencilQuads = false;
     r._queue.flush(); // cairo may have drawn last
     cairo_surface_flush(mask);
@@ -94,17 +91,14 @@ cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& pa
     return mask;
 }
 
-void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
-                             bool inverted, const std::function<void(Renderer&)>& content) {
+void CairoRenderer::pushClip(const Drawing& stencil, float alphaThreshold, bool inverted,
+                             const Drawing& content) {
     settleClear(false);
     ClipFrame f;
     f.savedBox = _box;
     f.inverted = inverted;
     ++_stats.clips;
-    // The threshold judges the stencil's own alpha: what its ancestors fade or tint does not
-    // reach it, so a clipped shape keeps its outline while a parent fades out.
-    const DrawState own{stencilParent.transform, 1.0f, Color3B::WHITE};
-    PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, own); });
+    PixelBox b = contentBox(stencil);
     b = b.intersect(_box);
     // What the clip can show lies where its content draws: the group and the work are kept there
     // (an inverted clip's would be the whole frame).
@@ -117,7 +111,7 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
         _clips.push_back(f);
         return;
     }
-    f.mask = renderStencil(stencil, own, alphaThreshold, b);
+    f.mask = renderStencil(stencil, alphaThreshold, b);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     _box = inverted ? shown : b;

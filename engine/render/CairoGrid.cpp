@@ -31,8 +31,8 @@ bool triangleMap(Vec2 a, Vec2 b, Vec2 c, Vec2 A, Vec2 B, Vec2 C, AffineTransform
 
 } // namespace
 
-void CairoRenderer::drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect,
-                                 int cols, int rows, const Vec2* vertices) {
+void CairoRenderer::drawDeformed(const Drawing& content, const Rect& worldRect, int cols, int rows,
+                                 const Vec2* vertices) {
     if (!_cr || cols <= 0 || rows <= 0 || !vertices) return;
     settleClear(false);
     _queue.flush(); // work kept back may still read the offscreen pixels of a grid drawn before

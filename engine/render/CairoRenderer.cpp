@@ -8,7 +8,6 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/PictureSampler.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Director.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -112,8 +111,7 @@ Size CairoRenderer::framePixels(const View& view) const {
     return {float(std::max(1, roundi(frame.width * k))), float(std::max(1, roundi(frame.height * k)))};
 }
 
-void CairoRenderer::render(Director& director) {
-    const View& view = director.getOpenGLView();
+void CairoRenderer::render(const View& view, const Drawing& scene) {
     const Size px = framePixels(view);
     const int w = int(px.width), h = int(px.height);
     ensureOwnSurface(w, h);
@@ -124,7 +122,7 @@ void CairoRenderer::render(Director& director) {
     begin(_own, AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
     // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
     _pendingClear = true;
-    director.drawScene(*this);
+    scene(*this);
     end();
 }
 
