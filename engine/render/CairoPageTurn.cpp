@@ -198,7 +198,7 @@ void CairoRenderer::drawPageTurn(const Drawing& page, const Drawing& beneath, fl
 
     // The page drawn offscreen at the same scale, on a frame-sized picture kept while the page turns
     // (end() gives it back after a drawing without one).
-    cairo_surface_t* target = cairo_get_target(_cr);
+    cairo_surface_t* target = cairo_get_target(_cr.get());
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     cairo_surface_t* const pageSurface = drawPage(page, w, h);
     if (!pageSurface) return;
@@ -207,12 +207,12 @@ void CairoRenderer::drawPageTurn(const Drawing& page, const Drawing& beneath, fl
     _queue.flush(); // the scene beneath is drawn before cairo draws over it
     cairo_surface_flush(target);
     cairo_surface_flush(pageSurface);
-    if (cairo_get_group_target(_cr) != target) {
+    if (cairo_get_group_target(_cr.get()) != target) {
         // Inside a group (never for a scene's transition): drawn in one go where cairo draws now.
-        cairo_save(_cr);
-        cairo_identity_matrix(_cr);
-        drawFold(_cr, pageSurface, f);
-        cairo_restore(_cr);
+        cairo_save(_cr.get());
+        cairo_identity_matrix(_cr.get());
+        drawFold(_cr.get(), pageSurface, f);
+        cairo_restore(_cr.get());
         return;
     }
     drawFoldInBands(target, pageSurface, f);

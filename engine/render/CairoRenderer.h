@@ -6,16 +6,15 @@
 // done in bands across the raster's threads (RasterQueue).
 #pragma once
 
+#include "engine/render/CairoHandle.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -53,7 +52,7 @@ public:
     // taken, whose frame-sized buffers would otherwise be held between frames. The next render()
     // makes them again. Does nothing while a frame is being drawn.
     void releasePixels();
-    cairo_surface_t* getSurface() const { return _own; }
+    cairo_surface_t* getSurface() const { return _own.get(); }
     // A straight-alpha copy of the last render(), under automatic release.
     Image* newImage() const;
 
@@ -95,7 +94,7 @@ private:
     };
     struct ClipFrame {
         PixelBox savedBox;
-        cairo_surface_t* mask = nullptr; // A8, covers `box`
+        CairoSurface mask; // A8, covers `box`
         PixelBox box;
         bool inverted = false;
         bool grouped = false;
@@ -112,6 +111,16 @@ private:
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
+    // The picture drawn upright over the device rectangle `r` (whole pixels), flipped as the
+    // device transform flips it: copied or blended, at another size through a derived picture.
+    void compositeUpright(const Texture& texture, PictureKey key, const Rect& r, bool flipX, bool flipY,
+                          int op, float opacity);
+    // The picture drawn turned: its piece's pixels go to the device through `toDevice`.
+    void compositeTurned(const Texture& texture, PictureKey key, const TextureDraw& d,
+                         const AffineTransform& nodeToDevice, const AffineTransform& toDevice, int op,
+                         float opacity);
+    // Fills the current path with the source at `opacity`.
+    void fillWithOpacity(float opacity);
     PixelBox deviceBox(const Rect& nodeRect, const AffineTransform& transform) const;
     // The device pixels everything `draw` would draw covers (undeformed, unclipped).
     PixelBox contentBox(const Drawing& draw) const;
@@ -127,15 +136,23 @@ private:
     // operator, a target or picture that is not ARGB32).
     bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
                      float opacity);
-    cairo_surface_t* renderStencil(const Drawing& stencil, float threshold, const PixelBox& box);
+    CairoSurface renderStencil(const Drawing& stencil, float threshold, const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
     // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
     void layGroup(const ClipFrame& f);
+    // drawDeformed's stages: the content drawn offscreen over the pixels it covers (false when
+    // none), the part outside the grid's rectangle (corner to opposite corner, device pixels)
+    // drawn as it is, and each triangle of the grid at rest mapped onto its moved corners.
+    struct GridPicture;
+    bool drawGridContent(const Drawing& content, GridPicture& picture);
+    void drawOutsideGrid(const GridPicture& picture, Vec2 corner, Vec2 opposite);
+    void drawGridTriangle(const GridPicture& picture, const std::array<Vec2, 3>& rest,
+                          const std::array<Vec2, 3>& moved);
 
-    cairo_surface_t* _own = nullptr;
-    cairo_surface_t* _page = nullptr; // a page turn's page, kept while pages turn
-    bool _pageDrawn = false;          // a page turn was drawn since begin()
-    cairo_t* _cr = nullptr;
+    CairoSurface _own;
+    CairoSurface _page;      // a page turn's page, kept while pages turn
+    bool _pageDrawn = false; // a page turn was drawn since begin()
+    CairoContext _cr;        // while drawing
     AffineTransform _base;
     float _pixelScale = 1;
     PixelBox _box; // current clip, in target pixels

@@ -1,5 +1,7 @@
 #include "engine/render/PictureSampler.h"
 
+#include "engine/render/CairoHandle.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -110,19 +112,18 @@ void sample(cairo_surface_t* texture, const PictureKey& k, std::uint32_t* out, i
 
 // A strong reduction: cairo's smoother filter, in one go.
 void reduce(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out) {
-    cairo_t* cr = cairo_create(out);
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
-    const cairo_matrix_t m = pieceMatrix(k);
-    cairo_pattern_set_matrix(pat, &m);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source(cr, pat);
-    cairo_paint(cr);
-    cairo_pattern_destroy(pat);
-    cairo_surface_destroy(piece);
-    cairo_destroy(cr);
+    {
+        const CairoContext cr(cairo_create(out));
+        const CairoSurface piece(cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH));
+        const CairoPattern pat(cairo_pattern_create_for_surface(piece.get()));
+        const cairo_matrix_t m = pieceMatrix(k);
+        cairo_pattern_set_matrix(pat.get(), &m);
+        cairo_pattern_set_extend(pat.get(), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pat.get(), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(cr.get(), pat.get());
+        cairo_paint(cr.get());
+    }
     cairo_surface_flush(out);
 }
 

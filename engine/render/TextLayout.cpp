@@ -22,11 +22,11 @@ bool isFontFile(const std::string& name) {
 // A context on a tiny surface, only for measuring. At exit it goes, and with it the font
 // caches cairo and fontconfig keep for the whole run (leak checkers would report them).
 struct MeasureContext {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
+    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
+    CairoContext cr{cairo_create(surface.get())};
     ~MeasureContext() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        cr.reset(); // before the caches they hold go
+        surface.reset();
         cairo_debug_reset_static_data();
         FcFini();
     }
@@ -34,7 +34,7 @@ struct MeasureContext {
 
 cairo_t* measureContext() {
     static MeasureContext context;
-    return context.cr;
+    return context.cr.get();
 }
 
 void selectFont(cairo_t* cr, const TextStyle& style) {
@@ -126,12 +126,13 @@ TextLayout layoutText(const std::string& text, const TextStyle& style) {
     return l;
 }
 
-cairo_surface_t* rasterizeText(const TextLayout& l, const TextStyle& style, float scale) {
+CairoSurface rasterizeText(const TextLayout& l, const TextStyle& style, float scale) {
     const int w = static_cast<int>(std::ceil(l.boxSize.width * scale));
     const int h = static_cast<int>(std::ceil(l.boxSize.height * scale));
     if (w <= 0 || h <= 0) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
+    CairoSurface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    const CairoContext context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
     cairo_scale(cr, scale, scale);
     selectFont(cr, style);
     const float pad = style.outlineSize;
@@ -156,8 +157,7 @@ cairo_surface_t* rasterizeText(const TextLayout& l, const TextStyle& style, floa
     const Color4B& c = style.color;
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
+    cairo_surface_flush(s.get());
     return s;
 }
 
