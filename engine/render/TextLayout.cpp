@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <memory>
 
 namespace eng {
 
@@ -83,16 +84,18 @@ std::string fontFamilyFor(const std::string& name) {
     std::string family = "DejaVu Sans";
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (!path.empty() && FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pat, os);
+        struct Release {
+            void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+            void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+            void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+        };
+        const std::unique_ptr<FcPattern, Release> pat(FcPatternCreate());
+        FcPatternAddString(pat.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+        const std::unique_ptr<FcObjectSet, Release> os(FcObjectSetBuild(FC_FAMILY, nullptr));
+        const std::unique_ptr<FcFontSet, Release> set(FcFontList(nullptr, pat.get(), os.get()));
         FcChar8* fam = nullptr;
         if (set && set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &fam) == FcResultMatch)
             family = reinterpret_cast<const char*>(fam);
-        if (set) FcFontSetDestroy(set);
-        FcObjectSetDestroy(os);
-        FcPatternDestroy(pat);
     }
     known[name] = family;
     return family;
