@@ -46,36 +46,30 @@ struct Fold {
     std::vector<Vec2> flat, folded, flap; // the page lying flat, the part turned away, the flap
     cairo_matrix_t mirror;                // reflection across the fold line
     Vec2 onFold, u;                       // a point of the fold line; the direction it moves in
-    float dist;
-    Vec2 c;
-    float W, H, scale;
+    float dist;                           // how far the fold line has moved from c along u
+    Vec2 c;                               // the corner that folds
+    float W, H, scale;                    // the page's size in pixels; pixels per point, at least 1
 };
 
 // The fold of a w x h page turned by `t` (0..1 of the way): its bottom-right corner c folds along
 // direction u.
 Fold foldAt(float t, int w, int h, float scale) {
-    const float W = float(w), H = float(h);
-    const Vec2 c{W, H};
-    const Vec2 u = Vec2{-1.0f, -0.45f}.normalized();
+    Fold f{};
+    f.W = float(w), f.H = float(h), f.scale = scale;
+    f.c = {f.W, f.H};
+    f.u = Vec2{-1.0f, -0.45f}.normalized();
+    const Vec2 c = f.c, u = f.u;
     const float reach = (Vec2{0, 0} - c).dot(u);
-    const float dist = t * reach;
-    const std::vector<Vec2> sheet = {{0, 0}, {W, 0}, {W, H}, {0, H}};
-    Fold f{clipPolygon(sheet, c, u, dist, false),
-           clipPolygon(sheet, c, u, dist, true),
-           {},
-           {},
-           c + u * dist,
-           u,
-           dist,
-           c,
-           W,
-           H,
-           scale};
+    f.dist = t * reach;
+    f.onFold = c + u * f.dist;
+    const std::vector<Vec2> sheet = {{0, 0}, {f.W, 0}, {f.W, f.H}, {0, f.H}};
+    f.flat = clipPolygon(sheet, c, u, f.dist, false);
+    f.folded = clipPolygon(sheet, c, u, f.dist, true);
     // Reflection across the fold line: X' = X + 2 (dist - s(X)) u.
-    const float k = 2 * (dist + c.dot(u));
+    const float k = 2 * (f.dist + c.dot(u));
     f.mirror = {1 - 2 * u.x * u.x, -2 * u.x * u.y, -2 * u.x * u.y, 1 - 2 * u.y * u.y, k * u.x, k * u.y};
     for (Vec2 p : f.folded)
-        f.flap.push_back(p + u * (2 * (dist - (p - c).dot(u))));
+        f.flap.push_back(p + u * (2 * (f.dist - (p - c).dot(u))));
     return f;
 }
 
