@@ -178,7 +178,8 @@ struct Autoplay::Commands {
     static bool stir(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
         const Node* pot = a.nodeOnScreen(c.name, failure);
         if (!pot) return false;
-        const std::vector<Vec2> path = gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds());
+        const std::vector<Vec2> path =
+            gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
         if (path.empty()) {
             failure = "\"" + c.name + "\" has no size to stir in";
             return false;

@@ -141,6 +141,9 @@ void DesktopHost::present() {
         _texture.reset(); // given back before its successor is made
         _texture.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, fw, fh));
+        // The frame is the screen: copied as it is, never blended over the window's black (SDL
+        // would blend a texture with alpha, taking its premultiplied colours for straight ones).
+        if (_texture) SDL_SetTextureBlendMode(_texture.get(), SDL_BLENDMODE_NONE);
         _textureW = fw;
         _textureH = fh;
     }
