@@ -290,7 +290,7 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
     cairo_restore(_cr.get());
 }
 
-void CairoRenderer::compositeUpright(const Texture& texture, PictureKey key, const Rect& r, bool flipX,
+void CairoRenderer::compositeUpright(const Texture& texture, PictureKey& key, const Rect& r, bool flipX,
                                      bool flipY, int opInt, float opacity) {
     // Axis-aligned: blit a picture already at the shown pixel size, at whole pixels.
     const auto op = static_cast<cairo_operator_t>(opInt);
@@ -335,7 +335,7 @@ void CairoRenderer::compositeUpright(const Texture& texture, PictureKey key, con
     fillWithOpacity(opacity);
 }
 
-void CairoRenderer::compositeTurned(const Texture& texture, PictureKey key, const TextureDraw& d,
+void CairoRenderer::compositeTurned(const Texture& texture, PictureKey& key, const TextureDraw& d,
                                     const AffineTransform& nodeToDevice, const AffineTransform& toDevice,
                                     int opInt, float opacity) {
     // Rotated or skewed: the piece (tinted or prepared for the blend first, when asked) is

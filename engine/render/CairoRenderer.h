@@ -113,10 +113,11 @@ private:
                    float opacity);
     // The picture drawn upright over the device rectangle `r` (whole pixels), flipped as the
     // device transform flips it: copied or blended, at another size through a derived picture.
-    void compositeUpright(const Texture& texture, PictureKey key, const Rect& r, bool flipX, bool flipY,
+    // Both paths complete the derived picture's `key` (its size and flips) as they need it.
+    void compositeUpright(const Texture& texture, PictureKey& key, const Rect& r, bool flipX, bool flipY,
                           int op, float opacity);
     // The picture drawn turned: its piece's pixels go to the device through `toDevice`.
-    void compositeTurned(const Texture& texture, PictureKey key, const TextureDraw& d,
+    void compositeTurned(const Texture& texture, PictureKey& key, const TextureDraw& d,
                          const AffineTransform& nodeToDevice, const AffineTransform& toDevice, int op,
                          float opacity);
     // Fills the current path with the source at `opacity`.
