@@ -97,7 +97,24 @@ bool Autoplay::locate(const AutoplayPlace& place, Vec2& out, std::string& failur
     }
     Node* n = nodeOnScreen(place.node, failure);
     if (!n) return false;
+    if (!place.point.empty()) {
+        n = n->findChildByNameRecursive(place.point);
+        if (!n) {
+            failure = "\"" + place.node + "\" has no point named \"" + place.point + "\"";
+            return false;
+        }
+    }
     out = HeadlessDriver::centreOf(n) + place.offset;
+    return true;
+}
+
+// A gesture aiming a place moves the finger by how far it stands from that place as it starts.
+bool Autoplay::aimShift(const AutoplayCommand& c, Vec2 fingerFrom, Vec2& shift, std::string& failure) const {
+    shift = {};
+    if (!c.aim) return true;
+    Vec2 aimed;
+    if (!locate(*c.aim, aimed, failure)) return false;
+    shift = fingerFrom - aimed;
     return true;
 }
 
@@ -144,7 +161,11 @@ struct Autoplay::Commands {
         a._driver.tap(at[0]);
         return true;
     }
-    static bool drag(Autoplay& a, const AutoplayCommand& c, Places& at, std::string&) {
+    static bool drag(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
+        Vec2 shift;
+        if (!a.aimShift(c, at[0], shift, failure)) return false;
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += shift;
         a._driver.dragAlong(gesture::polyline(at, ticksOf(c.seconds)));
         return true;
     }
@@ -162,7 +183,11 @@ struct Autoplay::Commands {
         a._fingerAt = at[0];
         return true;
     }
-    static bool move(Autoplay& a, const AutoplayCommand& c, Places& at, std::string&) {
+    static bool move(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
+        Vec2 shift;
+        if (!a.aimShift(c, a._fingerAt, shift, failure)) return false;
+        for (Vec2& p : at)
+            p += shift;
         at.insert(at.begin(), a._fingerAt);
         const std::vector<Vec2> path = gesture::polyline(at, ticksOf(c.seconds));
         a._driver.touchMove(0, std::vector<Vec2>(path.begin() + 1, path.end()));
@@ -178,12 +203,16 @@ struct Autoplay::Commands {
     static bool stir(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
         const Node* pot = a.nodeOnScreen(c.name, failure);
         if (!pot) return false;
-        const std::vector<Vec2> path =
-            gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
+        Vec2 shift;
+        if (!a.aimShift(c, at[0], shift, failure)) return false;
+        std::vector<Vec2> path =
+            gesture::stir(at[0] - shift, *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
         if (path.empty()) {
             failure = "\"" + c.name + "\" has no size to stir in";
             return false;
         }
+        for (Vec2& p : path)
+            p += shift;
         a._driver.dragAlong(path);
         return true;
     }

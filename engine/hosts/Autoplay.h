@@ -59,6 +59,8 @@ private:
     bool shot(const std::string& name, std::string& failure);
     // Where a place is now; false (and why) when its node is not on screen.
     bool locate(const AutoplayPlace& place, Vec2& out, std::string& failure) const;
+    // How far the finger at `fingerFrom` stands from the place the command aims (zero when it aims none).
+    bool aimShift(const AutoplayCommand& c, Vec2 fingerFrom, Vec2& shift, std::string& failure) const;
     Node* nodeOnScreen(const std::string& name, std::string& failure) const;
     // Down, a move each tick, up, for two fingers at once; false when the second is not let through.
     bool playTwoFingers(const FingerPaths& paths, const std::string& nodeName, std::string& failure);

@@ -124,6 +124,17 @@ bool Texture::isOpaque() const {
     return _opaque;
 }
 
+std::uint8_t Texture::alphaAt(int x, int y) const {
+    if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    if (cairo_image_surface_get_format(_surface.get()) == CAIRO_FORMAT_RGB24) return 255;
+    if (cairo_image_surface_get_format(_surface.get()) != CAIRO_FORMAT_ARGB32) return 0;
+    RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_flush(_surface.get());
+    const unsigned char* row = cairo_image_surface_get_data(_surface.get()) +
+                               std::size_t(y) * cairo_image_surface_get_stride(_surface.get());
+    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+}
+
 void Texture::scanOpaque() const {
     _opaqueKnown = true;
     _opaque = false;

@@ -35,6 +35,8 @@ public:
     cairo_surface_t* getSurface() const { return _surface.get(); }
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
+    // The opacity of the pixel at (x, y), counted from the top-left as stored; 0 outside.
+    std::uint8_t alphaAt(int x, int y) const;
 
     // Rows stored bottom-up (render targets).
     bool isUpsideDown() const { return _upsideDown; }
