@@ -88,21 +88,22 @@ void giveBack(void* data) {
 
 } // namespace
 
-cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height) {
+CairoSurface createImageSurface(cairo_format_t format, int width, int height) {
     const int stride = cairo_format_stride_for_width(format, width);
-    if (width <= 0 || height <= 0 || stride <= 0) return cairo_image_surface_create(format, width, height);
+    const auto onHeap = [&] { return CairoSurface(cairo_image_surface_create(format, width, height)); };
+    if (width <= 0 || height <= 0 || stride <= 0) return onHeap();
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (bytes < kMappedBytes) return cairo_image_surface_create(format, width, height);
+    if (bytes < kMappedBytes) return onHeap();
     const Mapping taken = take(bytes);
-    if (!taken.pixels) return cairo_image_surface_create(format, width, height);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels),
-                                                             format, width, height, stride);
+    if (!taken.pixels) return onHeap();
+    CairoSurface s(cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels), format,
+                                                       width, height, stride));
     auto* mapping = new Mapping{taken};
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &kMappingKey, mapping, giveBack) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s.get(), &kMappingKey, mapping, giveBack) != CAIRO_STATUS_SUCCESS) {
+        s.reset();
         giveBack(mapping);
-        return cairo_image_surface_create(format, width, height);
+        return onHeap();
     }
     return s;
 }
