@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
 #include "engine/hosts/Application.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -175,7 +176,7 @@ void WebHost::layout() {
 
 void WebHost::present() {
     CairoRenderer& renderer = _scene.renderer();
-    renderer.render(*Director::getInstance());
+    renderScene(renderer, *Director::getInstance());
     const unsigned char* src = renderer.getData();
     if (!src) return;
     const int w = renderer.getWidth(), h = renderer.getHeight(), stride = renderer.getStride();
