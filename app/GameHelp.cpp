@@ -48,7 +48,8 @@ const struct {
     {"Photos and sharing", {"pictures-dir", "shared-dir", "refuse-permissions"}},
     {"Pages and advertisements", {"more-games-url", "privacy-url", "ads", "ads-load-seconds"}},
     {"Playing by script and testing",
-     {"play", "shots", "start", "list-screens", "scene", "monkey", "mix", "seed"}},
+     {"play", "shots", "window-trace", "lockstep", "start", "list-screens", "scene", "monkey", "mix",
+      "seed"}},
     {"About", {"help", "manual", "version"}},
 };
 
@@ -64,10 +65,19 @@ const std::map<std::string, Entry> kHostFlags = {
 
 // The names of the game's flags' values; a flag not named here takes a VALUE.
 const std::map<std::string, std::string> kValueNames = {
-    {"next-layer", "CLASS"},     {"ads", "none|open|fail"}, {"ads-load-seconds", "SECONDS"},
-    {"more-games-url", "URL"},   {"privacy-url", "URL"},    {"pictures-dir", "DIR"},
-    {"shared-dir", "DIR"},       {"play", "FILE"},          {"shots", "DIR"},
-    {"start", "CLASS"},          {"scene", "NAME"},         {"monkey", "N"},
+    {"next-layer", "CLASS"},
+    {"ads", "none|open|fail"},
+    {"ads-load-seconds", "SECONDS"},
+    {"more-games-url", "URL"},
+    {"privacy-url", "URL"},
+    {"pictures-dir", "DIR"},
+    {"shared-dir", "DIR"},
+    {"play", "FILE"},
+    {"shots", "DIR"},
+    {"window-trace", "FILE"},
+    {"start", "CLASS"},
+    {"scene", "NAME"},
+    {"monkey", "N"},
     {"mix", "KIND=PERCENT,..."},
 };
 
