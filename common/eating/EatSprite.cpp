@@ -146,7 +146,8 @@ float EatSprite::getEatPercentage() const {
 
 void EatSprite::checkEatStatus(float) {
     if (!_enable) return;
-    const std::uint64_t count = calcute(EatMeasure::render(getContentSize(), {this}).get());
+    // As calcute() counts the picture drawn, without its copy.
+    const std::uint64_t count = EatMeasure::countDrawn(getContentSize(), {this});
     if (_totalCount == 0) {
         _totalCount = count == 0 ? 1 : count;
         return;

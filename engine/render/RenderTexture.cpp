@@ -103,7 +103,7 @@ Image* RenderTexture::newImage(bool flipped) const {
     return img;
 }
 
-std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove) const {
+std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove, bool colouredOnly) const {
     RasterQueue::flushAll(); // counts what was drawn so far
     cairo_surface_t* s = _texture->getSurface();
     cairo_surface_flush(s);
@@ -113,8 +113,13 @@ std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove) const {
     std::uint64_t n = 0;
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < _width; ++x)
-            n += row[x] > limit;
+        if (colouredOnly) {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit && (row[x] & 0xffffffu) != 0;
+        } else {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit;
+        }
     }
     return n;
 }
