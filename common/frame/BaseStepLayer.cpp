@@ -120,6 +120,8 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
         const Size size = node->getContentSize();
         overlay->setPosition({size.width / 2, size.height / 2});
         node->addChild(overlay);
+        // Covered by its overlay, the picture is not drawn: its pixels can go until it is.
+        if (overlay->getTexture()->isOpaque()) node->getTexture()->releasePixels();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
@@ -13,7 +14,8 @@ namespace eng {
 
 namespace {
 std::uint64_t g_nextTextureId = 0;
-}
+std::uint64_t g_frame = 0;
+} // namespace
 
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels) {
     // Rounded premultiplication x * a / 255, exact for every a (an opaque pixel keeps its colour).
@@ -43,14 +45,15 @@ void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pi
     }
 }
 
-Texture* Texture::createWithImage(const Image* image) {
-    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+namespace {
+
+// The picture's pixels in a new surface, or nullptr.
+cairo_surface_t* surfaceOf(const Image& image) {
     // On the heap, unlike a picture file's pixels: a texture made from an image (a photo, a
     // picture the game made, a file the fast decoder does not read) comes at a size of its own,
     // where pixels mapped anew cost more than the heap's (a fuzzed stream of pictures went at
     // half the speed).
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.getWidth(), image.getHeight());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
@@ -58,35 +61,50 @@ Texture* Texture::createWithImage(const Image* image) {
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < image->getHeight(); ++y)
-        rgbaToArgb32(image->getData() + std::size_t(y) * image->getWidth() * 4,
-                     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image->getWidth());
+    for (int y = 0; y < image.getHeight(); ++y)
+        rgbaToArgb32(image.getData() + std::size_t(y) * image.getWidth() * 4,
+                     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image.getWidth());
     cairo_surface_mark_dirty(s);
-    Texture* t = createWithSurface(s);
-    cairo_surface_destroy(s);
-    return t;
+    return s;
 }
 
-Texture* Texture::createWithImageFile(const std::string& path) {
+// A picture file's pixels in a new surface: decoded straight into it when it is of the kind
+// PngDecoder reads, else by the general decoders; nullptr (one error line) if it cannot be.
+cairo_surface_t* decodeFile(const std::string& path) {
     const auto bytes = Image::readFile(path);
     if (!bytes) return nullptr;
     PngDecoder fast;
     if (fast.open(bytes->data(), bytes->size())) {
         cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
-        bool decoded = false;
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             cairo_surface_flush(s);
-            decoded =
+            const bool decoded =
                 fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
                             PngDecoder::Output::PremultipliedArgb32);
             cairo_surface_mark_dirty(s);
+            if (decoded) return s;
         }
-        Texture* t = decoded ? createWithSurface(s) : nullptr;
         cairo_surface_destroy(s);
-        if (t) return t;
     }
     // Any other file, or damaged data: the general decoders read it or say what is wrong.
-    return createWithImage(Image::createWithImageData(bytes->data(), bytes->size(), path));
+    RefPtr<Image> image = Image::createWithImageData(bytes->data(), bytes->size(), path);
+    return image ? surfaceOf(*image) : nullptr;
+}
+} // namespace
+
+Texture* Texture::createWithImage(const Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+    cairo_surface_t* s = surfaceOf(*image);
+    Texture* t = createWithSurface(s);
+    if (s) cairo_surface_destroy(s);
+    return t;
+}
+
+Texture* Texture::createWithImageFile(const std::string& path) {
+    cairo_surface_t* s = decodeFile(path);
+    Texture* t = createWithSurface(s);
+    if (s) cairo_surface_destroy(s);
+    return t;
 }
 
 Texture* Texture::createWithSurface(cairo_surface_t* surface) {
@@ -97,7 +115,44 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     t->_width = cairo_image_surface_get_width(surface);
     t->_height = cairo_image_surface_get_height(surface);
     t->_id = ++g_nextTextureId;
+    t->_lastUse = g_frame;
     return t;
+}
+
+cairo_surface_t* Texture::getSurface() const {
+    if (!_surface) reload();
+    _lastUse = g_frame;
+    return _surface;
+}
+
+bool Texture::releasePixels() {
+    if (!_surface || !_reloadable || _version != 0) return false;
+    if (!_opaqueKnown) scanOpaque(); // known without the pixels from now on
+    cairo_surface_destroy(_surface);
+    _surface = nullptr;
+    return true;
+}
+
+void Texture::reload() const {
+    cairo_surface_t* s = decodeFile(_path);
+    if (s && (cairo_image_surface_get_width(s) != _width || cairo_image_surface_get_height(s) != _height)) {
+        cairo_surface_destroy(s);
+        s = nullptr;
+    }
+    if (!s) {
+        // The file changed or went: the picture shows nothing rather than something else.
+        logError("texture \"" + _path + "\": its pixels cannot be decoded again; drawn clear");
+        s = createImageSurface(CAIRO_FORMAT_ARGB32, _width, _height);
+    }
+    _surface = s;
+}
+
+void Texture::frameDrawn() {
+    ++g_frame;
+}
+
+std::uint64_t Texture::currentFrame() {
+    return g_frame;
 }
 
 Texture::~Texture() {
@@ -116,17 +171,18 @@ bool Texture::isOpaque() const {
 }
 
 void Texture::scanOpaque() const {
+    cairo_surface_t* surface = getSurface();
     _opaqueKnown = true;
     _opaque = false;
-    if (cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_RGB24) {
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
         _opaque = true;
         return;
     }
-    if (cairo_image_surface_get_format(_surface) != CAIRO_FORMAT_ARGB32) return;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
     RasterQueue::flushAll(); // the picture as drawn so far
-    cairo_surface_flush(_surface);
-    const unsigned char* data = cairo_image_surface_get_data(_surface);
-    const int stride = cairo_image_surface_get_stride(_surface);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
         for (int x = 0; x < _width; ++x)
@@ -137,11 +193,12 @@ void Texture::scanOpaque() const {
 
 Image* Texture::newImage() const {
     RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_t* surface = getSurface();
     Image* img = Image::create(_width, _height);
     if (!img) return nullptr;
-    cairo_surface_flush(_surface);
-    const unsigned char* data = cairo_image_surface_get_data(_surface);
-    const int stride = cairo_image_surface_get_stride(_surface);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < _height; ++y)
         argb32ToRgba(reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride),
                      img->getData() + std::size_t(y) * _width * 4, _width);

@@ -1,7 +1,9 @@
 // A picture ready to draw: a cairo ARGB32 image surface (premultiplied alpha)
 // in pixels, one pixel per point. Render targets keep their rows bottom-up, as
 // the layout code expects of them: a sprite shows such a texture upside down
-// unless it is flipped vertically.
+// unless it is flipped vertically. A picture decoded from a file that the game
+// never writes may let its pixels go while nothing draws it (the texture cache
+// decides) and decodes them again when something does.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -30,7 +32,8 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return {float(_width), float(_height)}; }
-    cairo_surface_t* getSurface() const { return _surface; }
+    // The pixels (decoded again if they were let go), counted as used in the frame being drawn.
+    cairo_surface_t* getSurface() const;
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
 
@@ -49,6 +52,21 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
 
+    // Whether the pixels may be let go and decoded again from the file at getPath() (a file that
+    // no one rewrites: the game's own resources). The texture cache says so when it loads one.
+    void setReloadable(bool reloadable) { _reloadable = reloadable; }
+    // Lets the pixels go, if the texture is reloadable and nothing was drawn into it; true if it
+    // did. Whatever holds them already (a picture being drawn) keeps them until it is done.
+    bool releasePixels();
+    bool hasPixels() const { return _surface != nullptr; }
+    std::size_t getPixelBytes() const { return std::size_t(_width) * std::size_t(_height) * 4; }
+    // The frame in which the pixels were last used or made (see frameDrawn()).
+    std::uint64_t getLastUse() const { return _lastUse; }
+    // Frames count from one to the next when a scene has been drawn; textures note the frame in
+    // which they were last used, so that the ones no frame draws any more can be found.
+    static void frameDrawn();
+    static std::uint64_t currentFrame();
+
     // Straight-alpha RGBA copy of the pixels (top row first, as stored).
     Image* newImage() const;
 
@@ -57,12 +75,15 @@ protected:
 
 private:
     void scanOpaque() const;
+    void reload() const;
 
-    cairo_surface_t* _surface = nullptr;
+    mutable cairo_surface_t* _surface = nullptr;
     int _width = 0, _height = 0;
     mutable bool _opaque = false;
     mutable bool _opaqueKnown = false;
     bool _upsideDown = false;
+    bool _reloadable = false;
+    mutable std::uint64_t _lastUse = 0;
     std::uint64_t _id = 0, _version = 0;
     std::string _path;
 };

@@ -1,16 +1,30 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace eng {
 
 namespace {
 std::unique_ptr<TextureCache> g_cache;
+
+// The textures the sprites under `node` show (clipping nodes' stencils included).
+void spriteTextures(const Node* node, std::vector<Texture*>& out) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sprite->getTexture())
+        out.push_back(sprite->getTexture());
+    if (auto* clip = dynamic_cast<const ClippingNode*>(node); clip && clip->getStencil())
+        spriteTextures(clip->getStencil(), out);
+    for (const Node* child : node->getChildren())
+        spriteTextures(child, out);
 }
+} // namespace
 
 TextureCache* TextureCache::getInstance() {
     if (!g_cache) g_cache.reset(new TextureCache());
@@ -39,6 +53,9 @@ Texture* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     t->setPath(key);
+    // The game writes only into its writable folder; the resources stay as they are.
+    const std::string& writable = FileUtils::getInstance().getWritablePath();
+    t->setReloadable(writable.empty() || key.compare(0, writable.size(), writable) != 0);
     _textures[key] = t;
     return t;
 }
@@ -88,6 +105,72 @@ void TextureCache::removeUnusedTextures(std::size_t minPixels) {
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
+}
+
+std::size_t TextureCache::getPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : _textures)
+        if (t->hasPixels()) bytes += t->getPixelBytes();
+    return bytes;
+}
+
+namespace {
+
+bool byAge(const Texture* a, const Texture* b) {
+    if (a->getLastUse() != b->getLastUse()) return a->getLastUse() < b->getLastUse();
+    return a->getPixelBytes() > b->getPixelBytes();
+}
+
+} // namespace
+
+bool TextureCache::mayRelease(const Texture& t) const {
+    return t.hasPixels() && t.getPixelBytes() >= kReleasedFromBytes;
+}
+
+void TextureCache::releaseInOrder(std::vector<Texture*> first, std::vector<Texture*> then) {
+    std::size_t held = getPixelBytes();
+    for (const std::vector<Texture*>* list : {&first, &then})
+        for (Texture* t : *list) {
+            if (held <= _pixelBudget) return;
+            if (t->hasPixels() && t->releasePixels()) held -= t->getPixelBytes();
+        }
+}
+
+std::vector<Texture*> TextureCache::unusedPictures() const {
+    std::vector<Texture*> unused;
+    for (const auto& [key, t] : _textures)
+        if (t->getReferenceCount() == 1 && mayRelease(*t)) unused.push_back(t.get());
+    std::sort(unused.begin(), unused.end(), byAge);
+    return unused;
+}
+
+void TextureCache::frameDrawn() {
+    if (getPixelBytes() > _pixelBudget) {
+        const std::uint64_t frame = Texture::currentFrame();
+        std::vector<Texture*> undrawn;
+        for (const auto& [key, t] : _textures)
+            if (t->getReferenceCount() > 1 && t->getLastUse() < frame && mayRelease(*t))
+                undrawn.push_back(t.get());
+        std::sort(undrawn.begin(), undrawn.end(), byAge);
+        releaseInOrder(unusedPictures(), std::move(undrawn));
+    }
+    Texture::frameDrawn();
+}
+
+void TextureCache::sceneShown(const Node* shown, const std::vector<const Node*>& hidden) {
+    if (getPixelBytes() <= _pixelBudget) return;
+    std::vector<Texture*> kept, idle;
+    if (shown) spriteTextures(shown, kept);
+    for (const Node* scene : hidden)
+        spriteTextures(scene, idle);
+    std::sort(kept.begin(), kept.end());
+    std::sort(idle.begin(), idle.end());
+    idle.erase(std::unique(idle.begin(), idle.end()), idle.end());
+    std::erase_if(idle, [&](const Texture* t) {
+        return !mayRelease(*t) || std::binary_search(kept.begin(), kept.end(), t);
+    });
+    std::sort(idle.begin(), idle.end(), byAge);
+    releaseInOrder(unusedPictures(), std::move(idle));
 }
 
 } // namespace eng
