@@ -14,7 +14,8 @@ namespace eng {
 
 namespace {
 std::uint64_t g_nextTextureId = 0;
-std::uint64_t g_frame = 0;
+std::uint64_t g_uses = 0;        // uses of any picture so far
+std::uint64_t g_usesAtFrame = 0; // when the last frame was drawn
 } // namespace
 
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels) {
@@ -123,14 +124,22 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     t->_width = cairo_image_surface_get_width(surface);
     t->_height = cairo_image_surface_get_height(surface);
     t->_id = ++g_nextTextureId;
-    t->_lastUse = g_frame;
+    t->noteUse();
     return t;
 }
 
 cairo_surface_t* Texture::getSurface() const {
     if (!_surface) reload();
-    _lastUse = g_frame;
+    noteUse();
     return _surface;
+}
+
+void Texture::noteUse() const {
+    _lastUse = ++g_uses;
+}
+
+bool Texture::isUsedSinceLastFrame() const {
+    return _lastUse > g_usesAtFrame;
 }
 
 bool Texture::releasePixels() {
@@ -156,11 +165,7 @@ void Texture::reload() const {
 }
 
 void Texture::frameDrawn() {
-    ++g_frame;
-}
-
-std::uint64_t Texture::currentFrame() {
-    return g_frame;
+    g_usesAtFrame = g_uses;
 }
 
 Texture::~Texture() {

@@ -32,7 +32,7 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return {float(_width), float(_height)}; }
-    // The pixels (decoded again if they were let go), counted as used in the frame being drawn.
+    // The pixels (decoded again if they were let go); counts as a use of the picture.
     cairo_surface_t* getSurface() const;
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
@@ -60,12 +60,14 @@ public:
     bool releasePixels();
     bool hasPixels() const { return _surface != nullptr; }
     std::size_t getPixelBytes() const { return std::size_t(_width) * std::size_t(_height) * 4; }
-    // The frame in which the pixels were last used or made (see frameDrawn()).
+    // When the picture was last used (made, asked for again, drawn): later uses, higher numbers.
     std::uint64_t getLastUse() const { return _lastUse; }
-    // Frames count from one to the next when a scene has been drawn; textures note the frame in
-    // which they were last used, so that the ones no frame draws any more can be found.
+    void noteUse() const;
+    // Whether the picture was used since the last frame was drawn (a picture made since counts
+    // as used: it may not have had a frame to be drawn in yet).
+    bool isUsedSinceLastFrame() const;
+    // Called when a frame has been drawn.
     static void frameDrawn();
-    static std::uint64_t currentFrame();
 
     // Straight-alpha RGBA copy of the pixels (top row first, as stored).
     Image* newImage() const;

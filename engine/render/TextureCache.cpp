@@ -44,7 +44,11 @@ std::string TextureCache::keyFor(const std::string& path) const {
 Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     const std::string key = keyFor(path);
-    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        Texture* t = it->second.get();
+        t->getSurface(); // a use; pixels that went are decoded again as the picture is asked for
+        return t;
+    }
     if (_failed.find(key)) return nullptr;
     Texture* t = Texture::createWithImageFile(path);
     if (!t) {
@@ -117,8 +121,7 @@ std::size_t TextureCache::getPixelBytes() const {
 namespace {
 
 bool byAge(const Texture* a, const Texture* b) {
-    if (a->getLastUse() != b->getLastUse()) return a->getLastUse() < b->getLastUse();
-    return a->getPixelBytes() > b->getPixelBytes();
+    return a->getLastUse() < b->getLastUse();
 }
 
 } // namespace
@@ -127,37 +130,43 @@ bool TextureCache::mayRelease(const Texture& t) const {
     return t.hasPixels() && t.getPixelBytes() >= kReleasedFromBytes;
 }
 
-void TextureCache::releaseInOrder(std::vector<Texture*> first, std::vector<Texture*> then) {
+void TextureCache::releaseInOrder(std::vector<Texture*> pictures) {
     std::size_t held = getPixelBytes();
-    for (const std::vector<Texture*>* list : {&first, &then})
-        for (Texture* t : *list) {
-            if (held <= _pixelBudget) return;
-            if (t->hasPixels() && t->releasePixels()) held -= t->getPixelBytes();
-        }
+    for (Texture* t : pictures) {
+        if (held <= _pixelBudget) return;
+        if (t->hasPixels() && t->releasePixels()) held -= t->getPixelBytes();
+    }
 }
 
-std::vector<Texture*> TextureCache::unusedPictures() const {
-    std::vector<Texture*> unused;
-    for (const auto& [key, t] : _textures)
-        if (t->getReferenceCount() == 1 && mayRelease(*t)) unused.push_back(t.get());
-    std::sort(unused.begin(), unused.end(), byAge);
-    return unused;
+void TextureCache::fitBudget() {
+    std::size_t held = getPixelBytes();
+    if (held <= _pixelBudget) return;
+    std::vector<std::map<std::string, RefPtr<Texture>>::iterator> unused;
+    for (auto it = _textures.begin(); it != _textures.end(); ++it)
+        if (it->second->getReferenceCount() == 1 && it->second->hasPixels()) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(),
+              [](auto a, auto b) { return byAge(a->second.get(), b->second.get()); });
+    for (auto it : unused) {
+        if (held <= _pixelBudget) return;
+        held -= it->second->getPixelBytes();
+        _textures.erase(it);
+    }
 }
 
 void TextureCache::frameDrawn() {
+    fitBudget();
     if (getPixelBytes() > _pixelBudget) {
-        const std::uint64_t frame = Texture::currentFrame();
         std::vector<Texture*> undrawn;
         for (const auto& [key, t] : _textures)
-            if (t->getReferenceCount() > 1 && t->getLastUse() < frame && mayRelease(*t))
-                undrawn.push_back(t.get());
+            if (!t->isUsedSinceLastFrame() && mayRelease(*t)) undrawn.push_back(t.get());
         std::sort(undrawn.begin(), undrawn.end(), byAge);
-        releaseInOrder(unusedPictures(), std::move(undrawn));
+        releaseInOrder(std::move(undrawn));
     }
     Texture::frameDrawn();
 }
 
 void TextureCache::sceneShown(const Node* shown, const std::vector<const Node*>& hidden) {
+    fitBudget();
     if (getPixelBytes() <= _pixelBudget) return;
     std::vector<Texture*> kept, idle;
     if (shown) spriteTextures(shown, kept);
@@ -170,7 +179,7 @@ void TextureCache::sceneShown(const Node* shown, const std::vector<const Node*>&
         return !mayRelease(*t) || std::binary_search(kept.begin(), kept.end(), t);
     });
     std::sort(idle.begin(), idle.end(), byAge);
-    releaseInOrder(unusedPictures(), std::move(idle));
+    releaseInOrder(std::move(idle));
 }
 
 } // namespace eng

@@ -1,11 +1,13 @@
 // Pictures loaded once and shared, keyed by their full path as found through
-// FileUtils. A texture nobody else holds stays until removeUnusedTextures().
-// A picture file that exists but cannot be loaded is read and logged once.
-// While the pixels of its pictures take more than a budget, the large ones of the
-// game's resources that nothing is about to draw let their pixels go, until they
-// fit: those of the screens hidden under the one on screen as soon as it comes
-// on, and after each frame those the frame did not draw (a picture covered by
-// another), the longest undrawn first. Drawing one again decodes it again.
+// FileUtils. A picture file that exists but cannot be loaded is read and logged once.
+// A texture nobody else holds stays until removeUnusedTextures(), or until the
+// pixels of all the cache's pictures take more than a budget: over it, at each
+// change of screen and after each frame, those go, the longest unused first; then
+// the large pictures of the game's resources that nothing is about to draw let
+// their pixels go, until the rest fits: those only the screens hidden under the
+// one on screen show (as it comes on), and after a frame those it did not draw (a
+// picture covered by another), the longest undrawn first. Drawing one again
+// decodes it again.
 #pragma once
 
 #include "engine/base/FailedLoads.h"
@@ -43,14 +45,16 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
 
-    // Called when a frame has been drawn: lets the pixels of undrawn pictures go while the
-    // pixels held take more than the budget (see above), then counts the frame.
+    // While over the budget: drops the pictures no one holds, the longest unused first.
+    void fitBudget();
+    // Called when a frame has been drawn: fitBudget(), then while still over the budget lets the
+    // pixels of the large pictures the frame did not draw go, the longest undrawn first.
     void frameDrawn();
     // Called when the scene `shown` has come on screen (over the `hidden` ones, not drawn until
-    // they come back): lets the pixels of the pictures no one holds any more go while over the
-    // budget, then those that only the hidden scenes' sprites show.
+    // they come back): fitBudget(), then while still over the budget lets the pixels of the
+    // large pictures go that only the hidden scenes' sprites show.
     void sceneShown(const Node* shown, const std::vector<const Node*>& hidden);
-    // Bytes of pixels the cached pictures hold, and the budget frameDrawn() keeps them to.
+    // Bytes of pixels the cached pictures hold, and the budget kept to.
     std::size_t getPixelBytes() const;
     void setPixelBudget(std::size_t bytes) { _pixelBudget = bytes; }
     static constexpr std::size_t kDefaultPixelBudget = 20u << 20;
@@ -61,10 +65,8 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
     bool mayRelease(const Texture& t) const;
-    // The large pictures only the cache holds, the longest unused first.
-    std::vector<Texture*> unusedPictures() const;
-    // Lets pixels go, those of `first` then those of `then`, until the pixels held fit the budget.
-    void releaseInOrder(std::vector<Texture*> first, std::vector<Texture*> then);
+    // Lets the pixels of `pictures` go, in order, until the pixels held fit the budget.
+    void releaseInOrder(std::vector<Texture*> pictures);
     std::map<std::string, RefPtr<Texture>> _textures;
     FailedLoads _failed;
     std::size_t _pixelBudget = kDefaultPixelBudget;

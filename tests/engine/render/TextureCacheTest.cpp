@@ -1,7 +1,7 @@
-// The texture cache's pixel budget: over it, the large pictures of the resources that no one
-// holds, then those the last frame did not draw, let their pixels go (pictures drawn into, or
-// read from the writable folder, never do), and a picture drawn again shows the same pixels;
-// a scene coming on over others lets the pictures only the hidden ones show go first.
+// The texture cache's pixel budget: over it, the pictures no one holds go, then the large
+// pictures of the resources that the last frame did not draw let their pixels go (pictures
+// drawn into, or read from the writable folder, never do), and a picture drawn again shows the
+// same pixels; a scene coming on over others lets the pictures only the hidden ones show go.
 #include "../documents/DocumentFixture.h"
 
 #include "engine/render/CairoRenderer.h"
@@ -50,14 +50,14 @@ struct TextureCacheTest : test::DocumentFixture {
     CairoRenderer renderer;
 };
 
-TEST_F(TextureCacheTest, OverTheBudgetTheUnusedThenTheUndrawnPicturesLetTheirPixelsGo) {
+TEST_F(TextureCacheTest, OverTheBudgetTheUnusedGoThenTheUndrawnLetTheirPixelsGo) {
     TextureCache* cache = TextureCache::getInstance();
     cache->setPixelBudget(2 * kPictureBytes);
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Texture* drawn = picture("drawn.png");
     Texture* undrawn = picture("undrawn.png");
-    Texture* unused = picture("unused.png");
+    picture("unused.png");
     Texture* drawnInto = picture("drawn_into.png");
     shown(drawn, scene);
     RefPtr<Sprite> aside = Sprite::createWithTexture(undrawn); // held, never on screen
@@ -70,7 +70,7 @@ TEST_F(TextureCacheTest, OverTheBudgetTheUnusedThenTheUndrawnPicturesLetTheirPix
     drawFrame(); // a picture just made has a frame to be drawn in
     EXPECT_TRUE(undrawn->hasPixels());
     drawFrame();
-    EXPECT_FALSE(unused->hasPixels()) << "no one holds it: it goes first";
+    EXPECT_FALSE(cache->getTextureForKey("unused.png")) << "no one holds it: it goes first";
     EXPECT_FALSE(undrawn->hasPixels()) << "then the picture the frame did not draw";
     EXPECT_TRUE(drawn->hasPixels());
     EXPECT_TRUE(drawnInto->hasPixels());
@@ -84,25 +84,30 @@ TEST_F(TextureCacheTest, OverTheBudgetTheUnusedThenTheUndrawnPicturesLetTheirPix
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(TextureCacheTest, WithinTheBudgetAndForSmallOrWrittenPicturesThePixelsStay) {
+TEST_F(TextureCacheTest, WithinTheBudgetPicturesStayAndSmallOrWrittenOnesKeepTheirPixels) {
     TextureCache* cache = TextureCache::getInstance();
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    Texture* unused = picture("unused.png");
+    picture("unused.png");
+    Director::getInstance()->tick();
     drawFrame();
-    EXPECT_TRUE(unused->hasPixels()) << "within the budget";
+    EXPECT_TRUE(cache->getTextureForKey("unused.png")) << "kept within the budget";
 
     cache->setPixelBudget(0);
     RefPtr<Image> small = Image::create(16, 16, {1, 2, 3, 255});
     ASSERT_TRUE(small->saveToFile((root / "small.png").string()));
-    Texture* little = cache->addImage("small.png");
+    RefPtr<Texture> little(cache->addImage("small.png"));
     // The writable folder holds the pictures the game writes, which may change under the same name.
     const std::string writable = FileUtils::getInstance().getWritablePath();
     FileUtils::getInstance().setWritablePath(root.string() + "/");
-    Texture* written = picture("written.png");
+    RefPtr<Texture> written(picture("written.png"));
     FileUtils::getInstance().setWritablePath(writable);
+    RefPtr<Sprite> aside = Sprite::createWithTexture(picture("aside.png")); // held, never drawn
+    Director::getInstance()->tick(); // what was made is no longer held by the frame's pool
     drawFrame();
-    EXPECT_FALSE(unused->hasPixels());
+    drawFrame();
+    EXPECT_FALSE(cache->getTextureForKey("unused.png"));
+    EXPECT_FALSE(aside->getTexture()->hasPixels());
     EXPECT_TRUE(little->hasPixels());
     EXPECT_TRUE(written->hasPixels());
 }
