@@ -82,24 +82,28 @@ cairo_surface_t* surfaceOf(const Image& image) {
 cairo_surface_t* decodeFile(const std::string& path) {
     const auto bytes = Image::readFile(path);
     if (!bytes) return nullptr;
-    PngDecoder fast;
-    if (fast.open(bytes->data(), bytes->size())) {
-        cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
-        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(s);
-            const bool decoded =
-                fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
-                            PngDecoder::Output::PremultipliedArgb32);
-            cairo_surface_mark_dirty(s);
-            if (decoded) return s;
-        }
-        cairo_surface_destroy(s);
-    }
+    if (cairo_surface_t* s = decodePngSurface(bytes->data(), bytes->size())) return s;
     // Any other file, or damaged data: the general decoders read it or say what is wrong.
     RefPtr<Image> image = Image::createWithImageData(bytes->data(), bytes->size(), path);
     return image ? surfaceOf(*image) : nullptr;
 }
 } // namespace
+
+cairo_surface_t* decodePngSurface(const unsigned char* data, std::size_t size) {
+    PngDecoder fast;
+    if (!fast.open(data, size)) return nullptr;
+    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(s);
+        const bool decoded =
+            fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
+                        PngDecoder::Output::PremultipliedArgb32);
+        cairo_surface_mark_dirty(s);
+        if (decoded) return s;
+    }
+    cairo_surface_destroy(s);
+    return nullptr;
+}
 
 Texture* Texture::createWithImage(const Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;

@@ -90,6 +90,10 @@ private:
     std::string _path;
 };
 
+// The pixels of a picture file's bytes in a new surface when PngDecoder reads them, else
+// nullptr. Safe on any thread, so that pictures can be decoded side by side.
+cairo_surface_t* decodePngSurface(const unsigned char* data, std::size_t size);
+
 // Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);
 void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels);

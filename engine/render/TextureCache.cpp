@@ -3,10 +3,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterPool.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <memory>
 #include <vector>
 
@@ -56,12 +58,46 @@ Texture* TextureCache::addImage(const std::string& path) {
         if (!FileUtils::getInstance().probeFullPath(path).empty()) _failed.remember(key, "cannot be loaded");
         return nullptr;
     }
+    adopt(key, t);
+    return t;
+}
+
+void TextureCache::adopt(const std::string& key, Texture* t) {
     t->setPath(key);
     // The game writes only into its writable folder; the resources stay as they are.
     const std::string& writable = FileUtils::getInstance().getWritablePath();
     t->setReloadable(writable.empty() || key.compare(0, writable.size(), writable) != 0);
     _textures[key] = t;
-    return t;
+}
+
+void TextureCache::preload(const std::vector<std::string>& paths) {
+    struct Load {
+        std::string key;
+        std::vector<unsigned char> bytes;
+        cairo_surface_t* surface = nullptr;
+    };
+    std::vector<Load> loads;
+    FileUtils& files = FileUtils::getInstance();
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        const std::string full = files.probeFullPath(path);
+        if (full.empty() || _textures.count(full) || _failed.find(full)) continue;
+        if (std::any_of(loads.begin(), loads.end(), [&](const Load& l) { return l.key == full; })) continue;
+        if (auto bytes = files.getDataFromFile(full)) loads.push_back({full, std::move(*bytes)});
+    }
+    if (loads.size() < 2) return; // nothing to share out: addImage() loads it
+    // The largest first, so that the threads finish together.
+    std::sort(loads.begin(), loads.end(),
+              [](const Load& a, const Load& b) { return a.bytes.size() > b.bytes.size(); });
+    RasterPool::shared().run(static_cast<int>(loads.size()), [&](int i) {
+        Load& l = loads[std::size_t(i)];
+        l.surface = decodePngSurface(l.bytes.data(), l.bytes.size());
+    });
+    for (Load& l : loads) {
+        if (!l.surface) continue;
+        adopt(l.key, Texture::createWithSurface(l.surface));
+        cairo_surface_destroy(l.surface);
+    }
 }
 
 Texture* TextureCache::addImage(const Image* image, const std::string& key) {

@@ -32,6 +32,10 @@ public:
     // The texture of a picture file, loaded on first use; nullptr (one error line) if it cannot be.
     // A file that was there and bad is not tried again until its key is removed.
     Texture* addImage(const std::string& path);
+    // Loads the picture files of `paths` not loaded yet, decoding them side by side on the
+    // raster's threads (those the fast decoder reads; any other, and a missing one, is left for
+    // addImage() to load or report when it is asked for).
+    void preload(const std::vector<std::string>& paths);
     // Caches a texture made from `image` under `key` (or returns the one already there).
     Texture* addImage(const Image* image, const std::string& key);
     Texture* getTextureForKey(const std::string& key) const;
@@ -64,6 +68,8 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    // Caches a texture loaded from the file that `key` names.
+    void adopt(const std::string& key, Texture* texture);
     bool mayRelease(const Texture& t) const;
     // Lets the pixels of `pictures` go, in order, until the pixels held fit the budget.
     void releaseInOrder(std::vector<Texture*> pictures);

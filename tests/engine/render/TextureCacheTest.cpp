@@ -2,6 +2,7 @@
 // pictures of the resources that the last frame did not draw let their pixels go (pictures
 // drawn into, or read from the writable folder, never do), and a picture drawn again shows the
 // same pixels; a scene coming on over others lets the pictures only the hidden ones show go.
+// Pictures preloaded side by side are those addImage() would load.
 #include "../documents/DocumentFixture.h"
 
 #include "engine/render/CairoRenderer.h"
@@ -134,6 +135,28 @@ TEST_F(TextureCacheTest, AScenePushedOverAnotherLetsThePicturesOnlyTheHiddenOneS
     drawFrame(); // the scene that came back draws its picture again
     EXPECT_TRUE(own->hasPixels());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TextureCacheTest, PicturesPreloadedSideBySideAreThePicturesLoadedOneByOne) {
+    const std::vector<std::string> names{"a.png", "b.png", "c.png", "a.png"};
+    std::vector<RefPtr<Image>> oneByOne;
+    for (std::size_t i = 0; i < 3; ++i)
+        oneByOne.emplace_back(picture(names[i])->newImage());
+    TextureCache::destroyInstance();
+    write("not_a_picture.png", "text");
+    TextureCache* cache = TextureCache::getInstance();
+    cache->preload({"a.png", "b.png", "c.png", "a.png", "missing.png", "not_a_picture.png"});
+    EXPECT_EQ(cache->getTextureCount(), 3u);
+    EXPECT_TRUE(errors.empty()) << "a missing or unreadable file is for addImage() to report";
+    for (std::size_t i = 0; i < 3; ++i) {
+        Texture* t = cache->getTextureForKey(names[i]);
+        ASSERT_TRUE(t) << names[i];
+        RefPtr<Image> decoded(t->newImage());
+        EXPECT_EQ(0, std::memcmp(decoded->getData(), oneByOne[i]->getData(), oneByOne[i]->getDataLen()));
+        EXPECT_EQ(cache->addImage(names[i]), t) << "loaded once";
+    }
+    EXPECT_FALSE(cache->addImage("not_a_picture.png"));
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 } // namespace
