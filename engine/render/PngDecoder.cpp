@@ -7,6 +7,7 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <sys/mman.h>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -34,6 +35,23 @@ bool crcMatches(const unsigned char* chunk, std::uint32_t length) {
 
 struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Room for a large picture's inflated rows, mapped on its own and given back at once: from a
+// heap (one of the raster threads' own), it would stay with the process.
+struct Scratch {
+    static constexpr std::size_t kFromBytes = 256 * 1024;
+    unsigned char* data = nullptr;
+    std::size_t bytes = 0;
+    explicit Scratch(std::size_t n) : bytes(n) {
+        void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~Scratch() {
+        if (data) munmap(data, bytes);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 };
 
 libdeflate_decompressor* decompressor() {
@@ -263,9 +281,14 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
     const std::size_t outBytes = std::size_t(_height) * stride;
     const bool inPlace = _channels == 3 && _width >= 2 && stride == std::size_t(_width) * 4;
     std::unique_ptr<unsigned char[]> own;
+    std::unique_ptr<Scratch> mapped;
     unsigned char* filtered = nullptr;
     if (inPlace) {
         filtered = out + (outBytes - filteredSize - 1);
+    } else if (filteredSize + 1 >= Scratch::kFromBytes) {
+        mapped = std::make_unique<Scratch>(filteredSize + 1);
+        filtered = mapped->data;
+        if (!filtered) return false;
     } else {
         own.reset(new unsigned char[filteredSize + 1]);
         filtered = own.get();

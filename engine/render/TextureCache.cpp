@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/MappedFile.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
 #include "engine/render/RasterPool.h"
@@ -73,7 +74,7 @@ void TextureCache::adopt(const std::string& key, Texture* t) {
 void TextureCache::preload(const std::vector<std::string>& paths) {
     struct Load {
         std::string key;
-        std::vector<unsigned char> bytes;
+        std::unique_ptr<MappedFile> file;
         cairo_surface_t* surface = nullptr;
     };
     std::vector<Load> loads;
@@ -83,15 +84,17 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
         const std::string full = files.probeFullPath(path);
         if (full.empty() || _textures.count(full) || _failed.find(full)) continue;
         if (std::any_of(loads.begin(), loads.end(), [&](const Load& l) { return l.key == full; })) continue;
-        if (auto bytes = files.getDataFromFile(full)) loads.push_back({full, std::move(*bytes)});
+        // Read where the files lie rather than copied into the heap, which would keep the room.
+        if (auto file = std::make_unique<MappedFile>(full); file->size() > 0)
+            loads.push_back({full, std::move(file)});
     }
     if (loads.size() < 2) return; // nothing to share out: addImage() loads it
     // The largest first, so that the threads finish together.
     std::sort(loads.begin(), loads.end(),
-              [](const Load& a, const Load& b) { return a.bytes.size() > b.bytes.size(); });
+              [](const Load& a, const Load& b) { return a.file->size() > b.file->size(); });
     RasterPool::shared().run(static_cast<int>(loads.size()), [&](int i) {
         Load& l = loads[std::size_t(i)];
-        l.surface = decodePngSurface(l.bytes.data(), l.bytes.size());
+        l.surface = decodePngSurface(l.file->data(), l.file->size());
     });
     for (Load& l : loads) {
         if (!l.surface) continue;
