@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstring>
 
 namespace eng {
 
@@ -56,17 +57,15 @@ void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pi
 
 namespace {
 
-// The picture's pixels in a new surface, or nullptr.
-cairo_surface_t* surfaceOf(const Image& image) {
+// The picture's pixels in a new surface, or nothing.
+CairoSurface surfaceOf(const Image& image) {
     // On the heap, unlike a picture file's pixels: a texture made from an image (a photo, a
     // picture the game made, a file the fast decoder does not read) comes at a size of its own,
     // where pixels mapped anew cost more than the heap's (a fuzzed stream of pictures went at
     // half the speed).
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.getWidth(), image.getHeight());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
+    CairoSurface made(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.getWidth(), image.getHeight()));
+    cairo_surface_t* s = made.get();
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -74,57 +73,52 @@ cairo_surface_t* surfaceOf(const Image& image) {
         rgbaToArgb32(image.getData() + std::size_t(y) * image.getWidth() * 4,
                      reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image.getWidth());
     cairo_surface_mark_dirty(s);
-    return s;
+    return made;
 }
 
 // A picture file's pixels in a new surface: decoded straight into it when it is of the kind
-// PngDecoder reads, else by the general decoders; nullptr (one error line) if it cannot be.
-cairo_surface_t* decodeFile(const std::string& path) {
+// PngDecoder reads, else by the general decoders; nothing (one error line) if it cannot be.
+CairoSurface decodeFile(const std::string& path) {
     const auto bytes = Image::readFile(path);
     if (!bytes) return nullptr;
-    if (cairo_surface_t* s = decodePngSurface(bytes->data(), bytes->size())) return s;
+    if (CairoSurface s = decodePngSurface(bytes->data(), bytes->size())) return s;
     // Any other file, or damaged data: the general decoders read it or say what is wrong.
     RefPtr<Image> image = Image::createWithImageData(bytes->data(), bytes->size(), path);
     return image ? surfaceOf(*image) : nullptr;
 }
+
 } // namespace
 
-cairo_surface_t* decodePngSurface(const unsigned char* data, std::size_t size) {
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size) {
     PngDecoder fast;
     if (!fast.open(data, size)) return nullptr;
-    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(s);
-        const bool decoded =
-            fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
-                        PngDecoder::Output::PremultipliedArgb32);
-        cairo_surface_mark_dirty(s);
-        if (decoded) return s;
-    }
-    cairo_surface_destroy(s);
-    return nullptr;
+    CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+    cairo_surface_t* s = made.get();
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(s);
+    const bool decoded =
+        fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
+                    PngDecoder::Output::PremultipliedArgb32);
+    cairo_surface_mark_dirty(s);
+    return decoded ? std::move(made) : nullptr;
 }
 
 Texture* Texture::createWithImage(const Image* image) {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
-    cairo_surface_t* s = surfaceOf(*image);
-    Texture* t = createWithSurface(s);
-    if (s) cairo_surface_destroy(s);
-    return t;
+    const CairoSurface s = surfaceOf(*image);
+    return createWithSurface(s.get());
 }
 
 Texture* Texture::createWithImageFile(const std::string& path) {
-    cairo_surface_t* s = decodeFile(path);
-    Texture* t = createWithSurface(s);
-    if (s) cairo_surface_destroy(s);
-    return t;
+    const CairoSurface s = decodeFile(path);
+    return createWithSurface(s.get());
 }
 
 Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     auto* t = new Texture();
     t->autorelease();
-    t->_surface = cairo_surface_reference(surface);
+    t->_surface.reset(cairo_surface_reference(surface));
     t->_width = cairo_image_surface_get_width(surface);
     t->_height = cairo_image_surface_get_height(surface);
     t->_id = ++g_nextTextureId;
@@ -135,7 +129,7 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
 cairo_surface_t* Texture::getSurface() const {
     if (!_surface) reload();
     noteUse();
-    return _surface;
+    return _surface.get();
 }
 
 void Texture::noteUse() const {
@@ -149,32 +143,35 @@ bool Texture::isUsedSinceLastFrame() const {
 bool Texture::releasePixels() {
     if (!_surface || !_reloadable || _version != 0) return false;
     if (!_opaqueKnown) scanOpaque(); // known without the pixels from now on
-    cairo_surface_destroy(_surface);
-    _surface = nullptr;
+    _surface.reset();
     return true;
 }
 
 void Texture::reload() const {
-    cairo_surface_t* s = decodeFile(_path);
-    if (s && (cairo_image_surface_get_width(s) != _width || cairo_image_surface_get_height(s) != _height)) {
-        cairo_surface_destroy(s);
-        s = nullptr;
-    }
+    CairoSurface s = decodeFile(_path);
+    if (s && (cairo_image_surface_get_width(s.get()) != _width ||
+              cairo_image_surface_get_height(s.get()) != _height))
+        s.reset();
     if (!s) {
         // The file changed or went: the picture shows nothing rather than something else.
         logError("texture \"" + _path + "\": its pixels cannot be decoded again; drawn clear");
         s = createImageSurface(CAIRO_FORMAT_ARGB32, _width, _height);
     }
-    _surface = s;
+    _surface = std::move(s);
 }
 
 void Texture::frameDrawn() {
     g_usesAtFrame = g_uses;
 }
 
+Texture* Texture::createBlank(int width, int height) {
+    const CairoSurface s = createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return createWithSurface(s.get());
+}
+
 Texture::~Texture() {
     PictureCache::forgetTexture(_id); // no one can draw it again
-    if (_surface) cairo_surface_destroy(_surface);
 }
 
 void Texture::markChanged() {
@@ -185,6 +182,19 @@ void Texture::markChanged() {
 bool Texture::isOpaque() const {
     if (!_opaqueKnown) scanOpaque();
     return _opaque;
+}
+
+std::uint8_t Texture::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    cairo_surface_t* surface = getSurface();
+    if (!surface) return 0;
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) return 255;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return 0;
+    RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + std::size_t(y) * cairo_image_surface_get_stride(surface);
+    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
 }
 
 void Texture::scanOpaque() const {
@@ -206,6 +216,42 @@ void Texture::scanOpaque() const {
             if ((row[x] >> 24) != 255) return;
     }
     _opaque = true;
+}
+
+void Texture::fill(float r, float g, float b, float a) {
+    cairo_surface_t* s = getSurface();
+    cairo_surface_flush(s);
+    if (a <= 0) {
+        std::memset(cairo_image_surface_get_data(s), 0,
+                    std::size_t(cairo_image_surface_get_stride(s)) * _height);
+        cairo_surface_mark_dirty(s);
+    } else {
+        const CairoContext cr(cairo_create(s));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr.get(), r, g, b, a);
+        cairo_paint(cr.get());
+    }
+    markChanged();
+}
+
+std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha, bool colouredOnly) const {
+    cairo_surface_t* s = getSurface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const std::uint32_t limit = std::uint32_t(alpha) << 24 | 0xffffffu;
+    std::uint64_t n = 0;
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        if (colouredOnly) {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit && (row[x] & 0xffffffu) != 0;
+        } else {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit;
+        }
+    }
+    return n;
 }
 
 Image* Texture::newImage() const {

@@ -8,11 +8,10 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/render/CairoHandle.h"
 
 #include <cstdint>
 #include <string>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -27,6 +26,9 @@ public:
     static Texture* createWithImageFile(const std::string& path);
     // Takes a reference to an existing ARGB32 surface.
     static Texture* createWithSurface(cairo_surface_t* surface);
+    // A transparent picture to draw into (a render target's), its pixels mapped of their own;
+    // nullptr if it cannot be made.
+    static Texture* createBlank(int width, int height);
     ~Texture() override;
 
     int getPixelsWide() const { return _width; }
@@ -36,6 +38,8 @@ public:
     cairo_surface_t* getSurface() const;
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
+    // The opacity of the pixel at (x, y), counted from the top-left as stored; 0 outside.
+    std::uint8_t alphaAt(int x, int y) const;
 
     // Rows stored bottom-up (render targets).
     bool isUpsideDown() const { return _upsideDown; }
@@ -47,6 +51,12 @@ public:
     std::uint64_t getVersion() const { return _version; }
     // Tells the texture its surface was drawn into.
     void markChanged();
+    // Sets every pixel to the colour (straight alpha, 0..1 each).
+    void fill(float r, float g, float b, float a);
+    // How many pixels have an alpha above `alpha`, as the surface holds them now; coloured only,
+    // of those only the ones whose colour is not black (read from the premultiplied pixels: a
+    // colour is black there exactly when it is black in newImage()'s straight copy).
+    std::uint64_t countAlphaAbove(std::uint8_t alpha, bool colouredOnly = false) const;
 
     // The path it was loaded from, for the texture cache and messages.
     const std::string& getPath() const { return _path; }
@@ -79,7 +89,7 @@ private:
     void scanOpaque() const;
     void reload() const;
 
-    mutable cairo_surface_t* _surface = nullptr;
+    mutable CairoSurface _surface;
     int _width = 0, _height = 0;
     mutable bool _opaque = false;
     mutable bool _opaqueKnown = false;
@@ -91,8 +101,8 @@ private:
 };
 
 // The pixels of a picture file's bytes in a new surface when PngDecoder reads them, else
-// nullptr. Safe on any thread, so that pictures can be decoded side by side.
-cairo_surface_t* decodePngSurface(const unsigned char* data, std::size_t size);
+// nothing. Safe on any thread, so that pictures can be decoded side by side.
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size);
 
 // Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);

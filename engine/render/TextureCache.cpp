@@ -2,10 +2,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MappedFile.h"
-#include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
 #include "engine/render/RasterPool.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -18,15 +16,6 @@ namespace eng {
 namespace {
 std::unique_ptr<TextureCache> g_cache;
 
-// The textures the sprites under `node` show (clipping nodes' stencils included).
-void spriteTextures(const Node* node, std::vector<Texture*>& out) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sprite->getTexture())
-        out.push_back(sprite->getTexture());
-    if (auto* clip = dynamic_cast<const ClippingNode*>(node); clip && clip->getStencil())
-        spriteTextures(clip->getStencil(), out);
-    for (const Node* child : node->getChildren())
-        spriteTextures(child, out);
-}
 } // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -75,7 +64,7 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
     struct Load {
         std::string key;
         std::unique_ptr<MappedFile> file;
-        cairo_surface_t* surface = nullptr;
+        CairoSurface surface;
     };
     std::vector<Load> loads;
     FileUtils& files = FileUtils::getInstance();
@@ -86,7 +75,7 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
         if (std::any_of(loads.begin(), loads.end(), [&](const Load& l) { return l.key == full; })) continue;
         // Read where the files lie rather than copied into the heap, which would keep the room.
         if (auto file = std::make_unique<MappedFile>(full); file->size() > 0)
-            loads.push_back({full, std::move(file)});
+            loads.push_back({full, std::move(file), nullptr});
     }
     if (loads.size() < 2) return; // nothing to share out: addImage() loads it
     // The largest first, so that the threads finish together.
@@ -96,11 +85,8 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
         Load& l = loads[std::size_t(i)];
         l.surface = decodePngSurface(l.file->data(), l.file->size());
     });
-    for (Load& l : loads) {
-        if (!l.surface) continue;
-        adopt(l.key, Texture::createWithSurface(l.surface));
-        cairo_surface_destroy(l.surface);
-    }
+    for (const Load& l : loads)
+        if (l.surface) adopt(l.key, Texture::createWithSurface(l.surface.get()));
 }
 
 Texture* TextureCache::addImage(const Image* image, const std::string& key) {
@@ -204,13 +190,8 @@ void TextureCache::frameDrawn() {
     Texture::frameDrawn();
 }
 
-void TextureCache::sceneShown(const Node* shown, const std::vector<const Node*>& hidden) {
-    fitBudget();
-    if (getPixelBytes() <= _pixelBudget) return;
-    std::vector<Texture*> kept, idle;
-    if (shown) spriteTextures(shown, kept);
-    for (const Node* scene : hidden)
-        spriteTextures(scene, idle);
+void TextureCache::releaseHidden(std::vector<Texture*> kept, std::vector<Texture*> idle) {
+    if (!isOverBudget()) return;
     std::sort(kept.begin(), kept.end());
     std::sort(idle.begin(), idle.end());
     idle.erase(std::unique(idle.begin(), idle.end()), idle.end());

@@ -20,7 +20,6 @@
 namespace eng {
 
 class Image;
-class Node;
 class Texture;
 
 class TextureCache {
@@ -54,10 +53,12 @@ public:
     // Called when a frame has been drawn: fitBudget(), then while still over the budget lets the
     // pixels of the large pictures the frame did not draw go, the longest undrawn first.
     void frameDrawn();
-    // Called when the scene `shown` has come on screen (over the `hidden` ones, not drawn until
-    // they come back): fitBudget(), then while still over the budget lets the pixels of the
-    // large pictures go that only the hidden scenes' sprites show.
-    void sceneShown(const Node* shown, const std::vector<const Node*>& hidden);
+    // Whether the cached pictures' pixels take more than the budget.
+    bool isOverBudget() const { return getPixelBytes() > _pixelBudget; }
+    // Called when a scene showing the pictures `shown` has come on screen over scenes showing
+    // `hidden` (not drawn until they come back): while over the budget, lets the pixels of the
+    // large pictures go that only the hidden scenes show.
+    void releaseHidden(std::vector<Texture*> shown, std::vector<Texture*> hidden);
     // Bytes of pixels the cached pictures hold, and the budget kept to.
     std::size_t getPixelBytes() const;
     void setPixelBudget(std::size_t bytes) { _pixelBudget = bytes; }

@@ -173,10 +173,15 @@ void Director::setNextScene() {
     // The pictures of the scene that left go, and those of the scenes below the one on screen,
     // not drawn until they come back (as far as the texture cache needs the room).
     if (!newIsTransition && _runningScene) {
-        std::vector<const Node*> hidden;
-        for (const RefPtr<Scene>& s : _stack)
-            if (s != _runningScene) hidden.push_back(s.get());
-        TextureCache::getInstance()->sceneShown(_runningScene.get(), hidden);
+        TextureCache* cache = TextureCache::getInstance();
+        cache->fitBudget();
+        if (cache->isOverBudget() && _stack.size() > 1) {
+            std::vector<Texture*> shown, hidden;
+            _runningScene->collectPictures(shown);
+            for (const RefPtr<Scene>& s : _stack)
+                if (s != _runningScene) s->collectPictures(hidden);
+            cache->releaseHidden(std::move(shown), std::move(hidden));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // Pictures preloaded side by side are those addImage() would load.
 #include "../documents/DocumentFixture.h"
 
+#include "engine/hosts/Screenshot.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -47,7 +48,7 @@ struct TextureCacheTest : test::DocumentFixture {
         parent->addChild(s);
         return s;
     }
-    void drawFrame() { renderer.render(*Director::getInstance()); }
+    void drawFrame() { renderScene(renderer, *Director::getInstance()); }
     CairoRenderer renderer;
 };
 

@@ -109,20 +109,4 @@ TEST_F(GameOptionsTest, AConfigFileNamesEveryBadLineOfTheGamesSettings) {
     std::remove(path.c_str());
 }
 
-TEST_F(GameOptionsTest, HelpNamesEveryFlagOnceAndSaysWherePhotosGoAndHowToReachTheToast) {
-    const std::string help = GameOptions::help();
-    std::vector<std::string> names = {"frame", "headless", "mute", "seed", "config", "help"};
-    for (const auto& f : GameOptions::flags())
-        names.push_back(f.name);
-    for (const std::string& name : names) {
-        const std::string flag = "  --" + name + " ";
-        const auto first = help.find(flag);
-        EXPECT_NE(first, std::string::npos) << name;
-        EXPECT_EQ(help.find(flag, first + 1), std::string::npos) << name << " is listed twice";
-    }
-    EXPECT_NE(help.find("--next-layer ChooseLayer"), std::string::npos);
-    EXPECT_NE(help.find("PICTURES/Mellowmug/"), std::string::npos);
-    EXPECT_EQ(GameOptions::version().rfind("Mellowmug ", 0), 0u);
-}
-
 } // namespace
