@@ -68,6 +68,9 @@ Check foodRecords() {
             return "the food records name no module: \"" + FoodData::getModuleName() + "\"";
         for (int index : HotchocolateFoodData::getRainbowFlavorIndexs())
             if (index < 0 || index > 4) return "a chosen colour outside the five: " + std::to_string(index);
+        for (int index : HotchocolateFoodData::getCupCreamIndexs())
+            if (index < 0 || index > 4)
+                return "a cream in the cup outside the five: " + std::to_string(index);
         return {};
     };
 }

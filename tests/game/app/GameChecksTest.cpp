@@ -65,6 +65,9 @@ TEST_F(GameChecksTest, TheFoodRecordsNameAModuleAndColoursWithinTheFive) {
     FoodData::setModuleName("Hotchocolate");
     HotchocolateFoodData::saveRainbowFlavorIndex({1, 5, 2});
     EXPECT_NE(check(), "");
+    HotchocolateFoodData::saveRainbowFlavorIndex({1, 2});
+    HotchocolateFoodData::saveCupCreamIndex({1, -1});
+    EXPECT_NE(check(), "") << "a cream in the cup outside the five";
 }
 
 TEST_F(GameChecksTest, TheHandOverPictureIsWholeWheneverItIsThere) {
