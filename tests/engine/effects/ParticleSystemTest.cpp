@@ -203,9 +203,9 @@ public:
     void drawTexture(const Texture&, const TextureDraw& d, const DrawState&) override {
         blends.push_back(d.blend);
     }
-    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
+    void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
-    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    void drawPageTurn(const Drawing&, const Drawing&, float) override {}
     std::vector<BlendFunc> blends;
 };
 } // namespace
