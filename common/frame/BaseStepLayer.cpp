@@ -105,6 +105,21 @@ void BaseStepLayer::stopPrompt() {
     _prompt->setRotation(0);
 }
 
+std::vector<Node*> BaseStepLayer::promptsShown() const {
+    auto shows = [](const Node* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible() || node->getOpacity() == 0) return false;
+        return true;
+    };
+    std::vector<Node*> shown;
+    if (_prompt && shows(_prompt.get())) shown.push_back(_prompt.get());
+    if (_studioLayer)
+        for (const std::string& name : _hintNames)
+            if (Node* hint = _studioLayer->findNode(name); hint && hint != _prompt && shows(hint))
+                shown.push_back(hint);
+    return shown;
+}
+
 void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
     const Size frame = Director::getInstance()->getOpenGLView().getFrameSize();
     if (std::max(frame.width, frame.height) < 2048 || !_studioLayer) return;
@@ -154,7 +169,23 @@ void BaseStepLayer::addParticleAt(const std::string& file, Vec2 world) {
 }
 
 Vec2 BaseStepLayer::promptPlace(Vec2 world) const {
-    Node* parent = _prompt ? _prompt->getParent() : nullptr;
+    if (!_prompt) return world;
+    // The whole hand stays on screen: a point too near an edge moves in by what would be cut.
+    const Size size = _prompt->getContentSize();
+    const Vec2 at = _prompt->convertToWorldSpace(_prompt->getAnchorPointInPoints());
+    float left = 0, right = 0, bottom = 0, top = 0;
+    for (Vec2 corner :
+         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+        const Vec2 off = _prompt->convertToWorldSpace(corner) - at;
+        left = std::min(left, off.x), right = std::max(right, off.x);
+        bottom = std::min(bottom, off.y), top = std::max(top, off.y);
+    }
+    const Director* director = Director::getInstance();
+    const Rect frame(director->getVisibleOrigin(), director->getVisibleSize());
+    auto inside = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : v; };
+    world.x = inside(world.x, frame.getMinX() - left, frame.getMaxX() - right);
+    world.y = inside(world.y, frame.getMinY() - bottom, frame.getMaxY() - top);
+    Node* parent = _prompt->getParent();
     return parent ? parent->convertToNodeSpace(world) : world;
 }
 

@@ -38,7 +38,8 @@ public:
     // A burst of the particle description `file` added to this layer at a world position; it
     // removes itself when it has finished.
     void addParticleAt(const std::string& file, eng::Vec2 world);
-    // A world point in the space the prompt moves in (where its hints start and end).
+    // A world point in the space the prompt moves in (where its hints start and end), moved in from
+    // an edge of the screen as far as the hand would be cut there, so that all of it shows.
     eng::Vec2 promptPlace(eng::Vec2 world) const;
 
     // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
@@ -50,6 +51,9 @@ public:
 
     StudioLayer* getStudioLayer() const { return _studioLayer.get(); }
     eng::Node* getPrompt() const { return _prompt.get(); }
+    // The hand and the step's hints that show now (visible and not transparent, all their parents
+    // too).
+    std::vector<eng::Node*> promptsShown() const;
     const std::vector<std::string>& getBtnNames() const { return _btnNames; }
 
     bool init() override;
@@ -82,6 +86,8 @@ protected:
     WuSystemFunction _systemFunction;
     int _loopSoundId = -1;
     std::vector<std::string> _btnNames{"btn_home", "btn_more"};
+    // The nodes of the document that hint at what to do besides the hand (such as a tilt hint).
+    std::vector<std::string> _hintNames;
 };
 
 // Registers a screen class X in the class registry under "X" (DYN_IMPLEMENT_CLASS) and lists it

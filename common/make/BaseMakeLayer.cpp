@@ -16,7 +16,9 @@
 
 using namespace eng;
 
-BaseMakeLayer::BaseMakeLayer() = default;
+BaseMakeLayer::BaseMakeLayer() {
+    _hintNames = {"gravityPrompt", "mixPrompt", "down"};
+}
 BaseMakeLayer::~BaseMakeLayer() = default;
 
 void BaseMakeLayer::setMixAction(ActionInterval* action) {
