@@ -264,12 +264,13 @@ void HotchocolatePutCream::startStirring() {
                             .ripple = {},
                             .pose = [this](bool stirring) { showStirringStick(stirring); },
                             .stirred = [this] { stopPrompt(); }});
-    if (_prompt) {
+    showHint([this, container] {
+        if (!_prompt) return;
         _prompt->setPosition(promptPlace(container->convertToWorldSpaceAR({0, 0}) + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5, {-50, 0}), MoveBy::create(0.5, {50, 0}))));
         _prompt->setVisible(true);
-    }
+    });
 }
 
 // While the stick stirs inside the cup its stirring picture shows instead of the stick.
@@ -287,6 +288,7 @@ void HotchocolatePutCream::setCreamsRunning(bool running) {
 }
 
 void HotchocolatePutCream::stirringComplete() {
+    forgetHint();
     Node* stick = sceneNode("stick");
     if (auto* drag = stick ? dynamic_cast<TouchMoveComponent*>(stick->getComponent(kDragName)) : nullptr) {
         drag->setEnabled(false);

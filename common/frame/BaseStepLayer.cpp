@@ -7,6 +7,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/TypeName.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -36,6 +38,8 @@ void BaseStepLayer::fitBackground(Node* bg) {
 }
 
 BaseStepLayer::~BaseStepLayer() {
+    if (_fingerWatch && Director::hasInstance())
+        Director::getInstance()->getEventDispatcher()->removeEventListener(_fingerWatch.get());
     stopLoopSound();
 }
 
@@ -98,6 +102,10 @@ bool BaseStepLayer::onBack() {
 }
 
 void BaseStepLayer::stopPrompt() {
+    // The player got on (or the hint has shown again for its while): the clock starts again.
+    _hintShows = false;
+    _hintIdle = 0;
+    _hintAgainLeft = 0;
     if (!_prompt) return;
     _prompt->stopAllActions();
     _prompt->setVisible(false);
@@ -217,6 +225,7 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
     }
     showButtons();
     animateNextButton();
+    startHintClock();
 }
 
 void BaseStepLayer::showButtons() {
@@ -275,6 +284,7 @@ void BaseStepLayer::sizeStandardButtons() {
 
 void BaseStepLayer::onExitTransitionDidStart() {
     Layer::onExitTransitionDidStart();
+    stopHintClock();
     stopLoopSound();
 }
 

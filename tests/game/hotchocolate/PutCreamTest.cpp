@@ -207,6 +207,20 @@ TEST_F(PutCreamTest, ThePromptAtTheSpoonComesOnceAndTheOneTowardsTheCupEveryTime
     EXPECT_GT(hand->getNumberOfRunningActions(), 0u) << "the hint towards the cup again";
 }
 
+TEST_F(PutCreamTest, APlayerWhoWaitsIsShownTheNextScoopAgain) {
+    open();
+    eng::Node* hand = driver.find("finger");
+    scoopFrom(0);
+    dropInCup(); // the second spoonful has no hint at the spoon at first
+    EXPECT_FALSE(hand->isVisible());
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_LT(hand->convertToWorldSpaceAR({0, 0}).distance(HeadlessDriver::centreOf(spoon)), 60)
+        << "a stroke at the spoon";
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
+    scoopFrom(1);
+    EXPECT_TRUE(hand->isVisible()) << "the way to the cup shows at once, every time";
+}
+
 TEST_F(PutCreamTest, TheCreamsPutInAreKeptAndTheStirringShowsOnlyThem) {
     open({0, 3, 4}); // green, red, purple
     scoopFrom(0);
@@ -333,6 +347,23 @@ TEST_F(StirringTest, FadesRunOnlyWhileTheStickMovesInsideTheCup) {
     for (eng::Node* child : step->getChildren())
         celebrations += dynamic_cast<particleLayer*>(child) != nullptr;
     EXPECT_EQ(celebrations, 2) << "one when the stick comes, one when the cup has grown";
+}
+
+TEST_F(StirringTest, AStirrerWhoStopsIsShownTheStirringAgain) {
+    eng::Node* hand = driver.find("finger");
+    EXPECT_TRUE(hand->isVisible()) << "the stirring hint";
+    takeStickIntoCup();
+    stir(2);
+    driver.touchUp(0, finger);
+    EXPECT_FALSE(hand->isVisible());
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_LT(hand->convertToWorldSpaceAR({0, 0}).distance(HeadlessDriver::centreOf(container)), 80);
+    takeStickIntoCup();
+    stir(0.5);
+    EXPECT_FALSE(hand->isVisible()) << "stirring again sends it away";
+    driver.touchUp(0, finger);
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
 }
 
 TEST_F(StirringTest, TheStirringSoundStopsWhenTheStepIsLeftForANewGame) {
