@@ -4,6 +4,7 @@
 #include "common/eating/MergedPictures.h"
 #include "common/registry/DynObject.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
@@ -124,6 +125,23 @@ void EatSprite::onTouchEnded(eng::Touch* touch, eng::Event*) {
     // However long the food is bitten, the stencils stay a few pictures each.
     MergedPictures::mergeWhenMany(_maskLayer, kMostBitePictures);
     MergedPictures::mergeWhenMany(_downMaskLayer, kMostBitePictures);
+}
+
+void EatSprite::crumbleAway(float seconds) {
+    _enable = false;
+    if (!_foodSprites.empty() && getParent()) {
+        eng::Sprite* food = _foodSprites.front().get();
+        const eng::Size size = food->getContentSize();
+        const eng::Vec2 middle = food->convertToWorldSpace({size.width / 2, size.height / 2});
+        if (eng::ParticleSystem* crumbs = eng::ParticleSystem::create(particleFile)) {
+            crumbs->setAutoRemoveOnFinish(true);
+            crumbs->setPosition(getParent()->convertToNodeSpace(middle));
+            getParent()->addChild(crumbs, kParticleZOrder);
+        }
+    }
+    for (eng::ClippingNode* clip : {_foodClip, _downClip})
+        for (eng::Node* picture : clip->getChildren())
+            picture->runAction(eng::FadeOut::create(seconds));
 }
 
 void EatSprite::reset() {
