@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,28 @@ TEST_F(DesktopInputTest, ArrowsAndWheelTiltWithinTheLimitsAndSamplesGoOnlyWhileE
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_NEAR(samples[0].x, 0.5, 1e-9);
     EXPECT_NEAR(samples[0].x * samples[0].x + samples[0].z * samples[0].z, 1.0, 1e-9); // one g
+}
+
+// A tilt held by the keys stays while it is tended and is level again once it has been left alone
+// for the hold's time, as a device put down: counted by the samples sent before each tick.
+TEST_F(DesktopInputTest, ATiltLeftAloneIsLevelAgain) {
+    const double tick = Director::getInstance()->getAnimationInterval();
+    const int hold = static_cast<int>(std::lround(DesktopInput::kTiltHoldSeconds / tick));
+    for (int k = 0; k < 7; ++k)
+        input.handle(key(SDLK_LEFT));
+    for (int k = 0; k < hold - 1; ++k)
+        input.sendAcceleration();
+    EXPECT_NEAR(input.tiltX(), -0.7, 1e-9) << "held until the hold's last tick";
+    input.handle(key(SDLK_LEFT)); // tended again: held anew from here
+    for (int k = 0; k < hold - 1; ++k)
+        input.sendAcceleration();
+    EXPECT_NEAR(input.tiltX(), -0.8, 1e-9);
+    input.sendAcceleration();
+    EXPECT_EQ(input.tiltX(), 0.0) << "left alone for the hold: level";
+    Device::setAccelerometerEnabled(true);
+    input.sendAcceleration();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].x, 0.0);
 }
 
 } // namespace
