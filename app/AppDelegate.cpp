@@ -46,6 +46,6 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    Navigation::openOverlay(); // nothing while a full-screen advertisement is on screen
+    Navigation::openOverlay(); // after the full-screen advertisement on screen, if one is
     eng::AudioEngine::getInstance()->resumeBackgroundMusic();
 }

@@ -8,6 +8,7 @@
 #include "common/decoration/MoveSprite.h"
 #include "common/eating/EatSprite.h"
 #include "common/frame/BaseStepLayer.h"
+#include "common/motion/NodeHelper.h"
 
 #include "engine/base/TypeName.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -103,10 +104,33 @@ private:
         }
     }
 
-    void offerDrag(const TouchMoveComponent& drag, const eng::Node* owner) {
+    // Where a player takes hold of a piece: mostly its centre, sometimes elsewhere on its inner
+    // half (a centre under a button is taken there), and, for a piece dragged (nearly) off the
+    // screen, the part of it still seen. Nothing (false) when none of it is on screen.
+    bool grabPoint(eng::Node* owner, Vec2& grab) {
+        const Vec2 centre = eng::HeadlessDriver::centreOf(owner);
+        const Rect box = NodeHelper::getNodeRectInWorld(owner);
+        const bool centreSeen = onScreen(centre);
+        // Its inner half, or, with the centre off the screen, the whole of it.
+        const float inset = centreSeen ? 0.25f : 0.0f;
+        const float left = std::max(box.getMinX() + box.size.width * inset, _screen.getMinX()),
+                    right = std::min(box.getMaxX() - box.size.width * inset, _screen.getMaxX()),
+                    bottom = std::max(box.getMinY() + box.size.height * inset, _screen.getMinY()),
+                    top = std::min(box.getMaxY() - box.size.height * inset, _screen.getMaxY());
+        const bool seen = left < right && bottom < top;
+        if (centreSeen && (!seen || between(0, 1) < 0.7)) {
+            grab = centre;
+            return true;
+        }
+        if (!seen) return false;
+        grab = {betweenF(left, right), betweenF(bottom, top)};
+        return onScreen(grab);
+    }
+
+    void offerDrag(const TouchMoveComponent& drag, eng::Node* owner) {
         const std::string name = nameOf(owner);
-        const Vec2 grab = eng::HeadlessDriver::centreOf(owner);
-        if (!onScreen(grab)) return;
+        Vec2 grab;
+        if (!grabPoint(owner, grab)) return;
         // A short stroke from where it is, slanting along one of the diagonals: a scoop, a nudge.
         const int diagonal = std::uniform_int_distribution<int>(0, 3)(_random);
         const double angle = (45 + 90 * diagonal + between(-20, 20)) * std::numbers::pi / 180,

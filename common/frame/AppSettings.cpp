@@ -48,13 +48,13 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
             ads = AdsSimulation::Fail;
         else
             return error = "ads must be none, open or fail, not \"" + value + "\"", false;
-    } else if (key == "ads-load-seconds") {
+    } else if (key == "ads-load-seconds" || key == "ads-close-seconds") {
         float v = -1;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
         // Written so that NaN fails too; from_chars reads "nan" and "inf".
         if (ec != std::errc() || end != value.data() + value.size() || !(v >= 0 && v <= 60))
-            return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
-        adsLoadSeconds = v;
+            return error = key + " must be a number from 0 to 60, not \"" + value + "\"", false;
+        (key == "ads-load-seconds" ? adsLoadSeconds : adsCloseSeconds) = v;
     } else if (key == "parental-gate") {
         if (!parseBool(value, parentalGate))
             return error = "parental-gate must be on or off, not \"" + value + "\"", false;

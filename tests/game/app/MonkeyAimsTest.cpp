@@ -93,6 +93,23 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfDrag, DragAimTest,
                                            DragCase{MOVE_IN_TARGET, {0.5f, 0.5f}},
                                            DragCase{MOVE_IN_TARGET, {0.1f, 0.9f}}));
 
+// A piece dragged partly off the screen (the spoon left at the edge) is taken by what still shows of
+// it and carried onto its target; one wholly off the screen is not offered.
+TEST_F(MonkeyAimsTest, APiecePartlyOffTheScreenIsTakenByTheVisiblePart) {
+    TouchMoveComponent* drag = TouchMoveComponent::create();
+    drag->setMoveType(MOVE_TO_TARGET);
+    drag->setCheckPoint({0.5f, 0.5f});
+    drag->setTarget(ZoRect::create({300, 500, 80, 60}));
+    owner->addComponent(drag);
+    for (int round = 0; round < 5; ++round) {
+        owner->setPosition({680, 300}); // its box spans 630..730: a strip of 10 points shows
+        ASSERT_TRUE(play("drag owner onto a target"));
+        EXPECT_TRUE(drag->checkInlimit()) << "round " << round;
+    }
+    owner->setPosition({760, 300});
+    EXPECT_TRUE(whats().empty());
+}
+
 // A spoon stirs as the steps need it: once its check point is in the pot, every move keeps it there.
 TEST_F(MonkeyAimsTest, StirringStaysInsideTheTarget) {
     TouchMoveComponent* drag = TouchMoveComponent::create();
