@@ -33,8 +33,8 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         setting("more-games-url", true, "http(s) or file:/// address of the more-games page"),
         setting("privacy-url", true, "http(s) or file:/// address of the privacy page"),
         setting("refuse-permissions", false, "the permission bridge refuses every request"),
-        setting("parental-gate", false,
-                "a grown-up's question before a web page, the mail or the album's permission"),
+        setting("parental-gate", true,
+                "on (default) or off: a grown-up's question before pages, the mail and photo access"),
         setting("pictures-dir", true, "folder of the photo album (default: the user's pictures folder)"),
         setting("shared-dir", true, "shared-storage folder"),
         {"play", true, "autoplay script to run headless"},
@@ -111,7 +111,10 @@ std::string help() {
             "(or \"next-layer = ChooseLayer\" in a config file) and the home screen's play button\n"
             "offers both foods.\n"
             "Photos: the camera button saves the finished food as PICTURES/Mellowmug/<time>.jpg, where\n"
-            "PICTURES is --pictures-dir, else XDG_PICTURES_DIR, else ~/Pictures.\n";
+            "PICTURES is --pictures-dir, else XDG_PICTURES_DIR, else ~/Pictures.\n"
+            "The grown-up gate is on by default: web pages, the share mail and the album's permission\n"
+            "ask a grown-up's question first; --parental-gate off (or \"parental_gate = off\" in a\n"
+            "config file) turns it off.\n";
     return text;
 }
 

@@ -212,8 +212,11 @@ private:
                 kDragWeight / 2);
     }
 
-    void offerWidget(const eng::ui::Widget* widget) {
-        if (widget->takesTouches() && !isSharedButton(widget->getName())) offerTap(widget, kWidgetWeight);
+    // A widget as wide as the screen is the backdrop of a pop-up (its mask), not a button.
+    void offerWidget(eng::ui::Widget* widget) {
+        if (!widget->takesTouches() || isSharedButton(widget->getName())) return;
+        if (NodeHelper::getNodeRectInWorld(widget).size.width >= _screen.size.width * 0.95f) return;
+        offerTap(widget, kWidgetWeight);
     }
 
     void offerSlider(const eng::ui::Slider* slider) {

@@ -6,6 +6,7 @@
 #include "common/decoration/PicHelp.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 using namespace eng;
@@ -142,12 +142,12 @@ int AddSprinkle::restingHeight(int column, int start) const {
     const int top = std::min(_tops[column], start);
     const int bottom = _bottoms[column];
     if (bottom >= top) return bottom;
-    if (bottom < top - (kSinkDepth - 1)) return top - std::rand() % kSinkDepth;
-    return bottom + std::rand() % (top - bottom);
+    if (bottom < top - (kSinkDepth - 1)) return top - eng::Random::below(kSinkDepth);
+    return bottom + eng::Random::below(top - bottom);
 }
 
 Node* AddSprinkle::makeGrain() const {
-    const std::string& path = _sprinklePaths[std::rand() % _sprinklePaths.size()];
+    const std::string& path = _sprinklePaths[eng::Random::below(static_cast<int>(_sprinklePaths.size()))];
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(path))
         return Sprite::createWithSpriteFrame(frame);
     return Sprite::create(path);
@@ -166,9 +166,9 @@ void AddSprinkle::sprinkleAt(float y) {
     for (int i = 0; i < kGrainsPerTap; ++i) {
         Node* grain = makeGrain();
         if (!grain) continue;
-        grain->setRotation(static_cast<float>(std::rand() % 360));
-        grain->setScale(0.6f + static_cast<float>(std::rand() % 4) * 0.1f);
-        const int x = left + std::rand() % span;
+        grain->setRotation(static_cast<float>(eng::Random::below(360)));
+        grain->setScale(0.6f + static_cast<float>(eng::Random::below(4)) * 0.1f);
+        const int x = left + eng::Random::below(span);
         grain->setPosition(static_cast<float>(x), static_cast<float>(start));
         grain->setVisible(false);
         byRest.emplace(restingHeight(x, start), grain);

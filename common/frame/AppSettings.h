@@ -36,7 +36,7 @@ struct AppSettings {
     // Whether browser and mail client are started; off headless, where the command is only logged.
     bool launchExternal = true;
     // Ask a grown-up's question before anything leaves the game (ParentalGate).
-    bool parentalGate = false;
+    bool parentalGate = true;
 
     static AppSettings& get();
     // Restores every default (tests).

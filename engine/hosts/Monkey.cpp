@@ -1,6 +1,7 @@
 #include "engine/hosts/Monkey.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/TypeName.h"
 #include "engine/events/EventDispatcher.h"
@@ -380,7 +381,7 @@ void Monkey::checkLiveCount(const std::string& screen, const std::function<void(
 MonkeyReport Monkey::run(std::size_t events) {
     MonkeyReport report;
     Ref::setTracking(true);
-    std::srand(static_cast<unsigned>(_seed));
+    Random::seed(_seed);
     check(0, report);
     for (std::size_t i = 1; i <= events; ++i) {
         if (Director::getInstance()->isEndRequested()) {

@@ -73,9 +73,10 @@ public:
     // The longest time input may stay switched off (transitions, pouring, fly-ins).
     void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
     // With the aimed moves on, the longest game time the run may go without a new screen coming
-    // on: far past any screen's longest wait (an overlay, a card, a pour, a bite), so a run that
-    // gets no further is stuck.
-    static constexpr double kMaxStaySeconds = 300;
+    // on: far past any screen's longest wait (an overlay, a card, a pour, a bite) and past the
+    // longest stays of sound runs (about five minutes, where random taps keep taking the player
+    // off the step), so a run that gets no further is stuck.
+    static constexpr double kMaxStaySeconds = 600;
     void setMaxStaySeconds(double s) { _maxStay = s; }
     // The moves a player would make now, for the Aim events (given the monkey's random source so
     // that the choices repeat with the seed). An Aim event with nothing offered is a short wait.

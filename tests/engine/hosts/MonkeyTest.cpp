@@ -297,9 +297,9 @@ TEST_F(MonkeyTest, AimedMovesArePlayedAsOffered) {
 }
 
 // A game that stops moving: with the aimed moves on, a run that sees no new screen come on for
-// five minutes of game time fails once, naming the screen, with the seed and the event; a game
+// ten minutes of game time fails once, naming the screen, with the seed and the event; a game
 // that changes screen every minute passes, and so does a still one played without aimed moves.
-TEST_F(MonkeyTest, AGameThatEntersNoNewScreenForFiveMinutesIsStuck) {
+TEST_F(MonkeyTest, AGameThatEntersNoNewScreenForTenMinutesIsStuck) {
     // A screen that goes on to a fresh copy of itself after `hopAfter` seconds (never when 0).
     std::function<Scene*(double)> screen = [&screen](double hopAfter) {
         Scene* s = Scene::create();
@@ -343,7 +343,7 @@ TEST_F(MonkeyTest, AGameThatEntersNoNewScreenForFiveMinutesIsStuck) {
         ASSERT_EQ(r.failures.size(), 1u) << r.summary();
         EXPECT_EQ(r.failures[0].seed, 17u);
         EXPECT_GT(r.failures[0].eventIndex, static_cast<std::size_t>(Monkey::kMaxStaySeconds / 3));
-        EXPECT_NE(r.failures[0].what.find("no new screen for 30"), std::string::npos) << r.failures[0].what;
+        EXPECT_NE(r.failures[0].what.find("no new screen for 60"), std::string::npos) << r.failures[0].what;
         EXPECT_NE(r.failures[0].what.find("stuck on Layer"), std::string::npos) << r.failures[0].what;
     }
 }

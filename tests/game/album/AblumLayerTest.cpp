@@ -46,6 +46,7 @@ protected:
         useBuiltResources();
         AppSettings::get().picturesDir = (temp / "pictures").string();
         AppSettings::get().sharedDir = (temp / "shared").string();
+        AppSettings::get().parentalGate = false; // the cases with the gate turn it on
         AblumLayer::mailTitle = "Mellowmug";
         AblumLayer::mailcontent = "Look at my food";
         // A green screen with a blue band along its top and its buttons (red) in a layer of their own.

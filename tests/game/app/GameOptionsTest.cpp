@@ -106,7 +106,34 @@ TEST_F(GameOptionsTest, AConfigFileNamesEveryBadLineOfTheGamesSettings) {
     EXPECT_EQ(AppSettings::get().ads, AdsSimulation::Open);
     EXPECT_EQ(AppSettings::get().nextLayer, "ChooseLayer") << "a key written with '_' for '-'";
     EXPECT_TRUE(AppSettings::get().parentalGate);
+    std::ofstream(path) << "parental_gate = off\n";
+    ASSERT_TRUE(take({"--config", path.c_str()}, error)) << error;
+    EXPECT_FALSE(AppSettings::get().parentalGate);
     std::remove(path.c_str());
+}
+
+// The grown-up gate is on unless a flag or the config file turns it off; the flag takes on or off.
+TEST_F(GameOptionsTest, TheGrownUpGateIsOnUnlessTurnedOff) {
+    std::string error;
+    const struct {
+        std::vector<const char*> args;
+        bool ok, gate;
+    } cases[] = {
+        {{}, true, true},
+        {{"--parental-gate", "off"}, true, false},
+        {{"--parental-gate=off"}, true, false},
+        {{"--parental-gate", "on"}, true, true},
+        {{"--parental-gate", "maybe"}, false, true},
+        {{"--parental-gate"}, false, true},
+    };
+    for (const auto& c : cases) {
+        AppSettings::reset();
+        EXPECT_EQ(take(c.args, error), c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << ": " << error;
+        if (c.ok) EXPECT_EQ(AppSettings::get().parentalGate, c.gate);
+    }
+    const std::string help = GameOptions::help();
+    EXPECT_NE(help.find("--parental-gate off"), std::string::npos);
+    EXPECT_NE(help.find("on (default) or off"), std::string::npos);
 }
 
 TEST_F(GameOptionsTest, HelpNamesEveryFlagOnceAndSaysWherePhotosGoAndHowToReachTheToast) {
