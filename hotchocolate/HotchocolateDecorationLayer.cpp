@@ -436,7 +436,6 @@ void HotchocolateDecorationLayer::showTouchPrompt() {
 
 void HotchocolateDecorationLayer::addParicle(Vec2 world) {
     if (ParticleSystem* burst = ParticleSystem::create(kParticles)) {
-        burst->setBlendFunc({BlendFunc::ONE_MINUS_SRC_ALPHA, BlendFunc::ONE_MINUS_SRC_ALPHA});
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(convertToNodeSpace(world));
         addChild(burst, kParticleZOrder);

@@ -1,6 +1,5 @@
 #include "hotchocolate/HotchocolatePourInBowl.h"
 
-#include "common/components/TouchMoveComponent.h"
 #include "common/frame/Navigation.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
@@ -22,7 +21,6 @@ using namespace eng;
 DYN_IMPLEMENT_STEP(HotchocolatePourInBowl)
 
 namespace {
-constexpr const char* kDragName = "TouchMoveComponent";
 constexpr const char* kGetPose = "getPos";
 
 std::string putPose(int k) {
@@ -47,8 +45,13 @@ bool HotchocolatePourInBowl::init() {
     for (int i = 0; i < kBowls; ++i) {
         Node* bowl = smallBowl(i);
         if (Node* portion = bowl ? bowl->getChildByName("insmallBowl") : nullptr) portion->setVisible(false);
-        _smallBowlTargets.emplace_back(ZoRect::create(bowl ? NodeHelper::getNodeRectInWorld(bowl) : Rect()));
+        _places.emplace_back(ZoRect::create(bowl ? NodeHelper::getNodeRectInWorld(bowl) : Rect()));
     }
+    _spoon = sceneNode("spoon");
+    _spoonful = sceneNode("spoonInner");
+    Node* bigBowl = sceneNode("bigbowl");
+    _sourceNodes.emplace_back(bigBowl);
+    _sources.emplace_back(ZoRect::create(bigBowl ? NodeHelper::getNodeRectInWorld(bigBowl) : Rect()));
     setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer", "eat_again", "title"});
     return true;
 }
@@ -98,88 +101,32 @@ void HotchocolatePourInBowl::bringInBowl(int i) {
 }
 
 void HotchocolatePourInBowl::bringInSpoon() {
-    Node* spoon = sceneNode("spoon");
-    if (!spoon) return;
+    if (!_spoon || !sceneNode("bigbowl")) return;
     ActionHelper::showBezier(
-        spoon, spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(); }, 1.25f);
-    spoon->setVisible(true);
+        _spoon, _spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(true); }, 1.25f);
+    _spoon->setVisible(true);
 }
 
-// ---- scooping in the big bowl -----------------------------------------------
+// ---- scooping, carrying and pouring -----------------------------------------
 
-void HotchocolatePourInBowl::startScooping() {
-    Node* spoon = sceneNode("spoon");
-    Node* bigBowl = sceneNode("bigbowl");
-    if (!spoon || !bigBowl) return;
-    TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
-    drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(bigBowl)));
-    spoon->addComponent(drag);
-    drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
-    if (_prompt) {
-        const Vec2 at = promptPlace(spoon->convertToWorldSpaceAR({0, 0}));
-        ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
-    }
-}
-
-void HotchocolatePourInBowl::get(ZoComponent* component, OperateListner* listener) {
-    auto* drag = dynamic_cast<TouchMoveComponent*>(component);
-    const Vec2* stroke = listener->getData().get<Vec2>();
-    if (!drag || !stroke || !drag->checkInlimit() || !SpoonScoop::isScoopStroke(*stroke)) return;
-    stopPrompt();
-    drag->setEnabled(false);
-    scoop();
-}
-
-void HotchocolatePourInBowl::scoop() {
-    Node* spoon = sceneNode("spoon");
-    auto* drag = dynamic_cast<TouchMoveComponent*>(spoon->getComponent(kDragName));
-    RefPtr<TouchMoveComponent> sound = drag; // kept for the scrape, 0.4 s into the dip
-    SpoonScoop::dig(
-        spoon, spoon->getPosition(),
-        [sound] {
-            if (sound) sound->playSound();
-        },
-        [this] { startCarrying(); });
-    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::fill(inner);
+void HotchocolatePourInBowl::scooping(int) {
     if (Node* mixture = sceneNode("inBigBowl"))
         mixture->runAction(
             Sequence::create(DelayTime::create(0.6), MoveBy::create(0.4, {0, -kSinkPerScoop})));
 }
 
-// ---- carrying the full spoon ------------------------------------------------
-
-void HotchocolatePourInBowl::startCarrying() {
-    Node* spoon = sceneNode("spoon");
-    removeSpoonDrag();
-    std::vector<ZoPolygon*> targets;
-    for (const auto& t : _smallBowlTargets)
-        targets.push_back(t.get());
-    TouchMoveComponent* drag = SpoonScoop::carryingDrag(targets);
-    spoon->addComponent(drag);
-    drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    if (_filledBowls == 0 && _prompt)
-        if (Node* first = smallBowl(0))
-            ActionHelper::runBezierMoveHideAction(_prompt.get(),
-                                                  promptPlace(spoon->convertToWorldSpaceAR({0, 0})),
-                                                  promptPlace(first->convertToWorldSpaceAR({0, 0})), 1.3f);
+eng::Node* HotchocolatePourInBowl::carryPromptTarget() const {
+    return _filledBowls == 0 ? smallBowl(0) : nullptr;
 }
 
-void HotchocolatePourInBowl::put(ZoComponent* component, OperateListner* listener) {
-    const int k = listener->getData().value<int>(-1);
-    if (k < 0 || k >= kBowls) return;
-    component->setEnabled(false);
-    stopPrompt();
-    Node* spoon = sceneNode("spoon");
-    if (spoon->getParent()) spoon->getParent()->reorderChild(spoon, 2);
+void HotchocolatePourInBowl::moveToDrop(int k) {
+    if (_spoon->getParent()) _spoon->getParent()->reorderChild(_spoon, 2);
     RefPtr<FrameStatus> pose = FrameStatus::create("spoon");
     pose->setSearchAction(_studioLayer->getAction());
-    if (FiniteTimeAction* toBowl = pose->createAction(0.5f, putPose(k))) spoon->runAction(toBowl);
-    ActionHelper::delayFunc(0.5f, this, [this, k] { pourInto(k); });
+    if (FiniteTimeAction* toBowl = pose->createAction(0.5f, putPose(k))) _spoon->runAction(toBowl);
 }
 
-void HotchocolatePourInBowl::pourInto(int k) {
-    SoundPlayer::getInstance()->playEffect(kPourSound);
-    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::empty(inner);
+void HotchocolatePourInBowl::dropped(int k) {
     Node* bowl = smallBowl(k);
     Node* portion = bowl ? bowl->getChildByName("insmallBowl") : nullptr;
     if (!portion) {
@@ -197,7 +144,7 @@ void HotchocolatePourInBowl::bowlFilled(int k) {
         finale();
         return;
     }
-    _smallBowlTargets[k] = ZoRect::create(Rect()); // filled: no longer a place to pour
+    _places[k] = ZoRect::create(Rect()); // filled: no longer a place to pour
     if (Node* bowl = smallBowl(k)) {
         const float s = bowl->getScale();
         bowl->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.07f), ScaleTo::create(0.5, s)));
@@ -205,27 +152,20 @@ void HotchocolatePourInBowl::bowlFilled(int k) {
         addParticleAt(kSparkle, bowl->convertToWorldSpace({size.width / 2, size.height / 2}));
     }
     SoundPlayer::getInstance()->playEffect(kSuccessSound);
-    Node* spoon = sceneNode("spoon");
     RefPtr<FrameStatus> pose = FrameStatus::create("spoon");
     pose->setSearchAction(_studioLayer->getAction());
     FiniteTimeAction* back = pose->createAction(0.5f, kGetPose);
-    CallFunc* again = CallFunc::create([this, spoon] {
-        if (spoon->getParent()) spoon->getParent()->reorderChild(spoon, 0);
-        removeSpoonDrag();
-        startScooping();
+    CallFunc* again = CallFunc::create([this] {
+        if (_spoon->getParent()) _spoon->getParent()->reorderChild(_spoon, 0);
+        scoopAgain(true);
     });
-    spoon->runAction(back ? static_cast<Action*>(Sequence::create(back, again)) : again);
-}
-
-void HotchocolatePourInBowl::removeSpoonDrag() {
-    if (Node* spoon = sceneNode("spoon")) spoon->removeComponent(kDragName);
+    _spoon->runAction(back ? static_cast<Action*>(Sequence::create(back, again)) : again);
 }
 
 // ---- the ending -------------------------------------------------------------
 
 void HotchocolatePourInBowl::finale() {
-    if (Node* spoon = sceneNode("spoon"))
-        ActionHelper::hide(spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
+    ActionHelper::hide(_spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
     if (Node* bigBowl = sceneNode("bigbowl"))
         ActionHelper::hide(bigBowl, ActionHelper::SHOW_LEFT, nullptr, true, 0.8f);
     const Size size = getContentSize();

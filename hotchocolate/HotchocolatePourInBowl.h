@@ -3,22 +3,14 @@
 // bowls jump into a row, the step celebrates and turns the page to the colour step.
 #pragma once
 
-#include "common/components/OperateListner.h"
-#include "common/components/ZoPolygon.h"
-#include "common/frame/BaseStepLayer.h"
+#include "common/spoon/SpoonStepLayer.h"
 
-#include <vector>
-
-class TouchMoveComponent;
-class ZoComponent;
-
-class HotchocolatePourInBowl : public BaseStepLayer {
+class HotchocolatePourInBowl : public SpoonStepLayer {
     DYN_DECLARE_CLASS(HotchocolatePourInBowl)
 
 public:
     static constexpr const char* kFile = "Hotchocolate/PourInBowl.csb";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-    static constexpr const char* kPourSound = "sound/add.mp3";
     static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
     static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr int kBowls = 3;
@@ -32,13 +24,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void touchEnd(eng::ui::Widget*) override {}
 
-    // A move of the spoon while scooping: scoops on a stroke down and to the left inside the big bowl.
-    void get(ZoComponent* component, OperateListner* listener);
-    // The full spoon released over small bowl k (the payload).
-    void put(ZoComponent* component, OperateListner* listener);
-
     int getFilledBowls() const { return _filledBowls; }
-    ZoPolygon* getSmallBowlTarget(int i) const { return _smallBowlTargets.at(i).get(); }
+    ZoPolygon* getSmallBowlTarget(int i) const { return _places.at(i).get(); }
 
 protected:
     HotchocolatePourInBowl() = default;
@@ -48,12 +35,13 @@ protected:
     // Entry: small bowl i arcs in from the lower right; after the last one, the spoon.
     void bringInBowl(int i);
     void bringInSpoon();
-    // Waiting for a scooping stroke, with the hand showing one at the spoon.
-    void startScooping();
-    void scoop();
-    // Waiting for the full spoon to be released over an empty small bowl.
-    void startCarrying();
-    void pourInto(int k);
+    // The big bowl's mixture sinks as the spoon fills.
+    void scooping(int) override;
+    // The hand shows the way to the first small bowl until it is filled.
+    eng::Node* carryPromptTarget() const override;
+    void moveToDrop(int k) override;
+    // The portion lands in small bowl k (filled, it takes no more).
+    void dropped(int k) override;
     void bowlFilled(int k);
     // After the third bowl: the spoon and the big bowl leave, the bowls jump into a row.
     void finale();
@@ -61,8 +49,6 @@ protected:
 
     eng::Node* smallBowl(int i) const;
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }
-    void removeSpoonDrag();
 
     int _filledBowls = 0;
-    std::vector<eng::RefPtr<ZoPolygon>> _smallBowlTargets;
 };

@@ -7,6 +7,7 @@
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
+#include "common/spoon/Stirring.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "hotchocolate/HotchocolateFoodData.h"
 
@@ -55,13 +56,20 @@ bool HotchocolatePutCream::init() {
             std::find(_colourNames.begin(), _colourNames.end(), name) == _colourNames.end())
             _colourNames.push_back(name);
     prepareBowls();
+    _spoon = sceneNode("spoon");
+    _spoonful = sceneNode("spoonInner");
     for (const char* name : {"spoon", "spoonInner", "stick"})
         if (Node* n = sceneNode(name)) n->setVisible(false);
-    if (Node* inner = sceneNode("spoonInner")) {
-        inner->setOpacity(0);
-        inner->setScale(0);
+    if (_spoonful) {
+        _spoonful->setOpacity(0);
+        _spoonful->setScale(0);
     }
-    _currentBowl = -1;
+    if (Node* container = sceneNode("creamcontainer"))
+        _places.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
+    _strokeMinDegrees = kScoopMinDegrees;
+    _strokeMaxDegrees = kScoopMaxDegrees;
+    _digFromSource = kDipFromBowl;
+    _scoopSound = kScrapeSound;
     setCommonSizes({"btn_home", "btn_more", "btn_next", "btn_pre", "btn_camer", "eat_again", "title"});
     return true;
 }
@@ -71,11 +79,11 @@ bool HotchocolatePutCream::init() {
 // is its rectangle shrunk by (100, 80) about its centre, where the spoon's end meets the cream.
 void HotchocolatePutCream::prepareBowls() {
     for (const char* name : kBowlSceneNames)
-        _bowls.emplace_back(sceneNode(name));
+        _sourceNodes.emplace_back(sceneNode(name));
     for (int k = 0; k < kBowls; ++k) {
-        Node* bowl = _bowls[k].get();
+        Node* bowl = _sourceNodes[k].get();
         if (!bowl) {
-            _bowlTargets.emplace_back(ZoPolygon::ZERO);
+            _sources.emplace_back(ZoPolygon::ZERO);
             continue;
         }
         bowl->setName(_colourNames[k]);
@@ -83,7 +91,7 @@ void HotchocolatePutCream::prepareBowls() {
         Rect area = NodeHelper::getNodeRectInWorld(bowl);
         area.origin += Vec2{50, 40};
         area.size = Size{area.size.width - 100, area.size.height - 80};
-        _bowlTargets.emplace_back(ZoRect::create(area));
+        _sources.emplace_back(ZoRect::create(area));
         if (auto* cream = dynamic_cast<Sprite*>(bowl->getChildByName("bowlInner")))
             cream->setTexture("Toast/PNG/toast_4/bowl_mix_" + _colourNames[k] + "2.png");
     }
@@ -99,7 +107,7 @@ void HotchocolatePutCream::onEnterTransitionDidFinish() {
 
 void HotchocolatePutCream::bringInBowl(int k) {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    Node* bowl = _bowls[k].get();
+    Node* bowl = _sourceNodes[k].get();
     const bool last = k == kBowls - 1;
     if (!bowl) {
         if (last) bringInSpoon();
@@ -112,103 +120,45 @@ void HotchocolatePutCream::bringInBowl(int k) {
 }
 
 void HotchocolatePutCream::bringInSpoon() {
-    Node* spoon = sceneNode("spoon");
-    if (!spoon) return;
+    if (!_spoon) return;
     ActionHelper::showBackInOut(
-        spoon, spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(true); }, 1.1f);
-    spoon->setVisible(true);
+        _spoon, _spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(true); }, 1.1f);
+    _spoon->setVisible(true);
 }
 
-// ---- scooping from a bowl ---------------------------------------------------
+// ---- scooping, carrying and dropping ----------------------------------------
 
-void HotchocolatePutCream::startScooping(bool withPrompt) {
-    Node* spoon = sceneNode("spoon");
-    if (!spoon) return;
-    TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
-    spoon->addComponent(drag);
-    drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
-    if (withPrompt && _prompt) {
-        const Vec2 at = promptPlace(spoon->convertToWorldSpaceAR({0, 0}));
-        ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
-    }
-}
-
-void HotchocolatePutCream::get(ZoComponent* component, OperateListner* listener) {
-    stopPrompt();
-    auto* drag = dynamic_cast<TouchMoveComponent*>(component);
-    const Vec2* stroke = listener->getData().get<Vec2>();
-    if (!drag || !stroke) return;
-    for (int k = 0; k < kBowls; ++k) {
-        if (isEmpty(k)) continue;
-        drag->setTarget(_bowlTargets[k].get());
-        if (drag->checkInlimit() && SpoonScoop::isScoopStroke(*stroke, kScoopMinDegrees, kScoopMaxDegrees)) {
-            scoop(drag, k);
-            return;
-        }
-    }
-}
-
-void HotchocolatePutCream::scoop(TouchMoveComponent* drag, int k) {
-    _currentBowl = k;
-    drag->setEnabled(false);
+void HotchocolatePutCream::scooping(int k) {
     _studioLayer->changeNode("spoonInner", "Toast/PNG/toast_5/spoon_" + _colourNames[k] + ".png");
-    Node* spoon = sceneNode("spoon");
-    Node* bowl = _bowls[k].get();
-    const Vec2 p = inParentOf(spoon, bowl->convertToWorldSpace({0, 0}) + kDipFromBowl);
-    SpoonScoop::dig(
-        spoon, p, [] { SoundPlayer::getInstance()->playEffect(kScrapeSound); }, [this] { startCarrying(); });
-    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::fill(inner);
-    Node* cream = bowl->getChildByName("bowlInner");
+    Node* cream = _sourceNodes[k]->getChildByName("bowlInner");
     if (!cream) return;
     // Two spoonfuls take a full bowl's cream below 0.7 of its size: then the bowl is empty.
     cream->runAction(Sequence::create(DelayTime::create(0.6), ScaleTo::create(0.4, cream->getScale() - 0.25f),
                                       CallFunc::create([this, k, cream] {
                                           if (cream->getScale() >= 0.7f) return;
                                           cream->setVisible(false);
-                                          _bowlTargets[k] = ZoPolygon::ZERO;
+                                          _sources[k] = ZoPolygon::ZERO;
                                       })));
     cream->runAction(Sequence::create(DelayTime::create(0.6), MoveBy::create(0.4, {0, -20})));
 }
 
-// ---- carrying the spoonful to the cup ---------------------------------------
-
-void HotchocolatePutCream::startCarrying() {
-    Node* spoon = sceneNode("spoon");
-    Node* container = sceneNode("creamcontainer");
-    removeSpoonDrag();
-    if (!spoon || !container) return;
-    TouchMoveComponent* drag = SpoonScoop::carryingDrag(NodeHelper::getNodeRectInWorld(container));
-    spoon->addComponent(drag);
-    drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    if (_prompt)
-        ActionHelper::runBezierMoveHideAction(_prompt.get(),
-                                              promptPlace(spoon->convertToWorldSpaceAR({0, 0})),
-                                              promptPlace(container->convertToWorldSpaceAR({0, 0})), 1.3f);
-}
-
-void HotchocolatePutCream::put(ZoComponent* component, OperateListner*) {
-    component->setEnabled(false);
+void HotchocolatePutCream::moveToDrop(int) {
     sendBowlsAway(false);
-    stopPrompt();
-    Node* spoon = sceneNode("spoon");
     Node* container = sceneNode("creamcontainer");
     Node* cream = _studioLayer->getNodeByName(creamName(_creamsPut));
-    if (!spoon || !container || !cream) return;
-    if (spoon->getParent()) spoon->getParent()->reorderChild(spoon, 2);
-    const Vec2 q = inParentOf(spoon, container->convertToWorldSpace(cream->getPosition() + kDropFromCream)) +
+    if (!container || !cream) return;
+    if (_spoon->getParent()) _spoon->getParent()->reorderChild(_spoon, 2);
+    const Vec2 q = inParentOf(_spoon, container->convertToWorldSpace(cream->getPosition() + kDropFromCream)) +
                    kDropSpoonOffset;
-    spoon->runAction(MoveTo::create(0.5, q));
-    spoon->runAction(RotateTo::create(0.5, kDropRotation));
-    ActionHelper::delayFunc(0.5f, this, [this] { dropCream(); });
+    _spoon->runAction(MoveTo::create(0.5, q));
+    _spoon->runAction(RotateTo::create(0.5, kDropRotation));
 }
 
-void HotchocolatePutCream::dropCream() {
-    SoundPlayer::getInstance()->playEffect(kDropSound);
-    if (Node* inner = sceneNode("spoonInner")) SpoonScoop::empty(inner);
+void HotchocolatePutCream::dropped(int) {
     Node* cream = _studioLayer->getNodeByName(creamName(_creamsPut));
     if (!cream) return;
-    if (auto* picture = dynamic_cast<Sprite*>(cream); picture && _currentBowl >= 0)
-        picture->setTexture("Hotchocolate/PNG/chocolate_5/cup_" + _colourNames[_currentBowl] + ".png");
+    if (auto* picture = dynamic_cast<Sprite*>(cream); picture && _currentSource >= 0)
+        picture->setTexture("Hotchocolate/PNG/chocolate_5/cup_" + _colourNames[_currentSource] + ".png");
     // The layer grows in where it lies.
     SpoonScoop::land(cream, cream->getPosition(), [this, cream] { creamPlaced(cream); });
 }
@@ -222,7 +172,7 @@ void HotchocolatePutCream::creamPlaced(Node* cream) {
     bool creamLeft = false;
     for (int k = 0; k < kBowls; ++k)
         creamLeft = creamLeft || !isEmpty(k);
-    if (Node* spoon = sceneNode("spoon"); spoon && creamLeft) spoon->runAction(RotateTo::create(0.5, 0));
+    if (creamLeft) _spoon->runAction(RotateTo::create(0.5, 0));
     if (Node* cup = sceneNode("cup")) {
         const float s = cup->getScale();
         cup->runAction(Sequence::create(ScaleTo::create(0.5, s * 1.07f), ScaleTo::create(0.5, s)));
@@ -235,25 +185,20 @@ void HotchocolatePutCream::creamPlaced(Node* cream) {
             gotoNext();
             return;
         }
-        removeSpoonDrag();
-        startScooping(false);
+        scoopAgain(false);
     });
 }
 
 void HotchocolatePutCream::sendBowlsAway(bool all) {
     Node* cup = sceneNode("cup");
     for (int k = 0; k < kBowls; ++k) {
-        Node* bowl = _bowls[k].get();
+        Node* bowl = _sourceNodes[k].get();
         if (!bowl || !bowl->getParent() || (!all && !isEmpty(k))) continue;
         bowl->getParent()->reorderChild(bowl, 10);
         const bool left = cup && bowl->getPositionX() < cup->getPositionX();
         ActionHelper::hide(bowl, left ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT, nullptr, true,
                            0.8f);
     }
-}
-
-void HotchocolatePutCream::removeSpoonDrag() {
-    if (Node* spoon = sceneNode("spoon")) spoon->removeComponent(kDragName);
 }
 
 // ---- stirring ---------------------------------------------------------------
@@ -301,13 +246,10 @@ void HotchocolatePutCream::startStirring() {
     }
     stick->setCascadeOpacityEnabled(false);
     stick->addComponent(drag);
-    drag->addListners(ComponentTouchMove,
-                      [this, drag](ZoComponent*, OperateListner*) { stirring(drag->checkInlimit(), drag); });
-    for (const std::string& stop : {ComponentTouchEnd, ComponentTouchCancle, ComponentTouchMoveStand})
-        drag->addListners(stop, [this, drag](ZoComponent*, OperateListner*) {
-            drag->stopSound();
-            stirring(false, nullptr);
-        });
+    Stirring::listen(drag, {.progress = [this](bool on) { setCreamsRunning(on); },
+                            .ripple = {},
+                            .pose = [this](bool stirring) { showStirringStick(stirring); },
+                            .stirred = [this] { stopPrompt(); }});
     if (_prompt) {
         _prompt->setPosition(promptPlace(container->convertToWorldSpaceAR({0, 0}) + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
@@ -316,20 +258,15 @@ void HotchocolatePutCream::startStirring() {
     }
 }
 
-// While the stick moves inside the cup the stirring picture shows and every fade runs; otherwise
-// the stick rests and every fade holds where it is.
-void HotchocolatePutCream::stirring(bool inCup, TouchMoveComponent* drag) {
-    if (inCup) {
-        stopPrompt();
-        if (drag) drag->playSound();
-    }
-    setCreamsRunning(inCup);
+// While the stick stirs inside the cup its stirring picture shows instead of the stick.
+void HotchocolatePutCream::showStirringStick(bool stirring) {
     Node* stick = sceneNode("stick");
-    if (Node* stirringPose = stick ? stick->getChildByName("opreating") : nullptr)
-        stirringPose->setOpacity(inCup ? 255 : 0);
-    if (stick) stick->setOpacity(inCup ? 0 : 255);
+    if (!stick) return;
+    if (Node* stirringPose = stick->getChildByName("opreating")) stirringPose->setOpacity(stirring ? 255 : 0);
+    stick->setOpacity(stirring ? 0 : 255);
 }
 
+// Every fade of the cream layers and the stirring pictures runs only while the stick stirs.
 void HotchocolatePutCream::setCreamsRunning(bool running) {
     for (Node* picture : _creamPictures)
         running ? picture->resume() : picture->pause();

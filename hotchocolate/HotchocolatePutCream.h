@@ -3,24 +3,18 @@
 // mixing pictures; at the end the cup jumps to the middle and the page turns to the decoration.
 #pragma once
 
-#include "common/components/OperateListner.h"
-#include "common/components/ZoPolygon.h"
-#include "common/frame/BaseStepLayer.h"
+#include "common/spoon/SpoonStepLayer.h"
 
 #include <string>
 #include <vector>
 
-class TouchMoveComponent;
-class ZoComponent;
-
-class HotchocolatePutCream : public BaseStepLayer {
+class HotchocolatePutCream : public SpoonStepLayer {
     DYN_DECLARE_CLASS(HotchocolatePutCream)
 
 public:
     static constexpr const char* kFile = "Hotchocolate/PutCream.csb";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
     static constexpr const char* kScrapeSound = "sound/scrape_ice.mp3";
-    static constexpr const char* kDropSound = "sound/add.mp3";
     static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
     static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr int kBowls = 3;
@@ -37,20 +31,14 @@ public:
     void onEnterTransitionDidFinish() override;
     void touchEnd(eng::ui::Widget*) override {}
 
-    // A move of the spoon while scooping: scoops from the first bowl with cream that the stroke
-    // goes down and to the left in.
-    void get(ZoComponent* component, OperateListner* listener);
-    // The full spoon released over the cup.
-    void put(ZoComponent* component, OperateListner* listener);
     // After the third spoonful: the stick comes in for the stirring.
     void gotoNext();
 
     const std::vector<std::string>& getColourNames() const { return _colourNames; }
-    ZoPolygon* getBowlTarget(int k) const { return _bowlTargets.at(k).get(); }
-    int getCurrentBowl() const { return _currentBowl; }
+    ZoPolygon* getBowlTarget(int k) const { return _sources.at(k).get(); }
     int getCreamsPut() const { return _creamsPut; }
     const std::vector<eng::Node*>& getCreamPictures() const { return _creamPictures; }
-    eng::Node* getBowl(int k) const { return _bowls.at(k).get(); }
+    eng::Node* getBowl(int k) const { return _sourceNodes.at(k).get(); }
 
 protected:
     HotchocolatePutCream() = default;
@@ -60,28 +48,26 @@ protected:
     // Entry: the bowls arc in one after the other, then the spoon slides in.
     void bringInBowl(int k);
     void bringInSpoon();
-    void startScooping(bool withPrompt);
-    void scoop(TouchMoveComponent* drag, int k);
-    void startCarrying();
-    void dropCream();
+    // The spoonful takes the bowl's colour; two spoonfuls empty a bowl.
+    void scooping(int k) override;
+    eng::Node* carryPromptTarget() const override { return sceneNode("creamcontainer"); }
+    // The bowls with no cream left leave; the spoon goes over the next cream layer.
+    void moveToDrop(int k) override;
+    // The next cream layer grows in, in the colour of the bowl last scooped.
+    void dropped(int k) override;
     void creamPlaced(eng::Node* cream);
     // Bowls with no cream left (all of them, with `all`) leave to the nearer side.
     void sendBowlsAway(bool all);
     void startStirring();
-    void stirring(bool inCup, TouchMoveComponent* drag);
+    void showStirringStick(bool stirring);
     void stirringComplete();
     void goToDecoration();
 
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }
-    bool isEmpty(int k) const { return _bowlTargets[k].get() == ZoPolygon::ZERO; }
-    void removeSpoonDrag();
+    bool isEmpty(int k) const { return isSourceEmpty(k); }
     void setCreamsRunning(bool running);
 
     std::vector<std::string> _colourNames;
-    std::vector<eng::RefPtr<ZoPolygon>> _bowlTargets;
-    int _currentBowl = -1;
     int _creamsPut = 0;
     std::vector<eng::Node*> _creamPictures; // the cream layers and the stirring pictures; not owned
-    // The bowls as found at set-up (their names change to the colours'); kept while they may leave.
-    std::vector<eng::RefPtr<eng::Node>> _bowls;
 };

@@ -1,6 +1,5 @@
 #include "toast/ToastPourInBowl.h"
 
-#include "common/components/TouchMoveComponent.h"
 #include "common/frame/Navigation.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
@@ -31,6 +30,13 @@ bool ToastPourInBowl::init() {
         inner->setScale(0);
     }
     clipMixture();
+    _spoon = _studioLayer->getNodeByName("spoon");
+    _spoonful = _studioLayer->getNodeByName("spoonInner");
+    Node* bigBowl = _studioLayer->getNodeByName("bigbowl");
+    _sourceNodes.emplace_back(bigBowl);
+    _sources.emplace_back(ZoRect::create(bigBowl ? NodeHelper::getNodeRectInWorld(bigBowl) : Rect()));
+    if (Node* small = _studioLayer->getNodeByName("smallbowl"))
+        _places.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(small)));
     setCommonSizes({"btn_home", "btn_more"});
     return true;
 }
@@ -80,74 +86,28 @@ void ToastPourInBowl::bringSmallBowlAndSpoon() {
         small->setVisible(true);
     }
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    if (Node* spoon = _studioLayer->getNodeByName("spoon")) {
+    if (_spoon) {
         ActionHelper::showBezier(
-            spoon, spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(); }, 1.25f);
-        spoon->setVisible(true);
+            _spoon, _spoon->getPosition(), ActionHelper::SHOW_RIGHT, [this] { startScooping(true); }, 1.25f);
+        _spoon->setVisible(true);
     }
 }
 
-// ---- scooping ------------------------------------------------------------------------------------
+// ---- scooping, carrying and emptying ----------------------------------------------------------------
 
-void ToastPourInBowl::startScooping() {
-    Node* spoon = _studioLayer->getNodeByName("spoon");
-    if (!spoon) return;
-    TouchMoveComponent* scoop = SpoonScoop::scoopingDrag();
-    scoop->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("bigbowl"))));
-    scoop->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
-    spoon->addComponent(scoop);
-    if (_prompt) {
-        const Vec2 from = promptPlace(spoon->getParent()->convertToWorldSpace(spoon->getPosition()));
-        ActionHelper::runMoveHideAction(_prompt, from, from - Vec2{25, 25}, 0.8f);
-    }
-}
-
-void ToastPourInBowl::get(ZoComponent* component, OperateListner* listener) {
-    auto* scoop = dynamic_cast<TouchMoveComponent*>(component);
-    const Vec2* move = listener->getData().get<Vec2>();
-    if (!scoop || !move || !scoop->checkInlimit() || !SpoonScoop::isScoopStroke(*move)) return;
-    stopPrompt();
-    scoop->setEnabled(false);
-    Node* spoon = scoop->getOwner();
-    RefPtr<ZoComponent> sound(scoop);
-    SpoonScoop::dig(
-        spoon, spoon->getPosition(), [sound] { sound->playSound(); }, [this] { startCarrying(); });
-    if (Node* inner = _studioLayer->getNodeByName("spoonInner")) SpoonScoop::fill(inner);
+void ToastPourInBowl::scooping(int) {
     if (Node* mixture = _studioLayer->getNodeByName("inBigBowl"))
         mixture->runAction(Sequence::create(DelayTime::create(0.6), MoveBy::create(0.4, {0, -kSink})));
 }
 
-// ---- carrying and emptying -------------------------------------------------------------------------
-
-void ToastPourInBowl::startCarrying() {
-    Node* spoon = _studioLayer->getNodeByName("spoon");
-    Node* small = _studioLayer->getNodeByName("smallbowl");
-    if (!spoon || !small) return;
-    spoon->removeComponent("TouchMoveComponent");
-    TouchMoveComponent* carry = SpoonScoop::carryingDrag(NodeHelper::getNodeRectInWorld(small));
-    carry->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    spoon->addComponent(carry);
-    if (_prompt)
-        ActionHelper::runBezierMoveHideAction(
-            _prompt, promptPlace(spoon->getParent()->convertToWorldSpace(spoon->getPosition())),
-            promptPlace(_studioLayer->getPosinWord("smallbowl")), 1.3f);
-}
-
-void ToastPourInBowl::put(ZoComponent* component, OperateListner*) {
-    component->setEnabled(false);
-    stopPrompt();
-    Node* spoon = component->getOwner();
-    if (!spoon) return;
-    spoon->setLocalZOrder(2);
+void ToastPourInBowl::moveToDrop(int) {
+    _spoon->setLocalZOrder(2);
     RefPtr<FrameStatus> pose(FrameStatus::create("spoon"));
     pose->setSearchAction(_studioLayer->getAction());
-    if (FiniteTimeAction* toBowl = pose->createAction(0.5f, "putPos")) spoon->runAction(toBowl);
-    ActionHelper::delayFunc(0.5f, this, [this] { emptySpoon(); });
+    if (FiniteTimeAction* toBowl = pose->createAction(0.5f, "putPos")) _spoon->runAction(toBowl);
 }
 
-void ToastPourInBowl::emptySpoon() {
-    SoundPlayer::getInstance()->playEffect(kAddSound);
-    if (Node* inner = _studioLayer->getNodeByName("spoonInner")) SpoonScoop::empty(inner);
+void ToastPourInBowl::dropped(int) {
     Node* portion = _studioLayer->getNodeByName("insmallBowl");
     Node* bowl = portion ? portion->getParent() : nullptr;
     if (!bowl) {
@@ -171,11 +131,9 @@ void ToastPourInBowl::spoonfulPlaced() {
                                     {small->getContentSize().width / 2, small->getContentSize().height / 2}));
     }
     SoundPlayer::getInstance()->playEffect(kSuccessSound);
-    if (Node* spoon = _studioLayer->getNodeByName("spoon")) {
-        RefPtr<FrameStatus> pose(FrameStatus::create("spoon"));
-        pose->setSearchAction(_studioLayer->getAction());
-        if (FiniteTimeAction* back = pose->createAction(0.5f, "getPos")) spoon->runAction(back);
-    }
+    RefPtr<FrameStatus> pose(FrameStatus::create("spoon"));
+    pose->setSearchAction(_studioLayer->getAction());
+    if (FiniteTimeAction* back = pose->createAction(0.5f, "getPos")) _spoon->runAction(back);
     ActionHelper::delayFunc(1.0f, this, [this] { sendSmallBowlAround(); });
 }
 
@@ -192,11 +150,8 @@ void ToastPourInBowl::sendSmallBowlAround() {
             ActionHelper::showBezier(
                 small, home, ActionHelper::SHOW_RIGHT,
                 [this] {
-                    if (Node* spoon = _studioLayer->getNodeByName("spoon")) {
-                        spoon->setLocalZOrder(0);
-                        spoon->removeComponent("TouchMoveComponent");
-                    }
-                    startScooping();
+                    _spoon->setLocalZOrder(0);
+                    scoopAgain(true);
                 },
                 1.25f);
             small->setVisible(true);
@@ -207,8 +162,7 @@ void ToastPourInBowl::sendSmallBowlAround() {
 // ---- the ending ----------------------------------------------------------------------------------------
 
 void ToastPourInBowl::finish() {
-    if (Node* spoon = _studioLayer->getNodeByName("spoon"))
-        ActionHelper::hide(spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
+    if (_spoon) ActionHelper::hide(_spoon, ActionHelper::SHOW_RIGHT, nullptr, true, 0.8f);
     if (particleLayer* party = particleLayer::create()) addChild(party);
     ActionHelper::delayFunc(1.8f, this, [this] {
         if (Node* mixture = _studioLayer->findNode("inBigBowlParent")) mixture->setVisible(false);

@@ -5,19 +5,14 @@
 // to colouring through the advertisement overlay.
 #pragma once
 
-#include "common/frame/BaseStepLayer.h"
+#include "common/spoon/SpoonStepLayer.h"
 
-class OperateListner;
-class TouchMoveComponent;
-class ZoComponent;
-
-class ToastPourInBowl : public BaseStepLayer {
+class ToastPourInBowl : public SpoonStepLayer {
     DYN_DECLARE_CLASS(ToastPourInBowl)
 
 public:
     static constexpr const char* kFile = "Toast/PourInBowl.csb";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-    static constexpr const char* kAddSound = "sound/add.mp3";
     static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
     static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr int kSpoonfuls = 5;
@@ -31,20 +26,18 @@ public:
     void onEnterTransitionDidFinish() override;
     void touchEnd(eng::ui::Widget*) override {}
 
-    // A move of the spoon while it waits to scoop.
-    void get(ZoComponent* component, OperateListner* listener);
-    // The full spoon released over the small bowl.
-    void put(ZoComponent* component, OperateListner* listener);
-
     int getSpoonfuls() const { return _spoonfuls; }
 
 protected:
     ToastPourInBowl() = default;
     void clipMixture();
     void bringSmallBowlAndSpoon();
-    void startScooping();
-    void startCarrying();
-    void emptySpoon();
+    // The big bowl's mixture sinks as the spoon fills.
+    void scooping(int) override;
+    eng::Node* carryPromptTarget() const override { return _studioLayer->getNodeByName("smallbowl"); }
+    void moveToDrop(int) override;
+    // The portion lands in the small bowl.
+    void dropped(int) override;
     void spoonfulPlaced();
     void sendSmallBowlAround();
     void finish();

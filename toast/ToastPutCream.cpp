@@ -1,6 +1,5 @@
 #include "toast/ToastPutCream.h"
 
-#include "common/components/TouchMoveComponent.h"
 #include "common/components/ZoPolygon.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/Navigation.h"
@@ -32,27 +31,27 @@ constexpr float kMarginX = 90, kMarginBottom = 75, kMarginTop = 100;
 
 bool ToastPutCream::init() {
     if (!BaseStepLayer::init()) return false;
-    _leaving = false;
     _creamsPut = 0;
     if (!loadStudio(kFile)) return false;
     _colourNames = {"blue", "green", "purple", "red", "yellow"};
     for (const std::string& colour : _colourNames) {
         Node* bowl = _studioLayer->getNodeByName(colour);
         if (bowl) bowl->setVisible(false);
-        _bowls.emplace_back(bowl);
-        _bowlTargets.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(bowl)));
+        _sourceNodes.emplace_back(bowl);
+        _sources.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(bowl)));
     }
+    _digFromSource = kDipFromBowl;
     _spoon = _studioLayer->getNodeByName("spoon");
-    _spoonInner = _studioLayer->getNodeByName("spoonInner");
+    _spoonful = _studioLayer->getNodeByName("spoonInner");
     _container = _studioLayer->getNodeByName("creamcontainer");
-    for (Node* node : {_spoon.get(), _spoonInner.get(), _studioLayer->getNodeByName("toast"),
-                       _studioLayer->getNodeByName("btn_next")})
+    Node* toast = _studioLayer->getNodeByName("toast");
+    if (toast) _places.emplace_back(ZoRect::create(NodeHelper::getNodeRectInWorld(toast)));
+    for (Node* node : {_spoon.get(), _spoonful.get(), toast, _studioLayer->getNodeByName("btn_next")})
         if (node) node->setVisible(false);
-    if (_spoonInner) {
-        _spoonInner->setOpacity(0);
-        _spoonInner->setScale(0);
+    if (_spoonful) {
+        _spoonful->setOpacity(0);
+        _spoonful->setScale(0);
     }
-    _currentBowl = -1;
     setCommonSizes({"btn_home", "btn_more", "btn_next"});
     if (Node* next = _studioLayer->getNodeByName("btn_next"))
         next->setPosition(next->getPosition() + Vec2{0, 15});
@@ -72,11 +71,11 @@ void ToastPutCream::onEnterTransitionDidFinish() {
 }
 
 void ToastPutCream::bringBowls() {
-    for (std::size_t k = 0; k < _bowls.size(); ++k) {
+    for (std::size_t k = 0; k < _sourceNodes.size(); ++k) {
         ActionHelper::delayFunc(k * 0.35f + 0.5f, this, [this, k] {
             SoundPlayer::getInstance()->playEffect(kFlyInSound);
-            Node* bowl = _bowls[k].get();
-            const bool last = k + 1 == _bowls.size();
+            Node* bowl = _sourceNodes[k].get();
+            const bool last = k + 1 == _sourceNodes.size();
             ActionHelper::Callback arrived;
             if (last)
                 arrived = [this] {
@@ -97,89 +96,30 @@ void ToastPutCream::bringBowls() {
     }
 }
 
-// ---- scooping ------------------------------------------------------------------------------------
-
-void ToastPutCream::startScooping(bool withPrompt) {
-    // Once the step is ending the spoon is on its way out (or gone): no new scoop starts on it.
-    if (_leaving || !_spoon) return;
-    TouchMoveComponent* scoop = SpoonScoop::scoopingDrag();
-    scoop->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
-    _spoon->addComponent(scoop);
-    if (withPrompt && _prompt) {
-        const Vec2 from = promptPlace(_spoon->getParent()->convertToWorldSpace(_spoon->getPosition()));
-        ActionHelper::runMoveHideAction(_prompt, from, from - Vec2{25, 25}, 0.8f);
-    }
-}
-
-bool ToastPutCream::isBowlEmpty(std::size_t k) const {
-    return k < _bowlTargets.size() && _bowlTargets[k].get() == ZoPolygon::ZERO;
-}
+// ---- scooping, carrying and dropping ----------------------------------------------------------------
 
 bool ToastPutCream::allBowlsEmpty() const {
-    for (std::size_t k = 0; k < _bowlTargets.size(); ++k)
-        if (!isBowlEmpty(k)) return false;
+    for (std::size_t k = 0; k < _sources.size(); ++k)
+        if (!isSourceEmpty(k)) return false;
     return true;
 }
 
-void ToastPutCream::get(ZoComponent* component, OperateListner* listener) {
-    stopPrompt();
-    auto* scoop = dynamic_cast<TouchMoveComponent*>(component);
-    const Vec2* move = listener->getData().get<Vec2>();
-    if (!scoop || !move) return;
-    for (std::size_t k = 0; k < _bowlTargets.size(); ++k) {
-        if (isBowlEmpty(k)) continue;
-        scoop->setTarget(_bowlTargets[k].get());
-        if (scoop->checkInlimit() && SpoonScoop::isScoopStroke(*move)) {
-            scoopFrom(k, scoop);
-            return;
-        }
-    }
+void ToastPutCream::scooping(int k) {
+    if (_spoonful) _studioLayer->changeNode(_spoonful->getName(), kSpoonPicture + _colourNames[k] + ".png");
+    Node* spread = _sourceNodes[k] ? _sourceNodes[k]->getChildByName("bowlInner") : nullptr;
+    if (!spread) return;
+    const float s = spread->getScale();
+    spread->runAction(Sequence::create(DelayTime::create(0.6), ScaleTo::create(0.4, s - kScoopShrink),
+                                       CallFunc::create([this, k, spread] {
+                                           if (spread->getScale() >= kEmptyBelow) return;
+                                           spread->setVisible(false);
+                                           _sources[k] = ZoPolygon::ZERO; // the bowl is empty
+                                       })));
 }
 
-void ToastPutCream::scoopFrom(std::size_t k, ZoComponent* drag) {
-    _currentBowl = static_cast<int>(k);
-    drag->setEnabled(false);
-    if (_spoonInner)
-        _studioLayer->changeNode(_spoonInner->getName(), kSpoonPicture + _colourNames[k] + ".png");
-    if (Node* bowl = _bowls[k].get()) {
-        const Vec2 dip =
-            _spoon->getParent()->convertToNodeSpace(bowl->convertToWorldSpace({0, 0}) + kDipFromBowl);
-        RefPtr<ZoComponent> sound(drag);
-        SpoonScoop::dig(
-            _spoon, dip, [sound] { sound->playSound(); }, [this] { startCarrying(); });
-        if (Node* spread = bowl->getChildByName("bowlInner")) {
-            const float s = spread->getScale();
-            spread->runAction(Sequence::create(DelayTime::create(0.6), ScaleTo::create(0.4, s - kScoopShrink),
-                                               CallFunc::create([this, k, spread] {
-                                                   if (spread->getScale() >= kEmptyBelow) return;
-                                                   spread->setVisible(false);
-                                                   _bowlTargets[k] = ZoPolygon::ZERO; // the bowl is empty
-                                               })));
-        }
-    }
-    if (_spoonInner) SpoonScoop::fill(_spoonInner);
-}
-
-// ---- carrying and dropping -------------------------------------------------------------------------
-
-void ToastPutCream::startCarrying() {
-    if (_leaving || !_spoon) return;
-    _spoon->removeComponent("TouchMoveComponent");
-    Node* toast = _studioLayer->getNodeByName("toast");
-    TouchMoveComponent* carry = SpoonScoop::carryingDrag(NodeHelper::getNodeRectInWorld(toast));
-    carry->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    _spoon->addComponent(carry);
-    if (_prompt && toast)
-        ActionHelper::runBezierMoveHideAction(
-            _prompt, promptPlace(_spoon->getParent()->convertToWorldSpace(_spoon->getPosition())),
-            promptPlace(_studioLayer->getPosinWord("toast")), 1.3f);
-}
-
-void ToastPutCream::put(ZoComponent* component, OperateListner*) {
-    component->setEnabled(false);
+void ToastPutCream::moveToDrop(int) {
     sendEmptyBowlsAway();
-    stopPrompt();
-    if (!_spoon || !_container) return;
+    if (!_container) return;
     _spoon->setLocalZOrder(2);
 
     const Size size = _container->getContentSize();
@@ -192,20 +132,20 @@ void ToastPutCream::put(ZoComponent* component, OperateListner*) {
         q.y = kMarginBottom;
     else if (q.y > size.height - kMarginTop)
         q.y = size.height - kMarginTop;
+    _dropPlace = q;
 
     const Vec2 target =
         _spoon->getParent()->convertToNodeSpace(_container->convertToWorldSpace(q - Vec2{155, 138})) +
         Vec2{162.21f, 205};
     _spoon->runAction(MoveTo::create(0.5, target));
     _spoon->runAction(RotateTo::create(0.5, -15.75f));
-    ActionHelper::delayFunc(0.5f, this, [this, q] { dropSpread(q); });
 }
 
 void ToastPutCream::sendEmptyBowlsAway() {
     Node* toast = _studioLayer->getNodeByName("toast");
-    for (std::size_t k = 0; k < _bowls.size(); ++k) {
-        Node* bowl = _bowls[k].get();
-        if (!isBowlEmpty(k) || !bowl || !bowl->getParent()) continue;
+    for (std::size_t k = 0; k < _sourceNodes.size(); ++k) {
+        Node* bowl = _sourceNodes[k].get();
+        if (!isSourceEmpty(k) || !bowl || !bowl->getParent()) continue;
         bowl->setLocalZOrder(10);
         const bool left = toast && bowl->getPositionX() < toast->getPositionX();
         ActionHelper::hide(bowl, left ? ActionHelper::SHOW_LEFT : ActionHelper::SHOW_RIGHT, nullptr, true,
@@ -213,18 +153,17 @@ void ToastPutCream::sendEmptyBowlsAway() {
     }
 }
 
-void ToastPutCream::dropSpread(Vec2 place) {
-    SoundPlayer::getInstance()->playEffect(kAddSound);
-    if (_spoonInner) SpoonScoop::empty(_spoonInner);
-    const std::string& colour = _colourNames[std::max(_currentBowl, 0)];
+void ToastPutCream::dropped(int) {
+    if (!_container) return;
+    const std::string& colour = _colourNames[std::max(_currentSource, 0)];
     Sprite* patch = Sprite::create(kPatchPicture + colour + ".png");
     if (!patch) {
         spreadPlaced();
         return;
     }
-    patch->setPosition(place);
+    patch->setPosition(_dropPlace);
     _container->addChild(patch); // above the earlier patches
-    SpoonScoop::land(patch, place, [this] { spreadPlaced(); });
+    SpoonScoop::land(patch, _dropPlace, [this] { spreadPlaced(); });
 }
 
 void ToastPutCream::spreadPlaced() {
@@ -247,9 +186,7 @@ void ToastPutCream::spreadPlaced() {
             gotoNext();
             return;
         }
-        if (_leaving) return; // the next button was tapped meanwhile: the spoon is leaving
-        if (_spoon) _spoon->removeComponent("TouchMoveComponent");
-        startScooping(false);
+        scoopAgain(false); // nothing once the next button has been tapped meanwhile
     });
 }
 
@@ -260,8 +197,8 @@ void ToastPutCream::touchEnd(ui::Widget* widget) {
 }
 
 void ToastPutCream::gotoNext() {
-    if (_leaving) return;
-    _leaving = true;
+    if (_spoonGone) return;
+    _spoonGone = true;
     _studioLayer->setIsChange(true);
     stopPrompt();
     if (_spoon) {

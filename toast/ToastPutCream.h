@@ -5,22 +5,17 @@
 // the step: the spread is saved as the hand-over picture and the scene fades to the sprinkles.
 #pragma once
 
-#include "common/components/ZoPolygon.h"
-#include "common/frame/BaseStepLayer.h"
+#include "common/spoon/SpoonStepLayer.h"
 
 #include <string>
 #include <vector>
 
-class OperateListner;
-class ZoComponent;
-
-class ToastPutCream : public BaseStepLayer {
+class ToastPutCream : public SpoonStepLayer {
     DYN_DECLARE_CLASS(ToastPutCream)
 
 public:
     static constexpr const char* kFile = "Toast/PutCream.csb";
     static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-    static constexpr const char* kAddSound = "sound/add.mp3";
     static constexpr const char* kSuccessSound = "sound/general/draw_success.mp3";
     static constexpr const char* kSparkle = "particles/decorateParticle.plist";
     static constexpr const char* kSpoonPicture = "Toast/PNG/toast_5/spoon_"; // + colour + ".png"
@@ -37,40 +32,33 @@ public:
     void onEnterTransitionDidFinish() override;
     void touchEnd(eng::ui::Widget* widget) override;
 
-    // A move of the spoon while it waits to scoop.
-    void get(ZoComponent* component, OperateListner* listener);
-    // The full spoon released over the toast.
-    void put(ZoComponent* component, OperateListner* listener);
     // Starts leaving the step (once).
     void gotoNext();
 
     const std::vector<std::string>& getColourNames() const { return _colourNames; }
     // Whether bowl k has been scooped empty.
-    bool isBowlEmpty(std::size_t k) const;
-    int getCurrentBowl() const { return _currentBowl; }
+    bool isBowlEmpty(std::size_t k) const { return isSourceEmpty(k); }
     int getCreamsPut() const { return _creamsPut; }
-    bool isLeaving() const { return _leaving; }
+    bool isLeaving() const { return _spoonGone; }
 
 protected:
     ToastPutCream() = default;
     void bringBowls();
-    void startScooping(bool withPrompt);
-    void scoopFrom(std::size_t k, ZoComponent* drag);
-    void startCarrying();
+    // The spoonful takes the bowl's colour and the bowl's spread shrinks.
+    void scooping(int k) override;
+    eng::Node* carryPromptTarget() const override { return _studioLayer->getNodeByName("toast"); }
+    // The bowls with no spread left leave; the spoon goes over where the spread will land.
+    void moveToDrop(int) override;
+    // A patch of the colour last scooped lands on the toast.
+    void dropped(int) override;
     void sendEmptyBowlsAway();
-    void dropSpread(eng::Vec2 place);
     void spreadPlaced();
     void saveAndLeave();
     bool allBowlsEmpty() const;
 
     std::vector<std::string> _colourNames;
-    std::vector<eng::RefPtr<ZoPolygon>> _bowlTargets;
-    // The nodes the step keeps working on, also after it has sent them away.
-    std::vector<eng::RefPtr<eng::Node>> _bowls;
-    eng::RefPtr<eng::Node> _spoon;
-    eng::RefPtr<eng::Node> _spoonInner;
     eng::RefPtr<eng::Node> _container;
-    int _currentBowl = -1;
+    // Where the next spread lands, in the container's space.
+    eng::Vec2 _dropPlace;
     int _creamsPut = 0;
-    bool _leaving = false;
 };

@@ -41,3 +41,21 @@ eng::EventListener* TouchComponent::createLis() {
     _dispatcher->addEventListenerWithSceneGraphPriority(l, _anchorNode);
     return l;
 }
+
+void TouchComponent::watchStand(const eng::Vec2& location) {
+    if (_standWatched && location.distance(_standFrom) <= kStandDistance) return;
+    _standFrom = location;
+    _standWatched = true;
+    unSchedule(zo_selector(TouchComponent::standCheck)); // the wait starts again from here
+    scheduleOnce(zo_selector(TouchComponent::standCheck), kStandDelay);
+}
+
+void TouchComponent::stopWatchingStand() {
+    _standWatched = false;
+    unSchedule(zo_selector(TouchComponent::standCheck));
+}
+
+void TouchComponent::standCheck(float) {
+    _standWatched = false;
+    dispatcherEvent(ComponentTouchMoveStand);
+}

@@ -24,7 +24,22 @@ class TouchComponent : public ZoComponent {
     eng::EventListener* createLis() override;
     void onAdd() override { ZoComponent::onAdd(); }
 
+    // A finger stands when it stays within this many points of one place for this long.
+    static constexpr float kStandDistance = 4.0f;
+    static constexpr float kStandDelay = 0.4f;
+
 protected:
     TouchComponent() = default;
+    // The finger is at `location` (world): a stand ("ComponentTouchMoveStand") is reported once it
+    // has stayed within kStandDistance of where the wait began for kStandDelay; a finger that goes
+    // farther starts the wait anew from where it is. Judged by the distance over the wait, not
+    // move by move, so a finger moving slowly in many small steps is never taken for still.
+    void watchStand(const eng::Vec2& location);
+    // No stand is reported for the moves so far.
+    void stopWatchingStand();
+    void standCheck(float dt);
+
     bool _swallowTouches = true;
+    bool _standWatched = false;
+    eng::Vec2 _standFrom;
 };

@@ -9,8 +9,6 @@
 DYN_IMPLEMENT_CLASS(TouchMoveComponent)
 
 namespace {
-constexpr float kStandDistance = 4.0f;
-constexpr float kStandDelay = 0.4f;
 constexpr float kBackTime = 0.2f;
 constexpr float kBackElasticPeriod = 0.3f;
 } // namespace
@@ -123,11 +121,7 @@ void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 movement =
         inParentSpace(touch->getLocation()) - inParentSpace(touch->getPreviousLocation());
     const eng::Vec2 candidate = owner->getPosition() + movement;
-    _moved = movement.length() > kStandDistance;
-    if (!_moved)
-        scheduleOnce(zo_selector(TouchMoveComponent::checkTouchMove), kStandDelay);
-    else
-        unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    watchStand(touch->getLocation());
     _locationPoint = touch->getLocation();
 
     const eng::Vec2 delta = touch->getDelta();
@@ -174,13 +168,9 @@ void TouchMoveComponent::moveRestricted(eng::Touch* touch, const eng::Vec2& delt
     dispatcherEventWithData(ComponentTouchMoveALL, DynAny(delta));
 }
 
-void TouchMoveComponent::checkTouchMove(float) {
-    if (!_moved) dispatcherEvent(ComponentTouchMoveStand);
-}
-
 void TouchMoveComponent::touchEndLis(eng::Touch*, eng::Event*) {
     _touching = false;
-    unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    stopWatchingStand();
     if (!getOwner()) return;
     switch (_moveType) {
     case MOVE_TO_TARGET: {
@@ -209,7 +199,7 @@ void TouchMoveComponent::touchEndLis(eng::Touch*, eng::Event*) {
 
 void TouchMoveComponent::touchCanceLis(eng::Touch*, eng::Event*) {
     _touching = false;
-    unSchedule(zo_selector(TouchMoveComponent::checkTouchMove));
+    stopWatchingStand();
     if (_moveType == MOVE_TO_TARGET) {
         backToStart();
         return;

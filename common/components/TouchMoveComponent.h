@@ -44,7 +44,6 @@ class TouchMoveComponent : public TouchComponent {
     virtual void backToStart();
     // A per-frame return to the origin; nothing schedules it.
     virtual void moveBackSchedle(float dt);
-    virtual void checkTouchMove(float dt);
     virtual void bakeToStartEnd(float dt);
 
     bool isCotain(eng::Touch* touch) override;
@@ -86,5 +85,4 @@ protected:
     float _backTime = 0;
     eng::Vec2 _backOffset;
     std::vector<eng::RefPtr<ZoPolygon>> _targets;
-    bool _moved = false;
 };

@@ -2,12 +2,6 @@
 
 DYN_IMPLEMENT_CLASS(TouchNodeComponent)
 
-namespace {
-// A finger that moves no more than this between two moves stands still.
-constexpr float kStandDistance = 4.0f;
-constexpr float kStandDelay = 0.4f;
-} // namespace
-
 TouchNodeComponent* TouchNodeComponent::create() {
     return dynCreateWithInit<TouchNodeComponent>();
 }
@@ -20,16 +14,8 @@ bool TouchNodeComponent::touchBeganLis(eng::Touch* touch, eng::Event*) {
 }
 
 void TouchNodeComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
-    _moved = touch->getDelta().length() > kStandDistance;
     dispatcherEventWithData(ComponentTouchMove, DynAny(touch->getLocation()));
-    if (!_moved)
-        scheduleOnce(zo_selector(TouchNodeComponent::checkTouchMove), kStandDelay);
-    else
-        unSchedule(zo_selector(TouchNodeComponent::checkTouchMove));
-}
-
-void TouchNodeComponent::checkTouchMove(float) {
-    if (!_moved) dispatcherEvent(ComponentTouchMoveStand);
+    watchStand(touch->getLocation());
 }
 
 void TouchNodeComponent::touchEndLis(eng::Touch* touch, eng::Event*) {

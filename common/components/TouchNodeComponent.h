@@ -12,7 +12,6 @@ class TouchNodeComponent : public TouchComponent {
 
     virtual const eng::Vec2& getLocationPoint() const { return _locationPoint; }
     virtual void setLocationPoint(const eng::Vec2& point) { _locationPoint = point; }
-    virtual void checkTouchMove(float dt);
 
     bool touchBeganLis(eng::Touch* touch, eng::Event* event) override;
     void touchMoveLis(eng::Touch* touch, eng::Event* event) override;
@@ -22,5 +21,4 @@ class TouchNodeComponent : public TouchComponent {
 protected:
     TouchNodeComponent() = default;
     eng::Vec2 _locationPoint;
-    bool _moved = false;
 };

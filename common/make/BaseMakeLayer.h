@@ -93,10 +93,10 @@ protected:
     // Stirring (BaseMakeStirring.cpp).
     void spoonIn(OperateListner* listener);
     void startStirring(OperateListner* spoonInListener);
-    void stir();
-    void pauseStirring();
-    // The spoon rises out of the contents again (it was stirring inside them).
-    void spoonOut();
+    // The spoon goes into the contents to stir there, or rises out of them again.
+    void spoonInContents(bool in);
+    // The contents ripple and run the mixing action while the spoon stirs, or settle.
+    void rippleContents(bool on);
 
     eng::RefPtr<eng::ActionInterval> _mixAction;
     eng::RefPtr<MoveHideShade> _spoonDrag;

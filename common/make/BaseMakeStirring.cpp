@@ -6,6 +6,7 @@
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/spoon/Stirring.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -96,32 +97,58 @@ void BaseMakeLayer::startStirring(OperateListner* spoonInListener) {
     _spoonDrag->setTarget(
         ZoRect::create(NodeHelper::getNodeRectInWorld(_studioLayer->getNodeByName("spoonLImit"))));
     _spoonDrag->setMoveType(MOVE_TO_TARGET);
-    _spoonDrag->addListners(ComponentTouchMove, [this](ZoComponent*, OperateListner*) { stir(); });
-    for (const std::string& key : {ComponentTouchEnd, ComponentTouchCancle, ComponentTouchMoveStand})
-        _spoonDrag->addListners(key, [this](ZoComponent*, OperateListner*) { pauseStirring(); });
+    Stirring::listen(_spoonDrag.get(), {.progress =
+                                            [this](bool on) {
+                                                if (!_mixTimer) return;
+                                                on ? _mixTimer->start() : _mixTimer->stop();
+                                            },
+                                        .ripple = [this](bool on) { rippleContents(on); },
+                                        .pose = [this](bool in) { spoonInContents(in); },
+                                        .stirred =
+                                            [this] {
+                                                if (Node* hint = _studioLayer->findNode("mixPrompt")) {
+                                                    hint->stopAllActions();
+                                                    hint->setVisible(false);
+                                                }
+                                            }});
 }
 
-void BaseMakeLayer::stir() {
+// Entering the contents: the spoon's stirring picture and the overlays on the contents; leaving
+// them, the spoon rises out again.
+void BaseMakeLayer::spoonInContents(bool in) {
     Node* spoon = _spoonDrag->getOwner();
-    if (!_spoonDrag->checkInlimit()) {
-        if (_mixTimer) _mixTimer->stop();
-        if (spoon->getLocalZOrder() == kSpoonInZOrder) spoonOut();
+    if ((spoon->getLocalZOrder() == kSpoonInZOrder) == in) return;
+    if (!in) {
+        spoon->setLocalZOrder(kSpoonOutZOrder);
+        spoon->setOpacity(255);
+        if (Node* mixing = spoon->getChildByName("mixing")) mixing->setVisible(false);
+        for (const char* name : {"mixing", "mixing0"})
+            if (Node* overlay = _studioLayer->findNode(name)) overlay->setVisible(false);
         return;
     }
-    if (spoon->getLocalZOrder() != kSpoonInZOrder) {
-        // Entering the contents: the spoon's stirring picture and the overlays on the contents.
-        spoon->setLocalZOrder(kSpoonInZOrder);
-        if (Node* mixing = spoon->getChildByName("mixing")) {
-            spoon->setCascadeOpacityEnabled(false);
-            spoon->setOpacity(0);
-            mixing->setVisible(true);
-        }
-        if (Node* overlay = _studioLayer->findNode("mixing")) overlay->setVisible(true);
-        if (Node* overlay = _studioLayer->findNode("mixing0")) {
-            overlay->setOpacity(0);
-            overlay->setVisible(true);
-            overlay->runAction(Sequence::create(DelayTime::create(0.2), FadeIn::create(0.2)));
-        }
+    spoon->setLocalZOrder(kSpoonInZOrder);
+    if (Node* mixing = spoon->getChildByName("mixing")) {
+        spoon->setCascadeOpacityEnabled(false);
+        spoon->setOpacity(0);
+        mixing->setVisible(true);
+    }
+    if (Node* overlay = _studioLayer->findNode("mixing")) overlay->setVisible(true);
+    if (Node* overlay = _studioLayer->findNode("mixing0")) {
+        overlay->setOpacity(0);
+        overlay->setVisible(true);
+        overlay->runAction(Sequence::create(DelayTime::create(0.2), FadeIn::create(0.2)));
+    }
+}
+
+// The contents ripple in their grid, run the step's mixing action and the bowl's hook while the
+// spoon stirs; they hold still once it rests.
+void BaseMakeLayer::rippleContents(bool on) {
+    Node* mixLayer = _studioLayer->findNode("mixLayer");
+    if (!on) {
+        scaleBackBowl();
+        if (_mixAction && mixLayer) actions()->pauseTarget(mixLayer);
+        if (_mixGrid) actions()->pauseTarget(_mixGrid);
+        return;
     }
     if (_mixGrid) {
         if (!_mixGrid->getActionByTag(kRippleTag)) {
@@ -132,9 +159,6 @@ void BaseMakeLayer::stir() {
             actions()->resumeTarget(_mixGrid);
         }
     }
-    _spoonDrag->playSound();
-    if (_mixTimer) _mixTimer->start();
-    Node* mixLayer = _studioLayer->findNode("mixLayer");
     if (_mixAction && mixLayer) {
         if (!mixLayer->getActionByTag(kMixActionTag)) {
             _mixAction->setTag(kMixActionTag);
@@ -144,30 +168,6 @@ void BaseMakeLayer::stir() {
         }
     }
     scaleBowl();
-    if (Node* hint = _studioLayer->findNode("mixPrompt")) {
-        hint->stopAllActions();
-        hint->setVisible(false);
-    }
-}
-
-void BaseMakeLayer::spoonOut() {
-    Node* spoon = _spoonDrag->getOwner();
-    spoon->setLocalZOrder(kSpoonOutZOrder);
-    spoon->setOpacity(255);
-    if (Node* mixing = spoon->getChildByName("mixing")) mixing->setVisible(false);
-    for (const char* name : {"mixing", "mixing0"})
-        if (Node* overlay = _studioLayer->findNode(name)) overlay->setVisible(false);
-}
-
-// Lifting the finger, a cancelled touch or a finger held still: the stirring waits.
-void BaseMakeLayer::pauseStirring() {
-    if (_spoonDrag->getOwner()->getLocalZOrder() == kSpoonInZOrder) spoonOut();
-    _spoonDrag->stopSound();
-    if (_mixTimer) _mixTimer->stop();
-    scaleBackBowl();
-    Node* mixLayer = _studioLayer->findNode("mixLayer");
-    if (_mixAction && mixLayer) actions()->pauseTarget(mixLayer);
-    if (_mixGrid) actions()->pauseTarget(_mixGrid);
 }
 
 void BaseMakeLayer::mixEnd(ZoComponent*, OperateListner*) {

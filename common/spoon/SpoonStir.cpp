@@ -3,6 +3,7 @@
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/motion/ActionHelper.h"
+#include "common/spoon/Stirring.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -58,24 +59,12 @@ TimerChangeComponent* begin(Node* spoon, TouchMoveComponent* drag, GridNode* gri
     mix->setFrameFile(pictures);
     contents->addComponent(mix);
 
-    drag->addListners(ComponentTouchMove, [spoon, drag, grid, mix](ZoComponent*, OperateListner*) {
-        if (drag->checkInlimit()) {
-            mix->start();
-            drag->playSound();
-            actions()->resumeTarget(grid);
-            showStirringSpoon(spoon, true);
-        } else {
-            mix->stop(); // the wobble and the sound go on until the spoon rests
-            showStirringSpoon(spoon, false);
-        }
-    });
-    for (const std::string* pause : {&ComponentTouchMoveStand, &ComponentTouchEnd, &ComponentTouchCancle})
-        drag->addListners(*pause, [spoon, drag, grid, mix](ZoComponent*, OperateListner*) {
-            drag->stopSound();
-            mix->stop();
-            actions()->pauseTarget(grid);
-            showStirringSpoon(spoon, false);
-        });
+    Stirring::listen(
+        drag,
+        {.progress = [mix](bool on) { on ? mix->start() : mix->stop(); },
+         .ripple = [grid](bool on) { on ? actions()->resumeTarget(grid) : actions()->pauseTarget(grid); },
+         .pose = [spoon](bool stirring) { showStirringSpoon(spoon, stirring); },
+         .stirred = {}});
     mix->addListners(FrameChangeeEnd, std::move(mixed));
     return mix;
 }

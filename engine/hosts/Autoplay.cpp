@@ -170,7 +170,8 @@ bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
     case Verb::Stir: {
         const Node* pot = nodeOnScreen(c.name, failure);
         if (!pot) return false;
-        const std::vector<Vec2> path = gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds());
+        const std::vector<Vec2> path =
+            gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
         if (path.empty()) {
             failure = "\"" + c.name + "\" has no size to stir in";
             return false;

@@ -62,7 +62,7 @@ std::vector<Vec2> polyline(const std::vector<Vec2>& corners, int ticks) {
     return path;
 }
 
-std::vector<Vec2> stir(Vec2 from, const Node& pot, int ticks, double tickSeconds) {
+std::vector<Vec2> stir(Vec2 from, const Node& pot, int ticks, double tickSeconds, double roundsPerSecond) {
     const Size s = pot.getContentSize();
     const Vec2 c{s.width * 0.5f, s.height * 0.5f};
     const float r = 0.25f * std::min(s.width, s.height);
@@ -71,8 +71,10 @@ std::vector<Vec2> stir(Vec2 from, const Node& pot, int ticks, double tickSeconds
                                        pot.convertToWorldSpace(c + Vec2{0, r}).distance(centre));
     if (!(worldRadius >= 1)) return {};
     const float perTick =
-        std::min(kPi / 3, std::max(static_cast<float>(2 * kPi * kStirTurnsPerSecond * tickSeconds),
-                                   kStirStepPoints / worldRadius));
+        roundsPerSecond > 0
+            ? static_cast<float>(2 * kPi * roundsPerSecond * tickSeconds)
+            : std::min(kPi / 3, std::max(static_cast<float>(2 * kPi * kStirTurnsPerSecond * tickSeconds),
+                                         kStirStepPoints / worldRadius));
     const int approach = std::max(1, static_cast<int>(std::lround(kApproachSeconds / tickSeconds)));
     std::vector<Vec2> path = polyline({from, pot.convertToWorldSpace(c + Vec2{r, 0})}, approach);
     for (int k = 1; k <= ticks; ++k) {

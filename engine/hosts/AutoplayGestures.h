@@ -24,8 +24,9 @@ std::vector<Vec2> polyline(const std::vector<Vec2>& corners, int ticks);
 // From `from` onto `pot` in a quarter of a second, then round and round inside it for `ticks` steps: circles
 // of a quarter of the node's smaller side about its centre, at least two turns a second and faster where
 // needed to keep every step a few points long (a finger that barely moves counts as held still). Empty when
-// the node has no area.
-std::vector<Vec2> stir(Vec2 from, const Node& pot, int ticks, double tickSeconds);
+// the node has no area. With `roundsPerSecond` above 0 the circles go round exactly that often, however
+// short the steps (a slow hand's stir).
+std::vector<Vec2> stir(Vec2 from, const Node& pot, int ticks, double tickSeconds, double roundsPerSecond = 0);
 
 // Two fingers on either side of the node's centre, inside it at the wider end, whose
 // distance changes by `factor` over `ticks` steps. Empty when the node has no area.

@@ -161,10 +161,12 @@ const Shape kShapes[] = {
     {"move", Verb::Move, "move to PLACE [to PLACE ...] [over SECONDS]",
      [](LineReader& r, AutoplayCommand& c) { return r.toPlaces(c.places) && r.over(c.seconds); }},
     {"release", Verb::Release, "release", nullptr},
-    {"stir", Verb::Stir, "stir PLACE in NODE for SECONDS",
+    {"stir", Verb::Stir, "stir PLACE in NODE for SECONDS [at ROUNDS]",
      [](LineReader& r, AutoplayCommand& c) {
          return r.place(c.places.emplace_back()) && r.next("in") && r.node(c.name) && r.next("for") &&
-                r.seconds(c.seconds);
+                r.seconds(c.seconds) &&
+                (!r.next("at") ||
+                 r.number(c.amount, 0.1, 10, "a stir's rounds are a number from 0.1 to 10 a second"));
      }},
     {"pinch", Verb::Pinch, "pinch NODE by FACTOR [over SECONDS]",
      [](LineReader& r, AutoplayCommand& c) {

@@ -43,7 +43,7 @@ struct AutoplayCommand {
     std::vector<AutoplayPlace> places; // in the order written
     std::string name;                  // the node stirred in, pinched, turned or expected; a class; a shot
     double seconds = 0;                // of wait, over, for and within
-    double amount = 0;                 // the tilt, the pinch's factor, the turn's degrees
+    double amount = 0;                 // the tilt, the pinch's factor, the turn's degrees, a stir's rounds
 };
 
 // The longest time a script may give (a wait, a gesture's "over", an expectation's "within").

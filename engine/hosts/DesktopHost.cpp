@@ -131,6 +131,9 @@ void DesktopHost::present() {
         if (_texture) SDL_DestroyTexture(_texture);
         _texture =
             SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        // The frame is the screen: copied as it is, never blended over the window's black (SDL
+        // would blend a texture with alpha, taking its premultiplied colours for straight ones).
+        if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
         _textureW = fw;
         _textureH = fh;
     }

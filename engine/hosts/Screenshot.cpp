@@ -17,15 +17,15 @@ bool saveScreenshot(Director& director, CairoRenderer& renderer, const std::stri
         RefPtr<Image> img = renderer.newImage();
         return img && img->saveToFile(fullPath, false);
     }
-    // Encoded from the frame a row at a time: no copy of the whole frame.
+    // Encoded from the frame a row at a time (no copy of the whole frame), as the window shows it.
     RasterQueue::flushAll(); // the frame as drawn
     const int w = renderer.getWidth(), h = renderer.getHeight();
     const unsigned char* frame = renderer.getData();
     if (!frame) return false;
     std::vector<unsigned char> row(std::size_t(std::max(w, 0)) * 4);
     return Image::savePngRows(fullPath, w, h, false, [&](int y) {
-        argb32ToRgba(reinterpret_cast<const std::uint32_t*>(frame + std::size_t(y) * renderer.getStride()),
-                     row.data(), std::size_t(w));
+        frameToRgba(reinterpret_cast<const std::uint32_t*>(frame + std::size_t(y) * renderer.getStride()),
+                    row.data(), std::size_t(w));
         return static_cast<const unsigned char*>(row.data());
     });
 }

@@ -26,6 +26,14 @@ void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pi
     }
 }
 
+void frameToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
+        const std::uint32_t p = argb[i];
+        rgba[0] = static_cast<unsigned char>(p >> 16), rgba[1] = static_cast<unsigned char>(p >> 8);
+        rgba[2] = static_cast<unsigned char>(p), rgba[3] = 255;
+    }
+}
+
 void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
         const std::uint32_t p = argb[i];

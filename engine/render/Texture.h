@@ -70,5 +70,9 @@ private:
 // Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);
 void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels);
+// Premultiplied ARGB32 pixels of a frame to opaque RGBA as a screen shows them: a screen has
+// nothing behind the frame, so each pixel shows its colour channels as they are (a share of the
+// frame left transparent, as some blend functions leave it, shows as black) and alpha is 255.
+void frameToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pixels);
 
 } // namespace eng

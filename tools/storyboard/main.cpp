@@ -1,14 +1,17 @@
-// storyboard OUT.png SCRIPT SHOTS_DIR: the screenshots an autoplay script took, in the order it
-// took them, on one grid with each shot's name. Fails when a shot the script names is missing.
+// storyboard OUT.png SCRIPT SHOTS_DIR [TILE_WIDTH]: the screenshots an autoplay script took, in the order
+// it took them, on one grid with each shot's name. Fails when a shot the script names is missing.
 #include "tools/storyboard/Storyboard.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: storyboard OUT.png SCRIPT SHOTS_DIR\n");
+    // The pictures are 200 points wide unless TILE_WIDTH says otherwise (up to 1080), 1.5 times as high.
+    const int tileWidth = argc == 5 ? std::atoi(argv[4]) : 200;
+    if ((argc != 4 && argc != 5) || tileWidth < 50 || tileWidth > 1080) {
+        std::fprintf(stderr, "usage: storyboard OUT.png SCRIPT SHOTS_DIR [TILE_WIDTH]\n");
         return 2;
     }
     std::ifstream script(argv[2]);
@@ -23,9 +26,9 @@ int main(int argc, char** argv) {
     for (const std::string& name : missing)
         std::fprintf(stderr, "storyboard: no shot %s.png in %s\n", name.c_str(), argv[3]);
     mm::grid::Layout layout;
-    layout.columns = 6;
-    layout.pictureWidth = 200;
-    layout.pictureHeight = 300;
+    layout.columns = tileWidth > 200 ? 5 : 6;
+    layout.pictureWidth = tileWidth;
+    layout.pictureHeight = tileWidth * 3 / 2;
     layout.checkerboard = false;
     layout.titleSize = 12;
     const mm::grid::Result r = mm::grid::write(argv[1], cells, layout);

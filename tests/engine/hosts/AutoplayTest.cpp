@@ -276,11 +276,13 @@ TEST_F(AutoplayGestureTest, EveryMalformedLineIsRefusedWithItsReason) {
         {"drag spoon to bowl over 1 to deco",
          "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
         {"hold spoon 2", "t.play:1: expected hold PLACE for SECONDS"},
-        {"stir spoon bowl for 2", "t.play:1: expected stir PLACE in NODE for SECONDS"},
-        {"stir spoon in bowl", "t.play:1: expected stir PLACE in NODE for SECONDS"},
-        {"stir spoon in bowl for 2 more", "t.play:1: expected stir PLACE in NODE for SECONDS"},
+        {"stir spoon bowl for 2", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
+        {"stir spoon in bowl", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
+        {"stir spoon in bowl for 2 more", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
         {"stir spoon in bowl+1,1 for 2", "t.play:1: a node name is needed here, not \"bowl+1,1\""},
         {"stir spoon in bowl for x", "t.play:1: \"x\" is not a number of seconds"},
+        {"stir spoon in bowl for 2 at 20", "t.play:1: a stir's rounds are a number from 0.1 to 10 a second"},
+        {"stir spoon in bowl for 2 at", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
         {"pinch deco 2", "t.play:1: expected pinch NODE by FACTOR [over SECONDS]"},
         {"pinch deco by 0", "t.play:1: a pinch's factor is a number from 0.05 to 20"},
         {"pinch 10 by 2", "t.play:1: a node name is needed here, not \"10\""},
@@ -350,6 +352,23 @@ TEST_F(AutoplayGestureTest, AStirCirclesInsideTheNodeWithTheFingerDownThroughout
         swept += std::atan2(a.cross(b), a.dot(b));
     }
     EXPECT_GE(std::abs(swept) / (2 * 3.14159f), 3.9f); // at least two turns a second
+}
+
+TEST_F(AutoplayGestureTest, AStirAtRoundsGoesRoundExactlyThatOften) {
+    for (const double rounds : {1.0, 0.5}) {
+        heard.clear();
+        ASSERT_TRUE(play("stir spoon in bowl for 2 at " + std::to_string(rounds) + "\n").ok);
+        const std::vector<Heard> stroke = strokeOf(0);
+        ASSERT_GT(stroke.size(), 122u);
+        const Vec2 c = centre("bowl");
+        float swept = 0;
+        for (std::size_t k = stroke.size() - 120; k + 1 < stroke.size(); ++k) {
+            EXPECT_TRUE(inside("bowl", stroke[k].at, 20)) << k;
+            const Vec2 a = stroke[k - 1].at - c, b = stroke[k].at - c;
+            swept += std::atan2(a.cross(b), a.dot(b));
+        }
+        EXPECT_NEAR(std::abs(swept) / (2 * 3.14159f), 2 * rounds, 0.05) << rounds << " rounds a second";
+    }
 }
 
 TEST_F(AutoplayGestureTest, APressedFingerStaysDownWhileOtherCommandsRun) {

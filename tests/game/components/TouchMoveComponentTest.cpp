@@ -46,16 +46,17 @@ TEST_F(TouchMoveComponentTest, EveryClassIsMadeByName) {
     }
 }
 
-// The finger moves once per tick by each of `moves` (x offsets), then holds still.
+// The finger moves once per tick by each of `moves` (x offsets), then holds still: it stands
+// `standsWhileMoving` times during the moves and once more when it rests.
 struct StandCase {
     const char* what;
     std::vector<float> moves;
-    int stands;
+    int standsWhileMoving;
 };
 
 class StandTest : public TouchMoveComponentTest, public ::testing::WithParamInterface<StandCase> {};
 
-TEST_P(StandTest, StandsOnceOnlyWithoutALongerMove) {
+TEST_P(StandTest, StandsOnlyWhenTheFingerStaysWithinFourPointsForTheDelay) {
     drag(MOVE_FREE);
     eng::Vec2 at{200, 300};
     driver.touchDown(0, at);
@@ -64,12 +65,16 @@ TEST_P(StandTest, StandsOnceOnlyWithoutALongerMove) {
         driver.touchMove(0, at);
         driver.step();
     }
+    EXPECT_EQ(log.count(ComponentTouchMoveStand), GetParam().standsWhileMoving) << GetParam().what;
+    driver.advance(0.45);
+    EXPECT_EQ(log.count(ComponentTouchMoveStand), GetParam().standsWhileMoving + 1) << GetParam().what;
     driver.advance(1.0);
-    EXPECT_EQ(log.count(ComponentTouchMoveStand), GetParam().stands) << GetParam().what;
+    EXPECT_EQ(log.count(ComponentTouchMoveStand), GetParam().standsWhileMoving + 1) << "one rest, one stand";
     driver.touchUp(0, at);
 }
 
-// 18 ticks of jitter by up to 4 points: 0.3 s, less than the stand delay.
+// 18 ticks of jitter by up to 4 points around where the finger went down: 0.3 s, less than the
+// stand delay.
 const std::vector<float> kJitter{2, -2, 4, -4, 2, -2, 2, -2, 2, -2, 2, -2, 3, -3, 1, -1, 2, -2};
 
 std::vector<float> operator+(std::vector<float> a, const std::vector<float>& b) {
@@ -77,12 +82,23 @@ std::vector<float> operator+(std::vector<float> a, const std::vector<float>& b) 
     return a;
 }
 
+std::vector<float> times(int n, std::vector<float> moves) {
+    std::vector<float> out;
+    for (int i = 0; i < n; ++i)
+        out = out + moves;
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Drags, StandTest,
-    ::testing::Values(StandCase{"jitter only", kJitter, 1},
+    ::testing::Values(StandCase{"jitter for 0.3 s", kJitter, 0},
+                      StandCase{"jitter for 0.6 s", kJitter + kJitter, 1},
                       StandCase{"jitter, then a longer move", kJitter + std::vector<float>{10}, 0},
-                      StandCase{"a longer move, then jitter", std::vector<float>{-10} + kJitter, 1},
-                      StandCase{"just over 4 points", kJitter + std::vector<float>{4.5f}, 0}));
+                      StandCase{"a longer move, then jitter for 0.6 s",
+                                std::vector<float>{-10} + kJitter + kJitter, 1},
+                      // A slow hand in the window: many small moves of a point or two, all one way.
+                      StandCase{"a second of one-point moves", times(60, {1}), 0},
+                      StandCase{"a second of small moves to and fro, going on", times(30, {3, -1}), 0}));
 
 TEST_F(TouchMoveComponentTest, ReleasedOutsideSpringsBackWithoutAnEnd) {
     TouchMoveComponent* c = drag(MOVE_TO_TARGET);

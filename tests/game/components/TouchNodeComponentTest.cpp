@@ -73,12 +73,14 @@ TEST_F(TouchNodeComponentTest, AStillFingerStandsAfterWhatRemainsOfTheDelay) {
     EXPECT_FALSE(log.has(ComponentTouchMoveStand));
     driver.advance(0.2);
     EXPECT_EQ(log.count(ComponentTouchMoveStand), 1);
-    // A long move cancels the next pending stand check.
+    // A long move starts the wait again from where the finger is.
     driver.touchMove(0, {213, 311});
     driver.advance(0.2);
     driver.touchMove(0, {240, 311});
-    driver.advance(1.0);
+    driver.advance(0.3);
     EXPECT_EQ(log.count(ComponentTouchMoveStand), 1);
+    driver.advance(0.15);
+    EXPECT_EQ(log.count(ComponentTouchMoveStand), 2);
 }
 
 TEST_F(TouchNodeComponentTest, SwallowingFollowsTheFlag) {

@@ -1,0 +1,102 @@
+#include "common/spoon/SpoonStepLayer.h"
+
+#include "common/components/TouchMoveComponent.h"
+#include "common/motion/ActionHelper.h"
+#include "common/motion/SoundPlayer.h"
+#include "common/spoon/SpoonScoop.h"
+
+using namespace eng;
+
+namespace {
+constexpr const char* kDragName = "TouchMoveComponent";
+} // namespace
+
+// ---- scooping ----------------------------------------------------------------------------------
+
+void SpoonStepLayer::startScooping(bool withPrompt) {
+    if (!_spoon || _spoonGone) return;
+    TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
+    drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
+    _spoon->addComponent(drag);
+    if (withPrompt && _prompt) {
+        const Vec2 at = promptPlace(_spoon->convertToWorldSpaceAR({0, 0}));
+        ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
+    }
+}
+
+void SpoonStepLayer::scoopAgain(bool withPrompt) {
+    removeSpoonDrag();
+    startScooping(withPrompt);
+}
+
+void SpoonStepLayer::removeSpoonDrag() {
+    if (_spoon) _spoon->removeComponent(kDragName);
+}
+
+bool SpoonStepLayer::isSourceEmpty(std::size_t k) const {
+    return k < _sources.size() && _sources[k].get() == ZoPolygon::ZERO;
+}
+
+void SpoonStepLayer::get(ZoComponent* component, OperateListner* listener) {
+    stopPrompt();
+    auto* drag = dynamic_cast<TouchMoveComponent*>(component);
+    const Vec2* stroke = listener->getData().get<Vec2>();
+    if (!drag || !stroke) return;
+    for (std::size_t k = 0; k < _sources.size(); ++k) {
+        if (isSourceEmpty(k)) continue;
+        drag->setTarget(_sources[k].get());
+        if (drag->checkInlimit() &&
+            SpoonScoop::isScoopStroke(*stroke, _strokeMinDegrees, _strokeMaxDegrees)) {
+            scoop(drag, static_cast<int>(k));
+            return;
+        }
+    }
+}
+
+void SpoonStepLayer::scoop(TouchMoveComponent* drag, int k) {
+    _currentSource = k;
+    drag->setEnabled(false);
+    scooping(k);
+    Vec2 p = _spoon->getPosition();
+    if (Node* source = _sourceNodes.at(k).get(); source && _digFromSource) {
+        const Vec2 world = source->convertToWorldSpace({0, 0}) + *_digFromSource;
+        p = _spoon->getParent() ? _spoon->getParent()->convertToNodeSpace(world) : world;
+    }
+    std::function<void()> dipped;
+    if (!_scoopSound.empty())
+        dipped = [sound = _scoopSound] { SoundPlayer::getInstance()->playEffect(sound); };
+    else
+        dipped = [sound = RefPtr<TouchMoveComponent>(drag)] { sound->playSound(); };
+    SpoonScoop::dig(_spoon, p, std::move(dipped), [this] { startCarrying(); });
+    if (_spoonful) SpoonScoop::fill(_spoonful);
+}
+
+// ---- carrying and dropping -----------------------------------------------------------------------
+
+void SpoonStepLayer::startCarrying() {
+    removeSpoonDrag();
+    if (!_spoon || _spoonGone) return;
+    std::vector<ZoPolygon*> places;
+    for (const auto& place : _places)
+        places.push_back(place.get());
+    TouchMoveComponent* drag = SpoonScoop::carryingDrag(places);
+    drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
+    _spoon->addComponent(drag);
+    if (Node* to = carryPromptTarget(); to && _prompt)
+        ActionHelper::runBezierMoveHideAction(_prompt.get(),
+                                              promptPlace(_spoon->convertToWorldSpaceAR({0, 0})),
+                                              promptPlace(to->convertToWorldSpaceAR({0, 0})), 1.3f);
+}
+
+void SpoonStepLayer::put(ZoComponent* component, OperateListner* listener) {
+    const int k = listener->getData().value<int>(-1);
+    if (k < 0 || k >= static_cast<int>(_places.size())) return;
+    component->setEnabled(false);
+    stopPrompt();
+    moveToDrop(k);
+    ActionHelper::delayFunc(kDropDelay, this, [this, k] {
+        SoundPlayer::getInstance()->playEffect(kDropSound);
+        if (_spoonful) SpoonScoop::empty(_spoonful);
+        dropped(k);
+    });
+}
