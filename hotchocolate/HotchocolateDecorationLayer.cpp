@@ -7,6 +7,7 @@
 #include "common/components/ZoPolygon.h"
 #include "common/decoration/AddSprinkle.h"
 #include "common/decoration/MultiSprite.h"
+#include "common/eating/MergedPictures.h"
 #include "common/frame/Navigation.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
@@ -330,6 +331,19 @@ void HotchocolateDecorationLayer::tapPlace(Vec2 world, const std::string& pictur
     piece->setScale(0);
     const float size = 0.45f + static_cast<float>(eng::Random::below(25)) * 0.01f;
     piece->runAction(EaseBackOut::create(ScaleTo::create(0.2, size)));
+    mergeSettledPieces(piece->getName());
+}
+
+// The tapped-on pieces called `name` that have grown in (the picture of earlier ones among them),
+// once there are too many of them, become one picture where they lie.
+void HotchocolateDecorationLayer::mergeSettledPieces(const std::string& name) {
+    std::vector<Node*> settled;
+    for (Node* child : _decorationContainer->getChildren())
+        if (child->getName() == name && !dynamic_cast<Mip::MultiSprite*>(child) &&
+            child->getNumberOfRunningActions() == 0)
+            settled.push_back(child);
+    if (settled.size() <= kMostLoosePieces) return;
+    if (Sprite* merged = MergedPictures::merge(settled, 1)) merged->setName(name);
 }
 
 void HotchocolateDecorationLayer::startSprinkles(const std::vector<std::string>& paths) {

@@ -4,6 +4,7 @@
 #include "common/decoration/AddSprinkle.h"
 
 #include "common/decoration/PicHelp.h"
+#include "common/eating/MergedPictures.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
@@ -181,6 +182,28 @@ void AddSprinkle::sprinkleAt(float y) {
         grain->runAction(Sequence::create(
             DelayTime::create(wave * kWaveDelay), Show::create(),
             EaseIn::create(MoveTo::create(kFallSeconds, {grain->getPositionX(), static_cast<float>(rest)}),
-                           kFallRate)));
+                           kFallRate),
+            CallFunc::create([this, landed = grain.get()] { settle(landed); })));
+    }
+}
+
+// ---- the settled grains ---------------------------------------------------------------------
+
+void AddSprinkle::settle(Node* grain) {
+    _settled.emplace_back(grain);
+    // Not from inside the grain's own action: the merge takes the grain away.
+    if (_settled.size() > _mostLoose && !isScheduled("sprinkle.merge"))
+        scheduleOnce([this](float) { mergeSettled(); }, 0.0f, "sprinkle.merge");
+}
+
+void AddSprinkle::mergeSettled() {
+    std::vector<Node*> pieces;
+    if (_merged && _merged->getParent() == this) pieces.push_back(_merged.get());
+    for (const RefPtr<Node>& grain : _settled)
+        if (grain->getParent() == this) pieces.push_back(grain.get());
+    // Below every grain still falling: those land on top of what has settled.
+    if (Sprite* merged = MergedPictures::merge(pieces, -1)) {
+        _merged = merged;
+        _settled.clear();
     }
 }
