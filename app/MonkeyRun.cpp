@@ -8,6 +8,7 @@
 #include "common/frame/ParentalGate.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ShownText.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/Monkey.h"
 
@@ -45,12 +46,12 @@ int play(AppDelegate& app, const eng::HostOptions& options, eng::MonkeyReport& r
     std::uint64_t events = 0;
     std::string error;
     if (!parseEventCount(options.setting("monkey"), events, error)) {
-        std::fprintf(stderr, "mellowmug: --%s\n", error.c_str());
+        std::fprintf(stderr, "mellowmug: --%s\n", eng::shownText(error).c_str());
         return 2;
     }
     eng::MonkeyMix mix;
     if (!eng::MonkeyMix::parse(options.setting("mix"), mix, error)) {
-        std::fprintf(stderr, "mellowmug: --mix: %s\n", error.c_str());
+        std::fprintf(stderr, "mellowmug: --mix: %s\n", eng::shownText(error).c_str());
         return 2;
     }
     const std::uint64_t seed = options.seed.value_or(1);

@@ -10,6 +10,7 @@
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ShownText.h"
 #include "engine/hosts/Autoplay.h"
 #include "engine/hosts/DesktopHost.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -33,7 +34,7 @@ public:
         setShareMailTexts(); // a demo's album pop-up shares like the game's
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {
-            std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", _name.c_str());
+            std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", eng::shownText(_name).c_str());
             return false;
         }
         eng::Director::getInstance()->runWithScene(scene);
@@ -60,14 +61,14 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
                                    [&] { app.applicationWillEnterForeground(); });
     std::string error;
     if (!autoplay.loadFile(script, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", eng::shownText(error).c_str());
         return 2;
     }
     const eng::Autoplay::Result result = autoplay.run();
     for (const std::string& shot : result.shots)
         std::printf("mellowmug: shot %s\n", shot.c_str());
     if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "%s\n", eng::shownText(result.message).c_str());
         return 1;
     }
     return 0;
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
     std::string error;
     const auto& flags = GameOptions::flags();
     if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
-        std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n", error.c_str());
+        // What a flag or a config file says is echoed in the reason: shown, never sent raw.
+        std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n",
+                     eng::shownText(error).c_str());
         return 2;
     }
     if (options.help) {
@@ -102,8 +105,8 @@ int main(int argc, char** argv) {
         std::string known;
         for (const std::string& name : StartScreens::names())
             known += "\n  " + name;
-        std::fprintf(stderr, "mellowmug: --start: no screen \"%s\"; the screens are:%s\n", start.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "mellowmug: --start: no screen \"%s\"; the screens are:%s\n",
+                     eng::shownText(start).c_str(), known.c_str());
         return 2;
     }
     AppDelegate game;

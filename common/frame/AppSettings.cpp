@@ -1,5 +1,9 @@
 #include "common/frame/AppSettings.h"
 
+#include "common/frame/BaseStepLayer.h"
+
+#include <algorithm>
+
 #include <charconv>
 
 AppSettings& AppSettings::get() {
@@ -33,7 +37,14 @@ bool AppSettings::isOpenableAddress(const std::string& url) {
 bool AppSettings::set(const std::string& key, const std::string& value, std::string& error, bool* known) {
     if (known) *known = true;
     if (key == "next-layer") {
-        if (value.empty()) return error = "next-layer needs a class name", false;
+        // The play button opens a step screen by its registered name; nothing else would open.
+        const std::vector<std::string>& steps = BaseStepLayer::registeredSteps();
+        if (!std::binary_search(steps.begin(), steps.end(), value)) {
+            error = "next-layer must name a step screen, not \"" + value + "\"; the step screens are:";
+            for (const std::string& step : steps)
+                error += "\n  " + step;
+            return false;
+        }
         nextLayer = value;
     } else if (key == "more-games-url" || key == "privacy-url") {
         if (!value.empty() && !isOpenableAddress(value))

@@ -112,6 +112,23 @@ TEST_F(GameOptionsTest, AConfigFileNamesEveryBadLineOfTheGamesSettings) {
     std::remove(path.c_str());
 }
 
+// The play button opens a step screen by its registered name: any other name (unknown, a screen made
+// otherwise, a pop-up, a component, a framework class) is refused at start-up with the names there are.
+TEST_F(GameOptionsTest, NextLayerTakesOnlyAStepScreen) {
+    std::string error;
+    for (const char* bad : {"NoSuchClass", "LoadingLayer", "HomeLayer", "StudioLayer", "TouchComponent",
+                            "AblumLayer", "HotchocolateDecorationLayer", ""}) {
+        AppSettings::reset();
+        EXPECT_FALSE(take({"--next-layer", bad}, error)) << bad;
+        EXPECT_NE(error.find("the step screens are:\n  ChooseLayer\n"), std::string::npos) << error;
+        EXPECT_EQ(AppSettings::get().nextLayer, "HotchocolateAddIngredients");
+    }
+    for (const char* good : {"ChooseLayer", "HotchocolateAddIngredients", "ToastBakeLayer"}) {
+        EXPECT_TRUE(take({"--next-layer", good}, error)) << good << ": " << error;
+        EXPECT_EQ(AppSettings::get().nextLayer, good);
+    }
+}
+
 // The grown-up gate is on unless a flag or the config file turns it off; the flag takes on or off.
 TEST_F(GameOptionsTest, TheGrownUpGateIsOnUnlessTurnedOff) {
     std::string error;
