@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
+    if (eng::FileUtils::getInstance().getWritablePath().empty()) {
+        // Without a folder of the user's own the game keeps nothing anywhere else.
+        std::fprintf(stderr, "mellowmug: %s\n",
+                     eng::shownText(eng::FileUtils::getInstance().getWritablePathError()).c_str());
+        return 2;
+    }
 
     if (!options.setting("list-screens").empty()) {
         for (const std::string& name : StartScreens::names())
