@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 namespace GameOptions {
 
@@ -42,6 +41,7 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         {"scene", true, "open a named demo scene instead of the game"},
         {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
         {"list-screens", false, "print the names --start takes, one a line, and exit"},
+        {"manual", false, "print this help as a manual page (roff, section 6) and exit"},
         {"version", false, "print the game's version and exit"},
         {"monkey", true, "play N seeded random events headless and check the game stays sound",
          [](const std::string& value, std::string& error) {
@@ -63,61 +63,6 @@ std::string version() {
     return std::string("Mellowmug ") + MM_VERSION;
 }
 
-std::string help() {
-    // The flags by what they are for; every flag of flags() is in one group (a test checks it).
-    const struct {
-        const char* title;
-        std::vector<std::string> names;
-    } groups[] = {
-        {"The game", {"next-layer", "parental-gate", "mute", "config"}},
-        {"The window", {"frame", "headless"}},
-        {"Photos and sharing", {"pictures-dir", "shared-dir", "refuse-permissions"}},
-        {"Pages and advertisements",
-         {"more-games-url", "privacy-url", "ads", "ads-load-seconds", "ads-close-seconds"}},
-        {"Playing by script and testing",
-         {"play", "shots", "start", "list-screens", "scene", "monkey", "mix", "seed"}},
-        {"About", {"help", "version"}},
-    };
-    const std::map<std::string, std::pair<std::string, std::string>> builtIn = {
-        {"frame", {"WxH", "device frame in pixels, e.g. 1080x2340 (default 640x960)"}},
-        {"headless", {"", "no window and no sound device"}},
-        {"mute", {"", "every sound at volume 0 (M in the window switches sound off and on)"}},
-        {"seed", {"N", "fixes the clock and the random choices, so runs repeat exactly"}},
-        {"config", {"FILE", "settings as \"key = value\" lines, the same names as the flags (flags win)"}},
-        {"help", {"", "this text"}},
-    };
-    std::string text = version() + ": a children's cooking game. Make a rainbow hot chocolate or a\n"
-                                   "rainbow toast, and keep a photo of it.\n\nusage: mellowmug [FLAGS]\n";
-    for (const auto& group : groups) {
-        text += "\n" + std::string(group.title) + ":\n";
-        for (const std::string& name : group.names) {
-            std::string value, what;
-            if (auto it = builtIn.find(name); it != builtIn.end()) {
-                value = it->second.first;
-                what = it->second.second;
-            } else {
-                for (const auto& f : flags())
-                    if (f.name == name) value = f.takesValue ? "VALUE" : "", what = f.help;
-            }
-            std::string left = "  --" + name + (value.empty() ? "" : " " + value);
-            if (left.size() < 26)
-                left.resize(26, ' ');
-            else
-                left += "\n" + std::string(26, ' ');
-            text += left + what + "\n";
-        }
-    }
-    text += "\nThe toast: the play button opens the hot chocolate; start with --next-layer ChooseLayer\n"
-            "(or \"next-layer = ChooseLayer\" in a config file) and the home screen's play button\n"
-            "offers both foods.\n"
-            "Photos: the camera button saves the finished food as PICTURES/Mellowmug/<time>.jpg, where\n"
-            "PICTURES is --pictures-dir, else XDG_PICTURES_DIR, else ~/Pictures.\n"
-            "The grown-up gate is on by default: web pages, the share mail and the album's permission\n"
-            "ask a grown-up's question first; --parental-gate off (or \"parental_gate = off\" in a\n"
-            "config file) turns it off.\n";
-    return text;
-}
-
 bool apply(const eng::HostOptions& options, std::string& error) {
     AppSettings& settings = AppSettings::get();
     // Autoplay and the monkey never start a browser or mail client, with or without --headless.
@@ -127,8 +72,8 @@ bool apply(const eng::HostOptions& options, std::string& error) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
         // The executable's own flags, which are no game settings.
-        static const char* const kHostKeys[] = {"play",         "shots",   "scene",  "start",
-                                                "list-screens", "version", "monkey", "mix"};
+        static const char* const kHostKeys[] = {"play",   "shots",   "scene",  "start", "list-screens",
+                                                "manual", "version", "monkey", "mix"};
         if (!known && std::find(std::begin(kHostKeys), std::end(kHostKeys), key) == std::end(kHostKeys)) {
             error = "unknown setting \"" + key + "\"";
             return false;

@@ -9,8 +9,6 @@
 
 namespace GameOptions {
 const std::vector<eng::HostOptions::Flag>& flags();
-// What --help prints: every setting by group, where photos go, how to reach the toast.
-std::string help();
 // What --version prints: "Mellowmug 1.0.0".
 std::string version();
 // Moves the game's settings from the options into AppSettings; false with a reason on a bad

@@ -3,6 +3,7 @@
 // writing its screenshots into --shots DIR.
 #include "app/AppDelegate.h"
 #include "app/GameChecks.h"
+#include "app/GameHelp.h"
 #include "app/GameOptions.h"
 #include "app/JyVisibleRect.h"
 #include "app/MonkeyRun.h"
@@ -86,7 +87,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s", GameOptions::help().c_str());
+        std::printf("%s", GameHelp::text().c_str());
+        return 0;
+    }
+    if (!options.setting("manual").empty()) {
+        std::printf("%s", GameHelp::manualPage().c_str());
         return 0;
     }
     if (!options.setting("version").empty()) {

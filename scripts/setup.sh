@@ -7,14 +7,15 @@ MM_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev fonts-dejavu-core libpng-dev libdeflate-dev libjpeg-dev
-  libsdl2-dev libsdl2-mixer-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-mixer-dev libsndfile1-dev nlohmann-json3-dev
   librsvg2-bin lame xvfb xauth xdotool git python3
 )
 
-# Installs what is missing (as root), or says exactly what to run and stops.
+# Installs what is missing of MM_PACKAGES and of the packages given (as root), or says exactly what
+# to run and stops.
 mm_install_packages() {
   local missing=()
-  for p in "${MM_PACKAGES[@]}"; do
+  for p in "${MM_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

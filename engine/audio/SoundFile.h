@@ -1,7 +1,7 @@
-// How long a sound file plays, read from its headers without decoding it: PCM WAV
-// from its format and data chunks, MP3 from its frames (or the frame count of a
-// Xing/Info header). Other formats, and files these cannot make sense of, have no
-// known length. Results are kept per file until the file changes.
+// How long a sound file plays, read from its headers without decoding it (libsndfile): a WAV
+// from its format and data chunks, an MP3 from the frame count of its Xing/Info header or its
+// frames, less the encoder's delay and padding, as the sound device plays it. Files libsndfile
+// cannot make sense of have no known length. Results are kept per file until the file changes.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Sound files: any bytes as a sound the game plays, whose length the audio engine reads from its
-// headers (a WAV's chunks, an MP3's ID3 tag, frames and Xing/Info header). A length it finds is
-// a number of seconds from zero up, and the memory it would take decoded is worked out from it.
+// headers through libsndfile, from memory (a WAV's chunks, an MP3's ID3 tag, frames and Xing/Info
+// header, any other format libsndfile knows). A length it finds is a number of seconds from zero
+// up, and the memory it would take decoded is worked out from it.
 #include "FuzzSupport.h"
 
 #include "engine/audio/SoundFile.h"

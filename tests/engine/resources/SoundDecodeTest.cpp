@@ -87,8 +87,9 @@ TEST_F(SoundDecode, EachMusicDecodesToExactlyItsLoop) {
     }
 }
 
-// The length the silent backend gives a recorded effect, read from the file's frames, is the
-// length the sound device plays (the encoder's delay and padding aside).
+// The length the silent backend gives a recorded effect, read from the file's headers, is the
+// length the sound device plays, to the sample: the encoder's delay and padding are left out of
+// both.
 TEST_F(SoundDecode, EverySoundsLengthIsReadFromItsHeaders) {
     for (auto& entry : fs::recursive_directory_iterator(android)) {
         if (entry.path().extension() != ".mp3") continue;
@@ -96,7 +97,7 @@ TEST_F(SoundDecode, EverySoundsLengthIsReadFromItsHeaders) {
         ASSERT_TRUE(c) << entry.path() << ": " << Mix_GetError();
         const auto read = eng::soundFileSeconds(entry.path().string());
         ASSERT_TRUE(read) << entry.path();
-        EXPECT_NEAR(*read, seconds(c), 0.06) << entry.path();
+        EXPECT_NEAR(*read, seconds(c), 1.0 / rate) << entry.path();
         Mix_FreeChunk(c);
     }
 }

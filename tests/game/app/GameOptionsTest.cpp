@@ -2,6 +2,7 @@
 // never start outside programs, every number is checked (signs, NaN and infinities included),
 // and a config file names each bad line of the game's settings too.
 #include "app/GameOptions.h"
+#include "app/GameHelp.h"
 #include "common/frame/AppSettings.h"
 #include "common/systemfunction/WuSystemFunction.h"
 
@@ -148,25 +149,9 @@ TEST_F(GameOptionsTest, TheGrownUpGateIsOnUnlessTurnedOff) {
         EXPECT_EQ(take(c.args, error), c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << ": " << error;
         if (c.ok) EXPECT_EQ(AppSettings::get().parentalGate, c.gate);
     }
-    const std::string help = GameOptions::help();
-    EXPECT_NE(help.find("--parental-gate off"), std::string::npos);
-    EXPECT_NE(help.find("on (default) or off"), std::string::npos);
-}
-
-TEST_F(GameOptionsTest, HelpNamesEveryFlagOnceAndSaysWherePhotosGoAndHowToReachTheToast) {
-    const std::string help = GameOptions::help();
-    std::vector<std::string> names = {"frame", "headless", "mute", "seed", "config", "help"};
-    for (const auto& f : GameOptions::flags())
-        names.push_back(f.name);
-    for (const std::string& name : names) {
-        const std::string flag = "  --" + name + " ";
-        const auto first = help.find(flag);
-        EXPECT_NE(first, std::string::npos) << name;
-        EXPECT_EQ(help.find(flag, first + 1), std::string::npos) << name << " is listed twice";
-    }
-    EXPECT_NE(help.find("--next-layer ChooseLayer"), std::string::npos);
-    EXPECT_NE(help.find("PICTURES/Mellowmug/"), std::string::npos);
-    EXPECT_EQ(GameOptions::version().rfind("Mellowmug ", 0), 0u);
+    const std::string help = GameHelp::text();
+    EXPECT_NE(help.find("--parental-gate off"), std::string::npos) << help;
+    EXPECT_NE(help.find("--parental-gate on|off"), std::string::npos) << help;
 }
 
 } // namespace
