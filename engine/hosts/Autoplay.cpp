@@ -34,6 +34,15 @@ bool sceneHasClass(Scene* scene, const std::string& cls) {
     return Monkey::screenName(scene) == cls;
 }
 
+// What is on screen, for a failed "expect scene": the screen, or the screen that is still entering
+// (its transition has not ended yet).
+std::string whatIsOnScreen(Scene* scene, const std::string& expected) {
+    const std::string name = Monkey::screenName(scene);
+    if (!dynamic_cast<TransitionScene*>(scene)) return "the screen is " + name;
+    return name == expected ? "which is still entering (its transition has not ended)"
+                            : "the screen " + name + " is still entering";
+}
+
 double tickSeconds() {
     return Director::getInstance()->getAnimationInterval();
 }
@@ -209,8 +218,7 @@ bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
             if (sceneHasClass(_driver.runningScene(), c.name)) return true;
             if (k < ticks) _driver.step();
         }
-        failure =
-            "expected scene " + c.name + ", the screen is " + Monkey::screenName(_driver.runningScene());
+        failure = "expected scene " + c.name + ", " + whatIsOnScreen(_driver.runningScene(), c.name);
         return false;
     }
     case Verb::ExpectVisible: {
