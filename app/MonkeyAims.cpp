@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 using eng::MonkeyGesture;
@@ -227,11 +228,20 @@ private:
         if (onScreen(from)) add("slide " + nameOf(slider), {from, to}, between(0.3, 1.2), 0, kSliderWeight);
     }
 
+    // A bite anywhere on the food's pictures (the eating sprite itself spans the screen).
     void offerFood(const EatSprite* food) {
         if (!food->getEnable()) return;
-        const eng::Size size = food->getContentSize();
-        const Vec2 at =
-            food->convertToWorldSpace({size.width * betweenF(0.1, 0.9), size.height * betweenF(0.1, 0.9)});
+        Rect place;
+        for (const auto& picture : food->getFoodSprites()) {
+            const Rect box = NodeHelper::getNodeRectInWorld(picture.get());
+            place = place.size.width > 0 ? place.unionWithRect(box) : box;
+        }
+        if (!(place.size.width > 0 && place.size.height > 0)) {
+            const eng::Size size = food->getContentSize();
+            place = {food->convertToWorldSpace({0, 0}), size};
+        }
+        const Vec2 at{place.getMinX() + betweenF(0.05, 0.95) * place.size.width,
+                      place.getMinY() + betweenF(0.05, 0.95) * place.size.height};
         if (!onScreen(at)) return;
         add("bite " + nameOf(food), {at}, 0, 0, kEatWeight * 3 / 4);
         add("hold " + nameOf(food), {at}, 0, between(0.5, 3.0), kEatWeight / 4);
@@ -255,11 +265,42 @@ private:
 
 } // namespace
 
+namespace {
+// Whether `node` holds a shown widget that takes touches all over the screen: the mask of a pop-up,
+// which keeps every touch from what lies below it.
+bool holdsAMask(eng::Node* node, const Rect& screen) {
+    if (!node->isVisible()) return false;
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(node); widget && widget->takesTouches()) {
+        const Rect box = NodeHelper::getNodeRectInWorld(widget);
+        if (box.size.width >= screen.size.width * 0.95f && box.size.height >= screen.size.height * 0.95f)
+            return true;
+    }
+    for (eng::Node* child : node->getChildren())
+        if (holdsAMask(child, screen)) return true;
+    return false;
+}
+
+// The top-most of `parent`'s children, but for its bottom one, that holds a mask: a pop-up over it.
+eng::Node* popUpOver(eng::Node* parent, const Rect& screen) {
+    std::vector<eng::Node*> layers(parent->getChildren().begin(), parent->getChildren().end());
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](eng::Node* a, eng::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (std::size_t i = layers.size(); i-- > 1;)
+        if (holdsAMask(layers[i], screen)) return layers[i];
+    return nullptr;
+}
+} // namespace
+
 std::vector<MonkeyGesture> offered(eng::Scene* scene, std::mt19937_64& random) {
     if (!scene || dynamic_cast<eng::TransitionScene*>(scene)) return {};
     eng::Director* director = eng::Director::getInstance();
-    Planner planner(random, Rect{director->getVisibleOrigin(), director->getVisibleSize()});
-    planner.visit(scene);
+    const Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
+    Planner planner(random, screen);
+    // With a pop-up open over the scene or over the screen's own layer (the album's), only what it
+    // shows can be touched.
+    eng::Node* popUp = popUpOver(scene, screen);
+    if (!popUp && !scene->getChildren().empty()) popUp = popUpOver(scene->getChildren().front(), screen);
+    planner.visit(popUp ? popUp : scene);
     return planner.take();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 
 #include <set>
@@ -157,6 +158,39 @@ TEST_F(MonkeyAimsTest, ASliderIsSlidAcross) {
     scene->addChild(slider);
     ASSERT_TRUE(play("slide slider"));
     EXPECT_GE(slider->getPercent(), 25);
+}
+
+// A pop-up over the screen (its mask takes every touch), put on the scene or on the screen's own
+// layer: only what the pop-up shows is offered, not its mask nor what lies below it.
+TEST_F(MonkeyAimsTest, WithAPopUpOpenOnlyItsOwnPiecesAreOffered) {
+    auto button = [](const char* name, eng::Node* parent) {
+        auto* b = eng::ui::Button::create();
+        b->setName(name);
+        b->setPosition({200, 200});
+        parent->addChild(b);
+    };
+    // A scene of its own: the screen's layer first, its own pieces first in it.
+    eng::Scene* screen = eng::Scene::create();
+    eng::Layer* screenLayer = eng::Layer::create();
+    screen->addChild(screenLayer);
+    screenLayer->addChild(eng::Layer::create());
+    button("btn_next", screenLayer->getChildren().front());
+    driver.start(screen);
+    scene = screen;
+    EXPECT_EQ(whats(), (std::set<std::string>{"tap btn_next"}));
+    for (bool onTheScene : {true, false}) {
+        SCOPED_TRACE(onTheScene ? "on the scene" : "on the screen's layer");
+        eng::Layer* popUp = eng::Layer::create();
+        auto* mask = eng::ui::Layout::create();
+        mask->setName("mask");
+        mask->setContentSize({640, 960});
+        mask->setTouchEnabled(true);
+        popUp->addChild(mask);
+        button("btn_close", popUp);
+        (onTheScene ? static_cast<eng::Node*>(scene) : screenLayer)->addChild(popUp, 10);
+        EXPECT_EQ(whats(), (std::set<std::string>{"tap btn_close"}));
+        popUp->removeFromParent();
+    }
 }
 
 TEST_F(MonkeyAimsTest, OnlyWhatIsShownAndSwitchedOnIsOfferedAndNeverTheSharedButtons) {
