@@ -188,7 +188,11 @@ void AdsManager::cardGone(eng::Node* card) {
     eng::logInfo(std::string("ads: the ") + typeName(_showingType) + " card left the screen with its scene");
     card->setOnExitCallback(nullptr);
     _card = nullptr;
-    // The scene it was on is being taken down: the delegate hears of it once that is over.
+    // A scene pushed over its own leaves that scene in the stack: the card must neither show nor
+    // take touches when it comes back (it is not taken out while its scene is being taken down).
+    card->setVisible(false);
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(card, true);
+    // The delegate hears of it once that is over.
     closed(_showingType, false);
 }
 

@@ -147,7 +147,9 @@ TEST_F(GameOptionsTest, TheGrownUpGateIsOnUnlessTurnedOff) {
     for (const auto& c : cases) {
         AppSettings::reset();
         EXPECT_EQ(take(c.args, error), c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << ": " << error;
-        if (c.ok) EXPECT_EQ(AppSettings::get().parentalGate, c.gate);
+        if (c.ok) {
+            EXPECT_EQ(AppSettings::get().parentalGate, c.gate);
+        }
     }
     const std::string help = GameHelp::text();
     EXPECT_NE(help.find("--parental-gate off"), std::string::npos) << help;

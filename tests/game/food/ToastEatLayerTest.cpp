@@ -171,7 +171,9 @@ TEST_F(ToastEatLayerTest, AHandOverPictureOfAnySizeIsDrawnInsideTheToastsPlace) 
         const eng::Rect drawn = sprinkles->getBoundingBox();
         EXPECT_LE(drawn.size.width, place.width + 0.5f);
         EXPECT_LE(drawn.size.height, place.height + 0.5f);
-        if (side <= place.width) EXPECT_FLOAT_EQ(sprinkles->getScale(), 1.0f);
+        if (side <= place.width) {
+            EXPECT_FLOAT_EQ(sprinkles->getScale(), 1.0f);
+        }
         driver.advance(kLanding);
         eatUp();
         EXPECT_TRUE(visible("btn_next"));

@@ -9,6 +9,9 @@
 #include "common/frame/Navigation.h"
 #include "screens/Zo_adLoadingLayer.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+
 namespace {
 
 class AdCardLifeTest : public FrameFixture {
@@ -33,7 +36,7 @@ protected:
     }
     std::string onScreen() {
         eng::Scene* scene = driver.runningScene();
-        if (auto* t = dynamic_cast<eng::TransitionScene*>(scene)) return "transition";
+        if (dynamic_cast<eng::TransitionScene*>(scene)) return "transition";
         return scene && !scene->getChildren().empty() ? scene->getChildren().front()->getName() : "";
     }
     // Lets the game run until `name` is the screen on show, at most `seconds`; the time it took.
@@ -86,6 +89,28 @@ TEST_F(AdCardLifeTest, ACardThatLeavesTheScreenIsClosedAndTheDelegateTold) {
         ads()->closeFullScreen();
         ads()->setAdsDelegate(nullptr);
     }
+}
+
+// A scene pushed over the card's own takes the card off the screen; when the scene below comes
+// back, the card closed for the manager is not on it either.
+TEST_F(AdCardLifeTest, TheSceneBelowComesBackWithoutTheCardThatWentWithIt) {
+    ASSERT_TRUE(ads()->showAds(ADS_TYPE::kTypeInterstitialAds));
+    driver.step();
+    eng::Director::getInstance()->pushScene(named("over"));
+    driver.step(2);
+    EXPECT_FALSE(ads()->isFullScreenShowing());
+    eng::Director::getInstance()->popScene();
+    driver.step(2);
+    EXPECT_EQ(onScreen(), "first");
+    eng::Node* card = driver.find(AdsManager::kCardName);
+    EXPECT_TRUE(!card || !card->isVisible()) << "no card shows";
+    int heard = 0;
+    auto* touch = eng::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&heard](eng::Touch*, eng::Event*) { return ++heard, true; };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touch, driver.runningScene()->getChildren().front());
+    driver.tap({320, 480});
+    EXPECT_EQ(heard, 1) << "and none takes the touches";
 }
 
 // A card that opens while a transition runs goes on the scene being arrived at, and stays there
