@@ -222,7 +222,7 @@ void HotchocolateChooseRainbowFlavors::bringSpoon(int colour) {
 void HotchocolateChooseRainbowFlavors::prepareStirring(int colour) {
     TouchMoveComponent* drag = TouchMoveComponent::create();
     drag->setMoveType(MOVE_FREE);
-    drag->setCheckPoint({0.1f, 0.1f});
+    drag->setCheckPoint(SpoonStir::kCheckPoint);
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(node("limit"))));
     SpoonStir::begin(_spoon, drag, _wobbleGrid, node("mixLayer"),
                      HotchocolateFoodData::getRainbowMixPath(colour), kMixSecondsPerPicture,

@@ -162,7 +162,7 @@ void ToastChooseFlavors::prepareStirring(const std::string& colour) {
     TouchMoveComponent* drag = TouchMoveComponent::create();
     drag->setMoveType(MOVE_TO_TARGET); // let go outside the bowl, it springs back
     drag->setBrintTop(true);
-    drag->setCheckPoint({0.1f, 0.1f});
+    drag->setCheckPoint(SpoonStir::kCheckPoint);
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(node("limit"))));
     std::vector<std::string> pictures;
     for (int n = 0; n < 3; ++n)

@@ -1,6 +1,7 @@
 #include "common/components/TouchComponent.h"
 
 #include "engine/events/EventListener.h"
+#include "engine/render/Sprite.h"
 
 DYN_IMPLEMENT_CLASS(TouchComponent)
 
@@ -16,6 +17,24 @@ void TouchComponent::setSwallowTouches(bool swallow) {
 
 bool TouchComponent::isPointInNode(const eng::Node* node, const eng::Vec2& point) {
     return node && node->containsWorldPoint(point);
+}
+
+namespace {
+bool drawnNear(const eng::Node* node, const eng::Vec2& point) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+    if (sprite && node->getOpacity() > 0 &&
+        sprite->isDrawnNear(node->convertToNodeSpace(point), TouchComponent::kFingertip))
+        return true;
+    for (const eng::Node* child : node->getChildren())
+        if (child->isVisible() && drawnNear(child, point)) return true;
+    return false;
+}
+} // namespace
+
+bool TouchComponent::isPointOnPicture(const eng::Node* node, const eng::Vec2& point) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+    if (!sprite || !sprite->getTexture()) return isPointInNode(node, point);
+    return drawnNear(node, point);
 }
 
 eng::EventListener* TouchComponent::createLis() {

@@ -15,6 +15,12 @@ class TouchComponent : public ZoComponent {
     bool isSwallowTouches() const { return _swallowTouches; }
     // Whether `point` (world), converted into the node's space, lies in (0, 0)..content size.
     static bool isPointInNode(const eng::Node* node, const eng::Vec2& point);
+    // Whether `point` (world) falls on what the node shows, as a finger sees it: within a fingertip
+    // of what its picture or a visible picture inside it draws; for a node that shows no picture of
+    // its own, anywhere in its box. The clear parts of a picture are not the node.
+    static bool isPointOnPicture(const eng::Node* node, const eng::Vec2& point);
+    // How far from what is drawn a finger still touches it, in points.
+    static constexpr float kFingertip = 12.0f;
 
     virtual bool isCotain(eng::Touch* touch) { return true; }
     virtual bool touchBeganLis(eng::Touch* touch, eng::Event* event) { return isCotain(touch); }

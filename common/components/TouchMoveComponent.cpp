@@ -98,8 +98,9 @@ eng::Vec2 TouchMoveComponent::inParentSpace(const eng::Vec2& world) const {
 
 // ---- touches ---------------------------------------------------------------
 
+// A tool is taken where its picture is drawn, wherever that is inside its box or out of it.
 bool TouchMoveComponent::isCotain(eng::Touch* touch) {
-    return isPointInNode(getOwner(), touch->getLocation());
+    return isPointOnPicture(getOwner(), touch->getLocation());
 }
 
 bool TouchMoveComponent::touchBeganLis(eng::Touch* touch, eng::Event*) {
@@ -114,6 +115,10 @@ bool TouchMoveComponent::touchBeganLis(eng::Touch* touch, eng::Event*) {
 void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
     eng::Node* owner = getOwner();
     if (!owner) return;
+    if (!_following) {
+        _locationPoint = touch->getLocation();
+        return;
+    }
     if (_brintTop && !_oldZorder) {
         _oldZorder = owner->getLocalZOrder();
         raiseOwner();

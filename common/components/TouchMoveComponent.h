@@ -41,6 +41,10 @@ class TouchMoveComponent : public TouchComponent {
     virtual void setCheckPoint(const eng::Vec2& point) { _checkPoint = point; }
     virtual const eng::Vec2& getLocationPoint() const { return _locationPoint; }
     virtual void setLocationPoint(const eng::Vec2& point) { _locationPoint = point; }
+    // While not following, the finger's moves leave the owner where it is (an action is moving
+    // it) and report nothing; the touch goes on, and its later moves drag the owner again.
+    void setFollowing(bool following) { _following = following; }
+    bool isFollowing() const { return _following; }
     // The check point in world coordinates if the owner stood at `position` (parent space).
     virtual eng::Vec2 getCheckPointInPoints(const eng::Vec2& position) const;
     virtual void backToStart();
@@ -85,6 +89,7 @@ protected:
     std::optional<int> _oldZorder;
     std::optional<eng::Vec2> _origin;
     bool _touching = false;
+    bool _following = true;
     float _backTime = 0;
     eng::Vec2 _backOffset;
     std::vector<eng::RefPtr<ZoPolygon>> _targets;

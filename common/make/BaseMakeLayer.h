@@ -26,6 +26,8 @@ public:
     static constexpr int kMixActionTag = 2222;
     // The spoon's z-order while it stirs inside the contents, and above the rim otherwise.
     static constexpr int kSpoonInZOrder = 0;
+    // The spoon's point that stirs, as a fraction of its size (its art draws its bowl there).
+    static constexpr eng::Vec2 kSpoonCheckPoint{0.2f, 0.2f};
     static constexpr int kSpoonOutZOrder = 502;
     static constexpr int kRimStirZOrder = 501;
     static constexpr float kMixDelayPerUnit = 2.4f;
@@ -101,7 +103,7 @@ protected:
     eng::RefPtr<eng::ActionInterval> _mixAction;
     eng::RefPtr<MoveHideShade> _spoonDrag;
     eng::RefPtr<TimerChangeComponent> _mixTimer;
-    eng::Vec2 _spoonCheckPoint{0.2f, 0.2f};
+    eng::Vec2 _spoonCheckPoint{kSpoonCheckPoint};
     float _stepValue = 0; // free for a step's own use; the base never reads it
     std::vector<std::string> _mixPictures;
     bool _bowlRaised = false;

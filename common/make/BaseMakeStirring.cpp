@@ -71,10 +71,13 @@ void BaseMakeLayer::showSpoon() {
     spoon->setVisible(true);
 }
 
-// The spoon is dragged until it reaches the bowl; there it settles into its stirring pose.
+// The spoon is dragged until it reaches the bowl; there it settles into its stirring pose. The
+// pose only turns it, so it goes on following the finger meanwhile: a slow hand's spoon stays
+// where the hand holds it (with the drag off, the moves of the pose's time were lost and the
+// spoon's bowl was left behind at the edge of the pot).
 void BaseMakeLayer::spoonIn(OperateListner* listener) {
     if (!_spoonDrag->checkInlimit()) return;
-    _spoonDrag->setEnabled(false);
+    listener->setEnable(false);
     Node* spoon = _spoonDrag->getOwner();
     FrameStatus* status = FrameStatus::create("spoon");
     status->setSearchAction(_studioLayer->getAction());

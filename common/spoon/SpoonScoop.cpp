@@ -30,17 +30,14 @@ TouchMoveComponent* scoopingDrag() {
     return drag;
 }
 
-TouchMoveComponent* carryingDrag(const Rect& target) {
-    return carryingDrag(std::vector<ZoPolygon*>{ZoRect::create(target)});
-}
-
-TouchMoveComponent* carryingDrag(const std::vector<ZoPolygon*>& targets) {
-    TouchMoveComponent* drag = TouchMoveComponent::create();
+void carryOn(TouchMoveComponent* drag, const std::vector<ZoPolygon*>& targets) {
+    drag->removeListner(ComponentTouchMove, true);
     drag->setBrintTop(true);
     drag->setMoveType(MOVE_TO_TARGET);
     drag->setTargets(targets);
     drag->setCheckPoint(kCheckPoint);
-    return drag;
+    if (drag->getOwner()) drag->setOrnagnalPos(drag->getOwner()->getPosition());
+    drag->setFollowing(true);
 }
 
 void dig(Node* spoon, Vec2 p, std::function<void()> dipped, std::function<void()> done) {

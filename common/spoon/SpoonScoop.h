@@ -29,11 +29,10 @@ bool isScoopStroke(eng::Vec2 move, float minDegrees, float maxDegrees);
 inline const eng::Vec2 kCheckPoint{0.18f, 0.13f};
 // The drag that waits for a scoop: free, not raised above its siblings.
 TouchMoveComponent* scoopingDrag();
-// The drag that carries the full spoon onto `target` (a world rectangle): raised while it moves,
-// springing back when let go elsewhere.
-TouchMoveComponent* carryingDrag(const eng::Rect& target);
-// The same onto the first of several targets that the spoon's point is over.
-TouchMoveComponent* carryingDrag(const std::vector<ZoPolygon*>& targets);
+// The scooping drag goes on as the drag that carries the full spoon onto the first of `targets`
+// that the spoon's point is over: raised while it moves, springing back to where it is now when
+// let go elsewhere. A finger still down from the scoop carries on with it.
+void carryOn(TouchMoveComponent* drag, const std::vector<ZoPolygon*>& targets);
 
 // From its position p the spoon moves to p + (15, 20) turning to -18 degrees (0.4 s), `dipped`
 // runs (the scoop's sound), then it digs to p + (-15, -45) turning to 4 degrees (0.6 s, eased

@@ -55,7 +55,8 @@ void SpoonStepLayer::get(ZoComponent* component, OperateListner* listener) {
 
 void SpoonStepLayer::scoop(TouchMoveComponent* drag, int k) {
     _currentSource = k;
-    drag->setEnabled(false);
+    drag->setFollowing(false); // the finger stays on the spoon while it digs
+    _scoopingDrag = drag;
     scooping(k);
     Vec2 p = _spoon->getPosition();
     if (Node* source = _sourceNodes.at(k).get(); source && _digFromSource) {
@@ -73,15 +74,19 @@ void SpoonStepLayer::scoop(TouchMoveComponent* drag, int k) {
 
 // ---- carrying and dropping -----------------------------------------------------------------------
 
+// The drag that scooped carries the spoon on, so that a finger still down from the scoop goes on
+// carrying it once it has dug.
 void SpoonStepLayer::startCarrying() {
-    removeSpoonDrag();
-    if (!_spoon || _spoonGone) return;
+    RefPtr<TouchMoveComponent> drag = std::move(_scoopingDrag);
+    if (!_spoon || _spoonGone || !drag || drag->getOwner() != _spoon.get()) {
+        removeSpoonDrag();
+        return;
+    }
     std::vector<ZoPolygon*> places;
     for (const auto& place : _places)
         places.push_back(place.get());
-    TouchMoveComponent* drag = SpoonScoop::carryingDrag(places);
+    SpoonScoop::carryOn(drag.get(), places);
     drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    _spoon->addComponent(drag);
     if (Node* to = carryPromptTarget(); to && _prompt)
         ActionHelper::runBezierMoveHideAction(_prompt.get(),
                                               promptPlace(_spoon->convertToWorldSpaceAR({0, 0})),

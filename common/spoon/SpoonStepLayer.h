@@ -1,11 +1,13 @@
 // The base of the spoon steps: the spoon waits with a free drag until a finger stroke down and to
 // the left over one of the step's sources (bowls with something left in them) scoops; it digs
-// while the spoonful appears on it; a second drag carries it onto one of the step's places, where
+// while the spoonful appears on it; then the drag carries it onto one of the step's places, where
 // it is released, moves to its dropping pose and, half a second later, the spoonful leaves it with
-// a splash. A step names its spoon, spoonful, sources and places, and adds what the scoop and the
-// drop do to its own pictures and how it goes on.
+// a splash. One stroke can scoop and carry on: the finger that scooped stays on the spoon while it
+// digs and carries it afterwards. A step names its spoon, spoonful, sources and places, and adds
+// what the scoop and the drop do to its own pictures and how it goes on.
 #pragma once
 
+#include "common/components/TouchMoveComponent.h"
 #include "common/components/ZoPolygon.h"
 #include "common/frame/BaseStepLayer.h"
 
@@ -14,7 +16,6 @@
 #include <vector>
 
 class OperateListner;
-class TouchMoveComponent;
 class ZoComponent;
 
 class SpoonStepLayer : public BaseStepLayer {
@@ -70,6 +71,8 @@ protected:
     // The sound 0.4 s into the dig; without it the drag's own sound.
     std::string _scoopSound;
     int _currentSource = -1;
+    // The drag that scooped, while the spoon digs.
+    eng::RefPtr<TouchMoveComponent> _scoopingDrag;
     // The spoon has left for good (the step is ending): no new drag starts on it.
     bool _spoonGone = false;
 

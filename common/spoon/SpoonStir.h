@@ -6,6 +6,8 @@
 
 #include "common/components/OperateListner.h"
 
+#include "engine/base/Math.h"
+
 #include <functional>
 
 #include <string>
@@ -20,6 +22,9 @@ class Node;
 } // namespace eng
 
 namespace SpoonStir {
+
+// The colour spoon's point that stirs, as a fraction of its size (its art draws its bowl there).
+inline constexpr eng::Vec2 kCheckPoint{0.1f, 0.1f};
 
 // The contents move into a grid node standing where they stood (in their old parent), so that
 // they can wobble; they stand at (0, 0) in it.

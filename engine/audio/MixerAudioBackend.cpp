@@ -23,6 +23,14 @@ int mixVolume(float volume) {
 }
 } // namespace
 
+void MixRelease::operator()(Mix_Chunk* chunk) const noexcept {
+    Mix_FreeChunk(chunk);
+}
+
+void MixRelease::operator()(_Mix_Music* music) const noexcept {
+    Mix_FreeMusic(music);
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver && std::strcmp(driver, "dummy") == 0) {
@@ -48,8 +56,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
     releaseMusic();
-    for (auto& [path, chunk] : _chunks)
-        Mix_FreeChunk(chunk);
+    _chunks.clear(); // while the device is open
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -57,9 +64,9 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
     auto it = _chunks.find(fullPath);
-    if (it != _chunks.end()) return it->second;
+    if (it != _chunks.end()) return it->second.get();
     if (_badEffects.count(fullPath)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    MixChunk chunk(Mix_LoadWAV(fullPath.c_str()));
     if (!chunk) {
         _badEffects.insert(fullPath);
         logError("audio: cannot decode " + fullPath + ": " + Mix_GetError());
@@ -67,13 +74,11 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
     }
     // The audio engine refuses long files by their headers; this catches formats it cannot read.
     if (chunk->alen > kMaxEffectBytes) {
-        Mix_FreeChunk(chunk);
         _badEffects.insert(fullPath);
         logError("audio: " + fullPath + " is too long for an effect");
         return nullptr;
     }
-    _chunks[fullPath] = chunk;
-    return chunk;
+    return (_chunks[fullPath] = std::move(chunk)).get();
 }
 
 namespace {
@@ -87,7 +92,7 @@ std::string pitchedKey(const std::string& fullPath, float pitch) {
 
 // A copy of `source` played `pitch` times as fast, by linear interpolation between
 // frames; nullptr when the device's sample format is not one we resample.
-Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
+MixChunk resampled(const Mix_Chunk* source, float pitch) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0) return nullptr;
@@ -98,13 +103,13 @@ Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
     const std::size_t inFrames = source->alen / frameBytes;
     const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) / pitch);
     if (inFrames < 2 || outFrames == 0 || outFrames * frameBytes > kMaxEffectBytes) return nullptr;
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
-    if (!chunk || !buffer) {
-        SDL_free(chunk);
-        SDL_free(buffer);
-        return nullptr;
-    }
+    MixChunk chunk(static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk))));
+    if (!chunk) return nullptr;
+    // Owned like the mixer's own chunks: Mix_FreeChunk frees the samples with it.
+    chunk->allocated = 1;
+    chunk->abuf = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
+    Uint8* buffer = chunk->abuf;
+    if (!buffer) return nullptr;
     for (std::size_t f = 0; f < outFrames; ++f) {
         const double at = static_cast<double>(f) * pitch;
         const std::size_t i = std::min(static_cast<std::size_t>(at), inFrames - 2);
@@ -127,9 +132,6 @@ Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
             }
         }
     }
-    // Owned like the mixer's own chunks: Mix_FreeChunk frees both.
-    chunk->allocated = 1;
-    chunk->abuf = buffer;
     chunk->alen = static_cast<Uint32>(outFrames * frameBytes);
     chunk->volume = source->volume;
     return chunk;
@@ -141,11 +143,10 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath, float pitch)
     Mix_Chunk* base = chunkFor(fullPath);
     if (!base || std::fabs(pitch - 1.0f) < kPitchStep / 2 || !(pitch > 0) || pitch > 16) return base;
     const std::string key = pitchedKey(fullPath, pitch);
-    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second;
-    Mix_Chunk* chunk = resampled(base, std::lround(pitch / kPitchStep) * kPitchStep);
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
+    MixChunk chunk = resampled(base, std::lround(pitch / kPitchStep) * kPitchStep);
     if (!chunk) return base; // a device format we do not resample: play it unchanged
-    _chunks[key] = chunk;
-    return chunk;
+    return (_chunks[key] = std::move(chunk)).get();
 }
 
 std::size_t MixerAudioBackend::effectBytes(int id) const {
@@ -170,10 +171,9 @@ void MixerAudioBackend::unloadEffect(const std::string& fullPath) {
         // A chunk must not be freed while a channel still plays it.
         std::vector<int> playing;
         for (const auto& [id, chunk] : _chunkOfEffect)
-            if (chunk == it->second) playing.push_back(id);
+            if (chunk == it->second.get()) playing.push_back(id);
         for (int id : playing)
             stopEffect(id);
-        Mix_FreeChunk(it->second);
         it = _chunks.erase(it);
     }
 }
@@ -240,24 +240,23 @@ bool MixerAudioBackend::isEffectActive(int id) const {
 }
 
 _Mix_Music* MixerAudioBackend::musicFor(const std::string& fullPath) {
-    if (_music && _musicPath == fullPath) return _music;
+    if (_music && _musicPath == fullPath) return _music.get();
     if (_badMusic.count(fullPath)) return nullptr;
     releaseMusic();
-    _music = Mix_LoadMUS(fullPath.c_str());
+    _music.reset(Mix_LoadMUS(fullPath.c_str()));
     if (!_music) {
         _badMusic.insert(fullPath);
         logError("audio: cannot decode music " + fullPath + ": " + Mix_GetError());
         return nullptr;
     }
     _musicPath = fullPath;
-    return _music;
+    return _music.get();
 }
 
 void MixerAudioBackend::releaseMusic() {
     if (!_music) return;
     Mix_HaltMusic();
-    Mix_FreeMusic(_music);
-    _music = nullptr;
+    _music.reset();
     _musicPath.clear();
 }
 

@@ -16,12 +16,23 @@ struct _Mix_Music;
 
 namespace eng {
 
+// Owning handles of the mixer's chunks and music: each is freed through the mixer as it goes.
+struct MixRelease {
+    void operator()(Mix_Chunk* chunk) const noexcept;
+    void operator()(_Mix_Music* music) const noexcept;
+};
+using MixChunk = std::unique_ptr<Mix_Chunk, MixRelease>;
+using MixMusic = std::unique_ptr<_Mix_Music, MixRelease>;
+
 class MixerAudioBackend : public AudioBackend {
 public:
     // Opens the audio device; nullptr (with the reason in `error`) when there is none,
     // when SDL_AUDIODRIVER asks for the dummy driver, or when the mixer cannot start.
     static std::unique_ptr<MixerAudioBackend> open(std::string& error);
     ~MixerAudioBackend() override;
+    // One backend holds the device: a copy would close it twice.
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
     const char* name() const override { return "SDL2_mixer"; }
 
@@ -56,14 +67,14 @@ private:
     int channelOf(int id) const;
     void releaseMusic();
 
-    std::map<std::string, Mix_Chunk*> _chunks;
+    std::map<std::string, MixChunk> _chunks; // by file, and by file and pitch for the pitched copies
     // Files tried once, logged once and not tried again, as effects and as music.
     std::set<std::string> _badEffects, _badMusic;
-    std::map<int, int> _channelOfEffect; // effect id -> channel
-    std::map<int, int> _effectOnChannel; // channel -> effect id
-    std::map<int, Mix_Chunk*> _chunkOfEffect;
+    std::map<int, int> _channelOfEffect;      // effect id -> channel
+    std::map<int, int> _effectOnChannel;      // channel -> effect id
+    std::map<int, Mix_Chunk*> _chunkOfEffect; // one of _chunks
     std::string _musicPath;
-    _Mix_Music* _music = nullptr;
+    MixMusic _music;
     int _channels = 0;
 };
 

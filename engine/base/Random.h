@@ -1,10 +1,11 @@
 // The one random source of the engine and the game: particles, sprinkles, the loading screen's
 // drift, the grown-up's question. Seeded from the clock at launch (so --seed fixes it) and by test
-// fixtures; nothing else draws random numbers, so a seed replays a run exactly.
+// fixtures; nothing else draws random numbers, so a seed replays a run exactly. The numbers are
+// made from the standard Mersenne Twister by plain arithmetic (no library distribution), so every
+// build of the game, on every C++ library, draws the same ones.
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 namespace eng {
 
@@ -18,9 +19,10 @@ public:
     // A number in [low, high).
     static float between(float low, float high);
     // A number in [0, 1).
-    static float unit() { return between(0.0f, 1.0f); }
-    // The generator itself, for the standard distributions.
-    static std::mt19937& generator();
+    static float unit();
+
+private:
+    static std::uint32_t next();
 };
 
 } // namespace eng

@@ -87,8 +87,8 @@ bool carries(const std::string& type, std::string_view key) {
     return typeCarriesKey(type, key);
 }
 
-json node(const NodeData& n) {
-    json j = json::object();
+// What every node carries: its type, name and tag, its transform, looks and layout.
+void writeNodeKeys(const NodeData& n, json& j) {
     j["type"] = n.type;
     if (!n.name.empty()) j["name"] = n.name;
     if (n.tag != -1) j["tag"] = n.tag;
@@ -106,13 +106,13 @@ json node(const NodeData& n) {
     if (n.cascadeColor) j["cascadeColor"] = *n.cascadeColor;
     if (n.touchEnabled) j["touchEnabled"] = *n.touchEnabled;
     if (n.layout) j["layout"] = layout(*n.layout);
+}
 
+// The pictures of its type: a panel's background, a sprite's picture, a widget's states and parts.
+void writePictures(const NodeData& n, json& j) {
     const std::string& t = n.type;
     auto pic = [&](const char* key, const PictureRef& p) {
         if (!p.empty() && carries(t, key)) j[key] = picture(p);
-    };
-    auto flag = [&](const char* key, const std::optional<bool>& v) {
-        if (v && carries(t, key)) j[key] = *v;
     };
     if (t == "panel" || t == "scrollview") {
         json b = json::object();
@@ -134,6 +134,14 @@ json node(const NodeData& n) {
         const Rect& r = *n.capInsets;
         j["capInsets"] = json::array({r.origin.x, r.origin.y, r.size.width, r.size.height});
     }
+}
+
+// The rest its type carries: a button's title, the switches, text, sizes, amounts and files.
+void writeTypeKeys(const NodeData& n, json& j) {
+    const std::string& t = n.type;
+    auto flag = [&](const char* key, const std::optional<bool>& v) {
+        if (v && carries(t, key)) j[key] = *v;
+    };
     if (n.title && carries(t, "title")) {
         json ti = json::object();
         if (!n.title->text.empty()) ti["text"] = n.title->text;
@@ -156,17 +164,25 @@ json node(const NodeData& n) {
     if (!n.direction.empty() && carries(t, "direction")) j["direction"] = n.direction;
     if (n.scrollBarOpacity && carries(t, "scrollBarOpacity")) j["scrollBarOpacity"] = *n.scrollBarOpacity;
     if (!n.file.empty() && carries(t, "file")) j["file"] = n.file;
+}
 
-    if (!n.tracks.empty()) {
-        json tr = json::object();
-        for (const TrackData& track : n.tracks) {
-            json frames = json::array();
-            for (const KeyFrame& k : track.frames)
-                frames.push_back(keyFrame(track.property, k));
-            tr[trackPropertyName(track.property)] = frames;
-        }
-        j["tracks"] = tr;
+json tracks(const std::vector<TrackData>& tracks) {
+    json tr = json::object();
+    for (const TrackData& track : tracks) {
+        json frames = json::array();
+        for (const KeyFrame& k : track.frames)
+            frames.push_back(keyFrame(track.property, k));
+        tr[trackPropertyName(track.property)] = frames;
     }
+    return tr;
+}
+
+json node(const NodeData& n) {
+    json j = json::object();
+    writeNodeKeys(n, j);
+    writePictures(n, j);
+    writeTypeKeys(n, j);
+    if (!n.tracks.empty()) j["tracks"] = tracks(n.tracks);
     if (!n.children.empty()) {
         json children = json::array();
         for (const NodeData& c : n.children)

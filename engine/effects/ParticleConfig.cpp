@@ -82,47 +82,55 @@ Color4F channels(const json& j, const std::string& key) {
     return {v[0], v[1], v[2], v[3]};
 }
 
-ParticleConfig parse(const json& j) {
+// The keys a description may have.
+const std::set<std::string>& knownKeys() {
+    static const std::set<std::string> keys = {"format",
+                                               "version",
+                                               "comment",
+                                               "texture",
+                                               "maxParticles",
+                                               "duration",
+                                               "emissionRate",
+                                               "life",
+                                               "angle",
+                                               "speed",
+                                               "gravity",
+                                               "positionVariance",
+                                               "radialAccel",
+                                               "tangentialAccel",
+                                               "startSize",
+                                               "endSize",
+                                               "startSpin",
+                                               "endSpin",
+                                               "startColor",
+                                               "endColor",
+                                               "startColorVariance",
+                                               "endColorVariance",
+                                               "palette",
+                                               "blend",
+                                               "positionType"};
+    return keys;
+}
+
+// Only known keys, the format and version named, and every key a description must have.
+void checkKeys(const json& j) {
     if (!j.is_object()) throw Refused{"not a particle description (expected a JSON object)"};
-    static const std::set<std::string> known = {"format",
-                                                "version",
-                                                "comment",
-                                                "texture",
-                                                "maxParticles",
-                                                "duration",
-                                                "emissionRate",
-                                                "life",
-                                                "angle",
-                                                "speed",
-                                                "gravity",
-                                                "positionVariance",
-                                                "radialAccel",
-                                                "tangentialAccel",
-                                                "startSize",
-                                                "endSize",
-                                                "startSpin",
-                                                "endSpin",
-                                                "startColor",
-                                                "endColor",
-                                                "startColorVariance",
-                                                "endColorVariance",
-                                                "palette",
-                                                "blend",
-                                                "positionType"};
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!known.count(it.key())) refuse(it.key(), "unknown key");
+        if (!knownKeys().count(it.key())) refuse(it.key(), "unknown key");
     if (!j.contains("format") || j["format"] != "mellowmug-particles")
         refuse("format", "expected \"mellowmug-particles\"");
     if (!j.contains("version") || j["version"] != 1) refuse("version", "expected 1");
     for (const char* key : {"texture", "maxParticles", "duration", "emissionRate", "life", "angle", "speed"})
         if (!j.contains(key)) refuse(key, "missing");
+}
 
-    ParticleConfig c;
+// What every description gives: the picture, how many particles live at once, how long and how
+// often they are emitted, how long each lives and where it heads.
+void parseEmitter(const json& j, ParticleConfig& c) {
     if (!j["texture"].is_string()) refuse("texture", "expected a resource path");
     c.texture = j["texture"].get<std::string>();
     if (const std::string problem = resourcePathProblem(c.texture); !problem.empty())
         refuse("texture", problem);
-
     const float maxParticles = number(j["maxParticles"], "maxParticles");
     if (maxParticles < 1 || maxParticles > 2000 || maxParticles != static_cast<int>(maxParticles))
         refuse("maxParticles", "expected a whole number from 1 to 2000");
@@ -135,15 +143,32 @@ ParticleConfig parse(const json& j) {
     if (c.life <= 0) refuse("life", "must be above 0");
     spread(j["angle"], "angle", c.angle, c.angleVar);
     spread(j["speed"], "speed", c.speed, c.speedVar);
+}
+
+// The optional motion: where particles start around the source, gravity, the accelerations, and
+// the sizes and spins they start and end with (each a value with a spread).
+void parseMotion(const json& j, ParticleConfig& c) {
     if (j.contains("positionVariance")) c.sourcePositionVar = pair(j["positionVariance"], "positionVariance");
     if (j.contains("gravity")) c.gravity = pair(j["gravity"], "gravity");
-    if (j.contains("radialAccel")) spread(j["radialAccel"], "radialAccel", c.radialAccel, c.radialAccelVar);
-    if (j.contains("tangentialAccel"))
-        spread(j["tangentialAccel"], "tangentialAccel", c.tangentialAccel, c.tangentialAccelVar);
-    if (j.contains("startSize")) spread(j["startSize"], "startSize", c.startSize, c.startSizeVar);
-    if (j.contains("endSize")) spread(j["endSize"], "endSize", c.endSize, c.endSizeVar);
-    if (j.contains("startSpin")) spread(j["startSpin"], "startSpin", c.startSpin, c.startSpinVar);
-    if (j.contains("endSpin")) spread(j["endSpin"], "endSpin", c.endSpin, c.endSpinVar);
+    static const struct {
+        const char* key;
+        float ParticleConfig::*base;
+        float ParticleConfig::*var;
+    } spreads[] = {
+        {"radialAccel", &ParticleConfig::radialAccel, &ParticleConfig::radialAccelVar},
+        {"tangentialAccel", &ParticleConfig::tangentialAccel, &ParticleConfig::tangentialAccelVar},
+        {"startSize", &ParticleConfig::startSize, &ParticleConfig::startSizeVar},
+        {"endSize", &ParticleConfig::endSize, &ParticleConfig::endSizeVar},
+        {"startSpin", &ParticleConfig::startSpin, &ParticleConfig::startSpinVar},
+        {"endSpin", &ParticleConfig::endSpin, &ParticleConfig::endSpinVar},
+    };
+    for (const auto& s : spreads)
+        if (j.contains(s.key)) spread(j[s.key], s.key, c.*s.base, c.*s.var);
+}
+
+// How particles look: their colours and palette, how they blend, and whether they move with the
+// emitter.
+void parseLooks(const json& j, ParticleConfig& c) {
     if (j.contains("startColor")) c.startColor = colour(j["startColor"], "startColor", true);
     if (j.contains("endColor")) c.endColor = colour(j["endColor"], "endColor", true);
     if (j.contains("startColorVariance"))
@@ -172,6 +197,14 @@ ParticleConfig parse(const json& j) {
         else if (p != "free")
             refuse("positionType", "expected \"free\" or \"relative\"");
     }
+}
+
+ParticleConfig parse(const json& j) {
+    checkKeys(j);
+    ParticleConfig c;
+    parseEmitter(j, c);
+    parseMotion(j, c);
+    parseLooks(j, c);
     return c;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace eng {
@@ -58,9 +59,7 @@ Autoplay::Autoplay(HeadlessDriver& driver, std::string shotsDir)
     if (!_shotsDir.empty() && _shotsDir.back() != '/') _shotsDir += '/';
 }
 
-Autoplay::~Autoplay() {
-    delete _renderer;
-}
+Autoplay::~Autoplay() = default;
 
 bool Autoplay::load(const std::string& text, const std::string& name, std::string& error) {
     _name = name;
@@ -81,7 +80,7 @@ bool Autoplay::loadFile(const std::string& path, std::string& error) {
 
 bool Autoplay::shot(const std::string& name, std::string& failure) {
     if (!_shotsEnabled) return true;
-    if (!_renderer) _renderer = new CairoRenderer();
+    if (!_renderer) _renderer = std::make_unique<CairoRenderer>();
     FileUtils::getInstance().createDirectories(_shotsDir.empty() ? "." : _shotsDir);
     const std::string path = _shotsDir + name + ".png";
     const bool saved = saveScreenshot(*Director::getInstance(), *_renderer, path);
@@ -107,7 +106,24 @@ bool Autoplay::locate(const AutoplayPlace& place, Vec2& out, std::string& failur
     }
     Node* n = nodeOnScreen(place.node, failure);
     if (!n) return false;
+    if (!place.point.empty()) {
+        n = n->findChildByNameRecursive(place.point);
+        if (!n) {
+            failure = "\"" + place.node + "\" has no point named \"" + place.point + "\"";
+            return false;
+        }
+    }
     out = HeadlessDriver::centreOf(n) + place.offset;
+    return true;
+}
+
+// A gesture aiming a place moves the finger by how far it stands from that place as it starts.
+bool Autoplay::aimShift(const AutoplayCommand& c, Vec2 fingerFrom, Vec2& shift, std::string& failure) const {
+    shift = {};
+    if (!c.aim) return true;
+    Vec2 aimed;
+    if (!locate(*c.aim, aimed, failure)) return false;
+    shift = fingerFrom - aimed;
     return true;
 }
 
@@ -136,114 +152,171 @@ bool Autoplay::playTwoFingers(const FingerPaths& paths, const std::string& nodeN
     return true;
 }
 
-bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
-    // Every place of the command, where it is as the command starts.
-    std::vector<Vec2> at;
-    for (const AutoplayPlace& p : c.places)
-        if (!locate(p, at.emplace_back(), failure)) return false;
+// What each verb does, in the order of AutoplayCommand::Verb: a handler is given the command and
+// where its places are as it starts, and returns false, with why, when the command fails.
+struct Autoplay::Commands {
+    using Places = std::vector<Vec2>;
+    using Handler = bool (*)(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure);
+    struct Entry {
+        Verb verb;
+        Handler run;
+    };
 
-    switch (c.verb) {
-    case Verb::Wait:
-        _driver.advance(c.seconds);
-        break;
-    case Verb::Tap:
-        _driver.tap(at[0]);
-        break;
-    case Verb::Drag:
-        _driver.dragAlong(gesture::polyline(at, ticksOf(c.seconds)));
-        break;
-    case Verb::Hold:
-        _driver.touchDown(0, at[0]);
-        _driver.advance(c.seconds);
-        _driver.touchUp(0, at[0]);
-        _driver.step();
-        break;
-    case Verb::Press:
-        _driver.touchDown(0, at[0]);
-        _driver.step();
-        _pressed = true;
-        _fingerAt = at[0];
-        break;
-    case Verb::Move: {
-        at.insert(at.begin(), _fingerAt);
-        const std::vector<Vec2> path = gesture::polyline(at, ticksOf(c.seconds));
-        _driver.touchMove(0, std::vector<Vec2>(path.begin() + 1, path.end()));
-        _fingerAt = path.back();
-        break;
+    static bool wait(Autoplay& a, const AutoplayCommand& c, Places&, std::string&) {
+        a._driver.advance(c.seconds);
+        return true;
     }
-    case Verb::Release:
-        _driver.touchUp(0, _fingerAt);
-        _driver.step();
-        _pressed = false;
-        break;
-    case Verb::Stir: {
-        const Node* pot = nodeOnScreen(c.name, failure);
+    static bool tap(Autoplay& a, const AutoplayCommand&, Places& at, std::string&) {
+        a._driver.tap(at[0]);
+        return true;
+    }
+    static bool drag(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
+        Vec2 shift;
+        if (!a.aimShift(c, at[0], shift, failure)) return false;
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += shift;
+        a._driver.dragAlong(gesture::polyline(at, ticksOf(c.seconds)));
+        return true;
+    }
+    static bool hold(Autoplay& a, const AutoplayCommand& c, Places& at, std::string&) {
+        a._driver.touchDown(0, at[0]);
+        a._driver.advance(c.seconds);
+        a._driver.touchUp(0, at[0]);
+        a._driver.step();
+        return true;
+    }
+    static bool press(Autoplay& a, const AutoplayCommand&, Places& at, std::string&) {
+        a._driver.touchDown(0, at[0]);
+        a._driver.step();
+        a._pressed = true;
+        a._fingerAt = at[0];
+        return true;
+    }
+    static bool move(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
+        Vec2 shift;
+        if (!a.aimShift(c, a._fingerAt, shift, failure)) return false;
+        for (Vec2& p : at)
+            p += shift;
+        at.insert(at.begin(), a._fingerAt);
+        const std::vector<Vec2> path = gesture::polyline(at, ticksOf(c.seconds));
+        a._driver.touchMove(0, std::vector<Vec2>(path.begin() + 1, path.end()));
+        a._fingerAt = path.back();
+        return true;
+    }
+    static bool release(Autoplay& a, const AutoplayCommand&, Places&, std::string&) {
+        a._driver.touchUp(0, a._fingerAt);
+        a._driver.step();
+        a._pressed = false;
+        return true;
+    }
+    static bool stir(Autoplay& a, const AutoplayCommand& c, Places& at, std::string& failure) {
+        const Node* pot = a.nodeOnScreen(c.name, failure);
         if (!pot) return false;
-        const std::vector<Vec2> path =
-            gesture::stir(at[0], *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
+        Vec2 shift;
+        if (!a.aimShift(c, at[0], shift, failure)) return false;
+        std::vector<Vec2> path =
+            gesture::stir(at[0] - shift, *pot, ticksOf(c.seconds), tickSeconds(), c.amount);
         if (path.empty()) {
             failure = "\"" + c.name + "\" has no size to stir in";
             return false;
         }
-        _driver.dragAlong(path);
-        break;
+        for (Vec2& p : path)
+            p += shift;
+        a._driver.dragAlong(path);
+        return true;
     }
-    case Verb::Pinch:
-    case Verb::Turn: {
-        const Node* n = nodeOnScreen(c.name, failure);
+    static bool pinchOrTurn(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {
+        const Node* n = a.nodeOnScreen(c.name, failure);
         if (!n) return false;
         const int ticks = ticksOf(c.seconds);
-        return playTwoFingers(c.verb == Verb::Pinch ? gesture::pinch(*n, c.amount, ticks)
-                                                    : gesture::turn(*n, c.amount, ticks),
-                              c.name, failure);
+        return a.playTwoFingers(c.verb == Verb::Pinch ? gesture::pinch(*n, c.amount, ticks)
+                                                      : gesture::turn(*n, c.amount, ticks),
+                                c.name, failure);
     }
-    case Verb::Tilt: {
+    static bool tilt(Autoplay& a, const AutoplayCommand& c, Places&, std::string&) {
         const int ticks = ticksOf(c.seconds);
         for (int k = 0; k < ticks; ++k) {
             // A real accelerometer's z wobbles a little; components ignore repeated samples.
-            _driver.accelerate(c.amount, 0, -0.98 + 0.005 * (k % 3));
-            _driver.step();
+            a._driver.accelerate(c.amount, 0, -0.98 + 0.005 * (k % 3));
+            a._driver.step();
         }
-        break;
+        return true;
     }
-    case Verb::Back:
-        _driver.backKey();
-        _driver.step();
-        break;
-    case Verb::Shot:
-        return shot(c.name, failure);
-    case Verb::ExpectScene: {
+    static bool back(Autoplay& a, const AutoplayCommand&, Places&, std::string&) {
+        a._driver.backKey();
+        a._driver.step();
+        return true;
+    }
+    static bool shot(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {
+        return a.shot(c.name, failure);
+    }
+    static bool expectScene(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {
         const int ticks = static_cast<int>(std::lround(c.seconds / tickSeconds()));
         for (int k = 0; k <= ticks; ++k) {
-            if (sceneHasClass(_driver.runningScene(), c.name)) return true;
-            if (k < ticks) _driver.step();
+            if (sceneHasClass(a._driver.runningScene(), c.name)) return true;
+            if (k < ticks) a._driver.step();
         }
-        failure = "expected scene " + c.name + ", " + whatIsOnScreen(_driver.runningScene(), c.name);
+        failure = "expected scene " + c.name + ", " + whatIsOnScreen(a._driver.runningScene(), c.name);
         return false;
     }
-    case Verb::ExpectVisible: {
-        const Node* n = nodeOnScreen(c.name, failure);
+    static bool expectVisible(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {
+        const Node* n = a.nodeOnScreen(c.name, failure);
         if (!n) return false;
         if (isVisibleOnScreen(n)) return true;
         failure = "\"" + c.name + "\" is not visible";
         return false;
     }
-    case Verb::ExpectGone: {
-        const Node* n = _driver.find(c.name);
+    static bool expectGone(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {
+        const Node* n = a._driver.find(c.name);
         if (!n || !isVisibleOnScreen(n)) return true;
         failure = "\"" + c.name + "\" is still visible";
         return false;
     }
-    case Verb::Background:
-        if (_toBackground) _toBackground();
-        _driver.step();
-        break;
-    case Verb::Foreground:
-        if (_toForeground) _toForeground();
-        _driver.step();
-        break;
+    static bool background(Autoplay& a, const AutoplayCommand&, Places&, std::string&) {
+        if (a._toBackground) a._toBackground();
+        a._driver.step();
+        return true;
     }
-    return true;
+    static bool foreground(Autoplay& a, const AutoplayCommand&, Places&, std::string&) {
+        if (a._toForeground) a._toForeground();
+        a._driver.step();
+        return true;
+    }
+
+    static constexpr Entry table[] = {
+        {Verb::Wait, wait},
+        {Verb::Tap, tap},
+        {Verb::Drag, drag},
+        {Verb::Hold, hold},
+        {Verb::Press, press},
+        {Verb::Move, move},
+        {Verb::Release, release},
+        {Verb::Stir, stir},
+        {Verb::Pinch, pinchOrTurn},
+        {Verb::Turn, pinchOrTurn},
+        {Verb::Tilt, tilt},
+        {Verb::Back, back},
+        {Verb::Shot, shot},
+        {Verb::ExpectScene, expectScene},
+        {Verb::ExpectVisible, expectVisible},
+        {Verb::ExpectGone, expectGone},
+        {Verb::Background, background},
+        {Verb::Foreground, foreground},
+    };
+    static constexpr bool inVerbOrder() {
+        for (std::size_t i = 0; i < std::size(table); ++i)
+            if (table[i].verb != static_cast<Verb>(i)) return false;
+        return std::size(table) == std::size_t(Verb::Foreground) + 1;
+    }
+};
+bool Autoplay::execute(const AutoplayCommand& c, std::string& failure) {
+    static_assert(Commands::inVerbOrder(),
+                  "one handler for each verb, in the order of AutoplayCommand::Verb");
+    // Every place of the command, where it is as the command starts.
+    std::vector<Vec2> at;
+    for (const AutoplayPlace& p : c.places)
+        if (!locate(p, at.emplace_back(), failure)) return false;
+    return Commands::table[static_cast<std::size_t>(c.verb)].run(*this, c, at, failure);
 }
 
 bool Autoplay::passesChecks(std::string& failure) {

@@ -7,6 +7,7 @@
 #include "engine/hosts/AutoplayScript.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // (fail-end.png when a check fails once the script has run).
     Autoplay(HeadlessDriver& driver, std::string shotsDir);
     ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
 
     // Parses a whole script; false with "name:LINE: reason" in `error` when a line is malformed.
     bool load(const std::string& text, const std::string& nameForMessages, std::string& error);
@@ -49,12 +52,15 @@ public:
     void addCheck(std::function<std::string()> check) { _checks.push_back(std::move(check)); }
 
 private:
+    struct Commands; // the handler of each verb
     bool execute(const AutoplayCommand& c, std::string& failure);
     bool passesChecks(std::string& failure);
     void fail(Result& r, int line, const std::string& failure);
     bool shot(const std::string& name, std::string& failure);
     // Where a place is now; false (and why) when its node is not on screen.
     bool locate(const AutoplayPlace& place, Vec2& out, std::string& failure) const;
+    // How far the finger at `fingerFrom` stands from the place the command aims (zero when it aims none).
+    bool aimShift(const AutoplayCommand& c, Vec2 fingerFrom, Vec2& shift, std::string& failure) const;
     Node* nodeOnScreen(const std::string& name, std::string& failure) const;
     // Down, a move each tick, up, for two fingers at once; false when the second is not let through.
     bool playTwoFingers(const FingerPaths& paths, const std::string& nodeName, std::string& failure);
@@ -69,7 +75,7 @@ private:
     std::vector<std::function<std::string()>> _checks;
     bool _pressed = false; // the finger of press ... release is down at _fingerAt
     Vec2 _fingerAt;
-    CairoRenderer* _renderer = nullptr;
+    std::unique_ptr<CairoRenderer> _renderer; // made at the first shot
 };
 
 } // namespace eng

@@ -16,6 +16,7 @@ using Verb = AutoplayCommand::Verb;
 
 constexpr double kMaxPoints = 1e6;
 constexpr double kGestureSeconds = 0.5; // a drag, move, pinch, turn or tilt without "over"
+constexpr const char* kPlaceForms = "NODE, NODE+DX,DY, NODE:POINT, NODE:POINT+DX,DY or X Y";
 
 bool toNumber(const std::string& s, double& out) {
     char* end = nullptr;
@@ -69,26 +70,39 @@ public:
                 return false;
             }
             if (!onAScreen(x, y, w + " " + _w[_i + 1])) return false;
-            out = {"", {static_cast<float>(x), static_cast<float>(y)}};
+            out = {"", {static_cast<float>(x), static_cast<float>(y)}, ""};
             _i += 2;
             return true;
         }
         const auto comma = w.rfind(',');
-        if (comma == std::string::npos) {
-            out = {w, {}};
-            ++_i;
-            return true;
+        std::string named = w;
+        out.offset = {};
+        if (comma != std::string::npos) {
+            const auto sign = w.find_last_of("+-", comma);
+            if (sign == std::string::npos || sign == 0 || !toNumber(w.substr(sign, comma - sign), x) ||
+                !toNumber(w.substr(comma + 1), y)) {
+                _error = "\"" + w + "\" is not a place: expected " + kPlaceForms;
+                return false;
+            }
+            if (!onAScreen(x, y, w)) return false;
+            named = w.substr(0, sign);
+            out.offset = {static_cast<float>(x), static_cast<float>(y)};
         }
-        const auto sign = w.find_last_of("+-", comma);
-        if (sign == std::string::npos || sign == 0 || !toNumber(w.substr(sign, comma - sign), x) ||
-            !toNumber(w.substr(comma + 1), y)) {
-            _error = "\"" + w + "\" is not a place: expected NODE, NODE+DX,DY or X Y";
+        // NODE:POINT names a point of the node's picture.
+        const auto colon = named.find(':');
+        out.node = named.substr(0, colon);
+        out.point = colon == std::string::npos ? std::string() : named.substr(colon + 1);
+        if (out.node.empty() || (colon != std::string::npos && out.point.empty())) {
+            _error = "\"" + w + "\" is not a place: expected " + kPlaceForms;
             return false;
         }
-        if (!onAScreen(x, y, w)) return false;
-        out = {w.substr(0, sign), {static_cast<float>(x), static_cast<float>(y)}};
         ++_i;
         return true;
+    }
+    // "aiming PLACE" when it is there.
+    bool aiming(std::optional<AutoplayPlace>& out) {
+        if (!next("aiming")) return true;
+        return place(out.emplace());
     }
     // A place's numbers are design points no screen goes beyond (and a float holds).
     bool onAScreen(double x, double y, const std::string& written) {
@@ -148,9 +162,10 @@ const Shape kShapes[] = {
      [](LineReader& r, AutoplayCommand& c) { return r.seconds(c.seconds); }},
     {"tap", Verb::Tap, "tap PLACE",
      [](LineReader& r, AutoplayCommand& c) { return r.place(c.places.emplace_back()); }},
-    {"drag", Verb::Drag, "drag PLACE to PLACE [to PLACE ...] [over SECONDS]",
+    {"drag", Verb::Drag, "drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]",
      [](LineReader& r, AutoplayCommand& c) {
-         return r.place(c.places.emplace_back()) && r.toPlaces(c.places) && r.over(c.seconds);
+         return r.place(c.places.emplace_back()) && r.toPlaces(c.places) && r.aiming(c.aim) &&
+                r.over(c.seconds);
      }},
     {"hold", Verb::Hold, "hold PLACE for SECONDS",
      [](LineReader& r, AutoplayCommand& c) {
@@ -158,13 +173,15 @@ const Shape kShapes[] = {
      }},
     {"press", Verb::Press, "press PLACE",
      [](LineReader& r, AutoplayCommand& c) { return r.place(c.places.emplace_back()); }},
-    {"move", Verb::Move, "move to PLACE [to PLACE ...] [over SECONDS]",
-     [](LineReader& r, AutoplayCommand& c) { return r.toPlaces(c.places) && r.over(c.seconds); }},
-    {"release", Verb::Release, "release", nullptr},
-    {"stir", Verb::Stir, "stir PLACE in NODE for SECONDS [at ROUNDS]",
+    {"move", Verb::Move, "move to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]",
      [](LineReader& r, AutoplayCommand& c) {
-         return r.place(c.places.emplace_back()) && r.next("in") && r.node(c.name) && r.next("for") &&
-                r.seconds(c.seconds) &&
+         return r.toPlaces(c.places) && r.aiming(c.aim) && r.over(c.seconds);
+     }},
+    {"release", Verb::Release, "release", nullptr},
+    {"stir", Verb::Stir, "stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]",
+     [](LineReader& r, AutoplayCommand& c) {
+         return r.place(c.places.emplace_back()) && r.next("in") && r.node(c.name) && r.aiming(c.aim) &&
+                r.next("for") && r.seconds(c.seconds) &&
                 (!r.next("at") ||
                  r.number(c.amount, 0.1, 10, "a stir's rounds are a number from 0.1 to 10 a second"));
      }},

@@ -5,16 +5,20 @@
 
 #include "engine/base/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
 
 // A place on screen: the centre of the node named `node` moved by `offset` (design points),
-// or, when no node is named, the point `offset` itself.
+// or, when no node is named, the point `offset` itself. With a `point` it is the named point
+// of that node's picture (the node of that name inside it, such as a tool's working end
+// "spoon:tip") that the offset moves.
 struct AutoplayPlace {
     std::string node;
     Vec2 offset;
+    std::string point;
 };
 
 struct AutoplayCommand {
@@ -44,6 +48,9 @@ struct AutoplayCommand {
     std::string name;                  // the node stirred in, pinched, turned or expected; a class; a shot
     double seconds = 0;                // of wait, over, for and within
     double amount = 0;                 // the tilt, the pinch's factor, the turn's degrees, a stir's rounds
+    // A drag, move or stir "aiming" a place: the finger goes so that this place (taken where it
+    // is as the gesture starts) follows the path the gesture's places give.
+    std::optional<AutoplayPlace> aim;
 };
 
 // The longest time a script may give (a wait, a gesture's "over", an expectation's "within").

@@ -28,6 +28,18 @@ bool logInputAsked() {
 }
 } // namespace
 
+void SdlRelease::operator()(SDL_Window* window) const noexcept {
+    SDL_DestroyWindow(window);
+}
+
+void SdlRelease::operator()(SDL_Renderer* renderer) const noexcept {
+    SDL_DestroyRenderer(renderer);
+}
+
+void SdlRelease::operator()(SDL_Texture* texture) const noexcept {
+    SDL_DestroyTexture(texture);
+}
+
 DesktopHost::DesktopHost(Application& app, const HostOptions& options)
     : _app(app), _options(options), _input(logInputAsked()) {}
 
@@ -67,14 +79,15 @@ bool DesktopHost::openWindow() {
     const int wh = std::max(1, static_cast<int>(std::lround(fh * scale)));
 
     _title = wantedTitle();
-    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    _window.reset(SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!_window) {
         logError(std::string("window: cannot open: ") + SDL_GetError());
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _renderer.reset(
+        SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_renderer) {
         logError(std::string("window: no renderer: ") + SDL_GetError());
         return false;
@@ -86,12 +99,9 @@ bool DesktopHost::openWindow() {
 }
 
 void DesktopHost::closeWindow() {
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_window) SDL_DestroyWindow(_window);
-    _texture = nullptr;
-    _renderer = nullptr;
-    _window = nullptr;
+    _texture.reset();
+    _renderer.reset();
+    _window.reset();
 }
 
 std::string DesktopHost::wantedTitle() const {
@@ -124,9 +134,9 @@ bool DesktopHost::handleWindowKey(const SDL_Event& e) {
     if (e.type == SDL_KEYUP || e.key.repeat) return true; // a held key is one press
     if (key == SDLK_F11) {
         _fullscreen = !_fullscreen;
-        SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowFullscreen(_window.get(), _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         int w = 0, h = 0;
-        SDL_GetWindowSize(_window, &w, &h);
+        SDL_GetWindowSize(_window.get(), &w, &h);
         _input.setWindowSize(w, h);
         logInfo(std::string("window: full screen ") + (_fullscreen ? "on" : "off"));
     } else {
@@ -141,36 +151,36 @@ void DesktopHost::present() {
     const View& view = Director::getInstance()->getOpenGLView();
     if (wantedTitle() != _title) {
         _title = wantedTitle();
-        SDL_SetWindowTitle(_window, _title.c_str());
+        SDL_SetWindowTitle(_window.get(), _title.c_str());
     }
     int fw = static_cast<int>(view.getFrameSize().width);
     int fh = static_cast<int>(view.getFrameSize().height);
     if (_source) _source->pictureSize(fw, fh, fw, fh); // SDL_RenderCopy stretches it to the window
     if (_source && (!_texture || fw != _textureW || fh != _textureH)) {
-        if (_texture) SDL_DestroyTexture(_texture);
-        _texture =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        _texture.reset(); // given back before its successor is made
+        _texture.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, fw, fh));
         // The frame is the screen: copied as it is, never blended over the window's black (SDL
         // would blend a texture with alpha, taking its premultiplied colours for straight ones).
-        if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        if (_texture) SDL_SetTextureBlendMode(_texture.get(), SDL_BLENDMODE_NONE);
         _textureW = fw;
         _textureH = fh;
     }
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawColor(_renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(_renderer.get());
     void* pixels = nullptr;
     int pitch = 0;
-    if (_source && _texture && SDL_LockTexture(_texture, nullptr, &pixels, &pitch) == 0) {
+    if (_source && _texture && SDL_LockTexture(_texture.get(), nullptr, &pixels, &pitch) == 0) {
         _source->renderFrame(static_cast<std::uint32_t*>(pixels), fw, fh, pitch);
-        SDL_UnlockTexture(_texture);
+        SDL_UnlockTexture(_texture.get());
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+        SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
         const DesktopInput::Viewport v = DesktopInput::letterbox(ow, oh, fw, fh);
         const SDL_Rect dst{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                            static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
-        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
+        SDL_RenderCopy(_renderer.get(), _texture.get(), nullptr, &dst);
     }
-    SDL_RenderPresent(_renderer);
+    SDL_RenderPresent(_renderer.get());
 }
 
 void DesktopHost::enterBackground() {

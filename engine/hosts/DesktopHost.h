@@ -11,6 +11,7 @@
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/SceneFrameSource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+
+// Owning handles of SDL's window objects: each is destroyed through SDL as it goes.
+struct SdlRelease {
+    void operator()(SDL_Window* window) const noexcept;
+    void operator()(SDL_Renderer* renderer) const noexcept;
+    void operator()(SDL_Texture* texture) const noexcept;
+};
+using SdlWindow = std::unique_ptr<SDL_Window, SdlRelease>;
+using SdlRenderer = std::unique_ptr<SDL_Renderer, SdlRelease>;
+using SdlTexture = std::unique_ptr<SDL_Texture, SdlRelease>;
 
 class Application;
 
@@ -67,9 +78,10 @@ private:
     DesktopInput _input;
     SceneFrameSource _scene;
     FrameSource* _source = &_scene;
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _texture = nullptr;
+    // Declared in the order they are made: each goes before what it was made from.
+    SdlWindow _window;
+    SdlRenderer _renderer;
+    SdlTexture _texture;
     int _textureW = 0, _textureH = 0;
     std::string _title;
     std::string _fixedTitle;

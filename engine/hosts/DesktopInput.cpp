@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
+#include <SDL_events.h>
 #include <SDL_touch.h>
 
 #include <algorithm>

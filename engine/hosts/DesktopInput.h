@@ -9,11 +9,13 @@
 #include "engine/base/Math.h"
 #include "engine/hosts/HeadlessDriver.h"
 
-#include <SDL_events.h>
-
 #include <cstdint>
 #include <map>
 #include <utility>
+
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
 
 namespace eng {
 

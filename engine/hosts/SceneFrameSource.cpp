@@ -1,5 +1,6 @@
 #include "engine/hosts/SceneFrameSource.h"
 
+#include "engine/hosts/Screenshot.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void SceneFrameSource::pictureSize(int frameW, int frameH, int& w, int& h) const
 }
 
 void SceneFrameSource::renderFrame(std::uint32_t* argb, int w, int h, int stride) {
-    _renderer.render(*Director::getInstance());
+    renderScene(_renderer, *Director::getInstance());
     const unsigned char* src = _renderer.getData();
     auto* dst = reinterpret_cast<unsigned char*>(argb);
     const int rows = std::min(h, _renderer.getHeight());

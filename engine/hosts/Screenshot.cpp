@@ -11,8 +11,12 @@
 
 namespace eng {
 
+void renderScene(CairoRenderer& renderer, Director& director) {
+    renderer.render(director.getOpenGLView(), [&director](Renderer& r) { director.drawScene(r); });
+}
+
 bool saveScreenshot(Director& director, CairoRenderer& renderer, const std::string& fullPath) {
-    renderer.render(director);
+    renderScene(renderer, director);
     if (Image::formatForPath(fullPath) != Image::Format::PNG) {
         RefPtr<Image> img = renderer.newImage();
         return img && img->saveToFile(fullPath, false);

@@ -1,6 +1,6 @@
-// Pictures of the running scene for hosts without a window: renders one frame
-// at the view's frame size and writes it as a PNG (no alpha) or JPEG file. The
-// autoplay host's `shot NAME` stands on it.
+// Pictures of the running scene: renders one frame at the view's frame size
+// (the window's frames too), and for hosts without a window writes it as a PNG
+// (no alpha) or JPEG file. The autoplay host's `shot NAME` stands on it.
 #pragma once
 
 #include <string>
@@ -9,6 +9,9 @@ namespace eng {
 
 class CairoRenderer;
 class Director;
+
+// Draws `director`'s running scene into `renderer`'s own frame, at the view's frame size.
+void renderScene(CairoRenderer& renderer, Director& director);
 
 // Renders `director`'s running scene with `renderer` (kept by the caller so its caches
 // last between shots) and saves it to `fullPath`. False, with one error line, on failure.

@@ -4,8 +4,6 @@
 // Both are kept to where the content draws.
 #include "engine/render/CairoRenderer.h"
 
-#include "engine/scene/Node.h"
-
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
@@ -28,10 +26,10 @@ public:
                                      std::hypot(m.c, m.d) * d.destRect.size.height / d.srcRect.size.height);
         add(m, d.destRect, 1 + 0.5f * (std::isfinite(scale) ? scale : 0));
     }
-    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
+    void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
-    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
-    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect&, int cols, int rows,
+    void drawPageTurn(const Drawing&, const Drawing&, float) override {}
+    void drawDeformed(const Drawing& content, const Rect&, int cols, int rows,
                       const Vec2* vertices) override {
         content(*this);
         // The grid may carry the content anywhere its corners go.
@@ -56,7 +54,7 @@ private:
 
 } // namespace
 
-CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Renderer&)>& draw) const {
+CairoRenderer::PixelBox CairoRenderer::contentBox(const Drawing& draw) const {
     BoundsRenderer bounds(_base, _pixelScale);
     draw(bounds);
     if (!bounds.any) return {};
@@ -66,21 +64,22 @@ CairoRenderer::PixelBox CairoRenderer::contentBox(const std::function<void(Rende
             static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
 }
 
-cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& parent, float threshold,
-                                              const PixelBox& box) {
+CairoSurface CairoRenderer::renderStencil(const Drawing& stencil, float threshold, const PixelBox& box) {
     // Drawn in colour by our blitters, then its alpha (thresholded) taken into the 8-bit mask.
     const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    CairoSurface made(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    cairo_surface_t* mask = made.get();
     _stencilPixels.resize(std::size_t(w) * h);
-    cairo_surface_t* drawn = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(_stencilPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    const CairoSurface drawing(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(_stencilPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4));
+    cairo_surface_t* drawn = drawing.get();
     CairoRenderer& r = helper(0);
     r.begin(drawn, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
     const PixelTarget all{_stencilPixels.data(), w * 4, 0, 0, w, h};
     r._queue.fill(all, 0);
     r._queue.writesTo(drawn);
     r._stencilQuads = threshold >= 1.0f;
-    stencil.visit(r, parent);
+    stencil(r);
     r._stencilQuads = false;
     r._queue.flush(); // cairo may have drawn last
     cairo_surface_flush(mask);
@@ -90,21 +89,17 @@ cairo_surface_t* CairoRenderer::renderStencil(Node& stencil, const DrawState& pa
                          limit);
     r._queue.writesTo(mask);
     r.end();
-    cairo_surface_destroy(drawn);
-    return mask;
+    return made;
 }
 
-void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold,
-                             bool inverted, const std::function<void(Renderer&)>& content) {
+void CairoRenderer::pushClip(const Drawing& stencil, float alphaThreshold, bool inverted,
+                             const Drawing& content) {
     settleClear(false);
     ClipFrame f;
     f.savedBox = _box;
     f.inverted = inverted;
     ++_stats.clips;
-    // The threshold judges the stencil's own alpha: what its ancestors fade or tint does not
-    // reach it, so a clipped shape keeps its outline while a parent fades out.
-    const DrawState own{stencilParent.transform, 1.0f, Color3B::WHITE};
-    PixelBox b = contentBox([&](Renderer& r) { stencil.visit(r, own); });
+    PixelBox b = contentBox(stencil);
     b = b.intersect(_box);
     // What the clip can show lies where its content draws: the group and the work are kept there
     // (an inverted clip's would be the whole frame).
@@ -114,50 +109,50 @@ void CairoRenderer::pushClip(Node& stencil, const DrawState& stencilParent, floa
     if (b.empty()) {
         // The stencil covers nothing the content draws on: all is hidden, or (inverted) nothing is.
         if (!inverted || shown.empty()) _box = PixelBox{};
-        _clips.push_back(f);
+        _clips.push_back(std::move(f));
         return;
     }
-    f.mask = renderStencil(stencil, own, alphaThreshold, b);
-    cairo_save(_cr);
-    cairo_identity_matrix(_cr);
+    f.mask = renderStencil(stencil, alphaThreshold, b);
+    cairo_save(_cr.get());
+    cairo_identity_matrix(_cr.get());
     _box = inverted ? shown : b;
-    cairo_rectangle(_cr, _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
-    cairo_clip(_cr);
-    f.outside = cairo_get_group_target(_cr);
-    cairo_push_group(_cr);
+    cairo_rectangle(_cr.get(), _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
+    cairo_clip(_cr.get());
+    f.outside = cairo_get_group_target(_cr.get());
+    cairo_push_group(_cr.get());
     f.grouped = true;
-    _clips.push_back(f);
+    _clips.push_back(std::move(f));
 }
 
 void CairoRenderer::popClip() {
     if (_clips.empty()) return;
-    ClipFrame f = _clips.back();
+    const ClipFrame f = std::move(_clips.back());
     _clips.pop_back();
     _box = f.savedBox;
     if (!f.grouped) return;
     _queue.flush(); // the group and what lies beneath are complete before they are composited
     if (cairo_image_surface_get_format(f.outside) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_format(cairo_get_group_target(_cr)) == CAIRO_FORMAT_ARGB32) {
+        cairo_image_surface_get_format(cairo_get_group_target(_cr.get())) == CAIRO_FORMAT_ARGB32) {
         layGroup(f);
     } else if (f.inverted) {
         // Cut the stencil's shape out of what was drawn, then lay it down.
-        cairo_set_operator(_cr, CAIRO_OPERATOR_DEST_OUT);
-        cairo_set_source_rgba(_cr, 0, 0, 0, 1);
-        cairo_mask_surface(_cr, f.mask, f.box.x0, f.box.y0);
-        cairo_pop_group_to_source(_cr);
-        cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
-        cairo_paint(_cr);
+        cairo_set_operator(_cr.get(), CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source_rgba(_cr.get(), 0, 0, 0, 1);
+        cairo_mask_surface(_cr.get(), f.mask.get(), f.box.x0, f.box.y0);
+        cairo_pop_group_to_source(_cr.get());
+        cairo_set_operator(_cr.get(), CAIRO_OPERATOR_OVER);
+        cairo_paint(_cr.get());
     } else {
-        cairo_pop_group_to_source(_cr);
-        cairo_set_operator(_cr, CAIRO_OPERATOR_OVER);
-        cairo_mask_surface(_cr, f.mask, f.box.x0, f.box.y0);
+        cairo_pop_group_to_source(_cr.get());
+        cairo_set_operator(_cr.get(), CAIRO_OPERATOR_OVER);
+        cairo_mask_surface(_cr.get(), f.mask.get(), f.box.x0, f.box.y0);
     }
-    cairo_restore(_cr);
-    cairo_surface_destroy(f.mask);
+    cairo_restore(_cr.get());
 }
 
 void CairoRenderer::layGroup(const ClipFrame& f) {
-    cairo_pattern_t* pattern = cairo_pop_group(_cr);
+    const CairoPattern popped(cairo_pop_group(_cr.get()));
+    cairo_pattern_t* pattern = popped.get();
     cairo_surface_t* group = nullptr;
     PixelTarget px;
     cairo_surface_t* target = nullptr;
@@ -172,17 +167,16 @@ void CairoRenderer::layGroup(const ClipFrame& f) {
         px.x1 = std::min(px.x1, gx + cairo_image_surface_get_width(group));
         px.y1 = std::min(px.y1, gy + cairo_image_surface_get_height(group));
         MaskRef mask;
-        mask.data = cairo_image_surface_get_data(f.mask);
-        mask.stride = cairo_image_surface_get_stride(f.mask);
+        mask.data = cairo_image_surface_get_data(f.mask.get());
+        mask.stride = cairo_image_surface_get_stride(f.mask.get());
         mask.x0 = f.box.x0 + int(offX), mask.y0 = f.box.y0 + int(offY);
         mask.x1 = f.box.x1 + int(offX), mask.y1 = f.box.y1 + int(offY);
         if (px.x0 < px.x1 && px.y0 < px.y1)
             _queue.masked(px, group,
                           reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(group)),
-                          cairo_image_surface_get_stride(group), gx, gy, f.mask, mask, f.inverted);
+                          cairo_image_surface_get_stride(group), gx, gy, f.mask.get(), mask, f.inverted);
         _queue.writesTo(target);
     }
-    cairo_pattern_destroy(pattern);
 }
 
 } // namespace eng

@@ -8,7 +8,6 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/PictureSampler.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Director.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -74,8 +73,6 @@ CairoRenderer::CairoRenderer() = default;
 
 CairoRenderer::~CairoRenderer() {
     if (_cr) end();
-    if (_own) cairo_surface_destroy(_own);
-    if (_page) cairo_surface_destroy(_page);
 }
 
 AffineTransform CairoRenderer::viewTransform(const View& v) {
@@ -87,21 +84,21 @@ AffineTransform CairoRenderer::viewTransform(const View& v) {
 }
 
 void CairoRenderer::ensureOwnSurface(int w, int h) {
-    if (_own && cairo_image_surface_get_width(_own) == w && cairo_image_surface_get_height(_own) == h) return;
-    if (_own) cairo_surface_destroy(_own);
+    if (_own && cairo_image_surface_get_width(_own.get()) == w &&
+        cairo_image_surface_get_height(_own.get()) == h)
+        return;
+    _own.reset(); // given back before its successor is made
     _own = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
 }
 
 cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
     _pageDrawn = true;
-    if (_page && (cairo_image_surface_get_width(_page) != w || cairo_image_surface_get_height(_page) != h)) {
-        cairo_surface_destroy(_page);
-        _page = nullptr;
-    }
+    if (_page &&
+        (cairo_image_surface_get_width(_page.get()) != w || cairo_image_surface_get_height(_page.get()) != h))
+        _page.reset();
     if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(_page) == CAIRO_STATUS_SUCCESS) return _page;
-    cairo_surface_destroy(_page);
-    _page = nullptr;
+    if (cairo_surface_status(_page.get()) == CAIRO_STATUS_SUCCESS) return _page.get();
+    _page.reset();
     return nullptr;
 }
 
@@ -112,8 +109,7 @@ Size CairoRenderer::framePixels(const View& view) const {
     return {float(std::max(1, roundi(frame.width * k))), float(std::max(1, roundi(frame.height * k)))};
 }
 
-void CairoRenderer::render(Director& director) {
-    const View& view = director.getOpenGLView();
+void CairoRenderer::render(const View& view, const Drawing& scene) {
     const Size px = framePixels(view);
     const int w = int(px.width), h = int(px.height);
     ensureOwnSurface(w, h);
@@ -121,10 +117,10 @@ void CairoRenderer::render(Director& director) {
     // stretches the picture to the frame shows everything where it belongs.
     const float kx = float(w) / std::max(1.0f, view.getFrameSize().width);
     const float ky = float(h) / std::max(1.0f, view.getFrameSize().height);
-    begin(_own, AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
+    begin(_own.get(), AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
     // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
     _pendingClear = true;
-    director.drawScene(*this);
+    scene(*this);
     end();
 }
 
@@ -132,7 +128,7 @@ void CairoRenderer::settleClear(bool coveredOpaquely) {
     if (!_pendingClear) return;
     _pendingClear = false;
     if (coveredOpaquely) return;
-    cairo_surface_t* s = _own;
+    cairo_surface_t* s = _own.get();
     cairo_surface_flush(s);
     PixelTarget px;
     px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
@@ -146,27 +142,25 @@ void CairoRenderer::settleClear(bool coveredOpaquely) {
 }
 
 int CairoRenderer::getWidth() const {
-    return _own ? cairo_image_surface_get_width(_own) : 0;
+    return _own ? cairo_image_surface_get_width(_own.get()) : 0;
 }
 int CairoRenderer::getHeight() const {
-    return _own ? cairo_image_surface_get_height(_own) : 0;
+    return _own ? cairo_image_surface_get_height(_own.get()) : 0;
 }
 int CairoRenderer::getStride() const {
-    return _own ? cairo_image_surface_get_stride(_own) : 0;
+    return _own ? cairo_image_surface_get_stride(_own.get()) : 0;
 }
 const unsigned char* CairoRenderer::getData() const {
     if (!_own) return nullptr;
-    cairo_surface_flush(_own);
-    return cairo_image_surface_get_data(_own);
+    cairo_surface_flush(_own.get());
+    return cairo_image_surface_get_data(_own.get());
 }
 
 void CairoRenderer::releasePixels() {
     if (_cr) return;
     _queue.flush();
-    if (_own) cairo_surface_destroy(_own);
-    _own = nullptr;
-    if (_page) cairo_surface_destroy(_page);
-    _page = nullptr;
+    _own.reset();
+    _page.reset();
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
     _helpers.clear();
@@ -174,13 +168,13 @@ void CairoRenderer::releasePixels() {
 
 Image* CairoRenderer::newImage() const {
     if (!_own) return nullptr;
-    RefPtr<Texture> t = Texture::createWithSurface(_own);
+    RefPtr<Texture> t = Texture::createWithSurface(_own.get());
     return t ? t->newImage() : nullptr;
 }
 
 void CairoRenderer::begin(cairo_surface_t* target, const AffineTransform& pointsToPixels) {
     if (_cr) end();
-    _cr = cairo_create(target);
+    _cr.reset(cairo_create(target));
     _base = pointsToPixels;
     _pixelScale = std::sqrt(std::fabs(pointsToPixels.determinant()));
     _box = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
@@ -194,15 +188,11 @@ void CairoRenderer::end() {
     while (!_clips.empty())
         popClip();
     _queue.flush();
-    cairo_surface_t* target = cairo_get_target(_cr);
-    cairo_destroy(_cr);
-    _cr = nullptr;
+    cairo_surface_t* target = cairo_get_target(_cr.get());
+    _cr.reset();
     cairo_surface_flush(target);
     // The page of a page turn is kept from one drawing to the next only while pages turn.
-    if (!_pageDrawn && _page) {
-        cairo_surface_destroy(_page);
-        _page = nullptr;
-    }
+    if (!_pageDrawn) _page.reset();
     _pageDrawn = false;
 }
 
@@ -226,20 +216,20 @@ void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
     settleClear(false);
     _queue.flush();
     const AffineTransform m = _base * state.transform;
-    cairo_save(_cr);
-    cairo_identity_matrix(_cr);
+    cairo_save(_cr.get());
+    cairo_identity_matrix(_cr.get());
     if (near(m.b, 0) && near(m.c, 0)) {
         // Axis-aligned: whole pixels, so abutting rectangles leave no seam.
         const Rect r = m.applyRect(nodeRect);
         const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
-        cairo_rectangle(_cr, x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
+        cairo_rectangle(_cr.get(), x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
     } else {
-        quadPath(_cr, m, nodeRect);
+        quadPath(_cr.get(), m, nodeRect);
     }
     const float a = _stencilQuads ? 1.0f : state.opacity;
-    cairo_set_source_rgba(_cr, state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
-    cairo_fill(_cr);
-    cairo_restore(_cr);
+    cairo_set_source_rgba(_cr.get(), state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
+    cairo_fill(_cr.get());
+    cairo_restore(_cr.get());
 }
 
 void CairoRenderer::drawTexture(const Texture& texture, const TextureDraw& d, const DrawState& state) {
@@ -269,7 +259,6 @@ void CairoRenderer::drawTexture(const Texture& texture, const TextureDraw& d, co
 void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int opInt,
                               int modeInt, float opacity) {
     const auto op = static_cast<cairo_operator_t>(opInt);
-    const auto mode = static_cast<PictureMode>(modeInt);
     const Rect& src = d.srcRect;
     const Rect& dest = d.destRect;
     const bool flipY = d.flipY != texture.isUpsideDown();
@@ -283,7 +272,6 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
     n.ty = flipY ? dest.getMinY() : dest.getMaxY();
     n.b = n.c = 0;
     const AffineTransform p = m * n; // piece pixels -> device
-    const bool tinted = !(state.color == Color3B::WHITE);
 
     PictureKey key;
     key.texture = texture.getId();
@@ -291,89 +279,77 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
     key.srcX = roundi(src.origin.x), key.srcY = roundi(src.origin.y);
     key.srcW = roundi(src.size.width), key.srcH = roundi(src.size.height);
     key.tint = state.color;
-    key.mode = mode;
-    cairo_save(_cr);
-    cairo_identity_matrix(_cr);
-    cairo_set_operator(_cr, op);
+    key.mode = static_cast<PictureMode>(modeInt);
+    cairo_save(_cr.get());
+    cairo_identity_matrix(_cr.get());
+    cairo_set_operator(_cr.get(), op);
+    if (near(p.b, 0) && near(p.c, 0))
+        compositeUpright(texture, key, m.applyRect(dest), p.a < 0, p.d < 0, opInt, opacity);
+    else
+        compositeTurned(texture, key, d, m, p, opInt, opacity);
+    cairo_restore(_cr.get());
+}
 
-    if (near(p.b, 0) && near(p.c, 0)) {
-        // Axis-aligned: blit a picture already at the shown pixel size, at whole pixels.
-        const Rect r = m.applyRect(dest);
-        const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
-        const int w = roundi(r.getMaxX()) - x0, h = roundi(r.getMaxY()) - y0;
-        if (w <= 0 || h <= 0) {
-            cairo_restore(_cr);
-            return;
-        }
-        const bool pFlipX = p.a < 0, pFlipY = p.d < 0;
-        const bool direct =
-            !tinted && mode == PictureMode::Plain && !pFlipX && !pFlipY && w == key.srcW && h == key.srcH;
-        if (!direct) key.width = w, key.height = h, key.flipX = pFlipX, key.flipY = pFlipY;
-        const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && !tinted &&
-                                mode == PictureMode::Plain && texture.isOpaque();
-        const bool covers = _clips.empty() && x0 <= 0 && y0 <= 0 &&
-                            x0 + w >= cairo_image_surface_get_width(cairo_get_target(_cr)) &&
-                            y0 + h >= cairo_image_surface_get_height(cairo_get_target(_cr));
-        // A large picture at another size is sampled where it is drawn rather than kept at that size.
-        if (!direct && op == CAIRO_OPERATOR_OVER && !tinted && mode == PictureMode::Plain &&
-            std::size_t(w) * std::size_t(h) >= RasterQueue::settings().scaledPixels &&
-            !picture::isStrongReduction(key) &&
-            drawScaled(texture, key, x0, y0, opaqueCopy, covers, opacity)) {
-            ++_stats.filtered, ++_stats.blits;
-            cairo_restore(_cr);
-            return;
-        }
-        cairo_surface_t* picture = nullptr;
-        int ox = x0, oy = y0;
-        if (direct) {
-            picture = texture.getSurface();
-            ox = x0 - key.srcX, oy = y0 - key.srcY;
-        } else {
-            picture = PictureCache::shared().get(texture, key);
-            ++_stats.filtered;
-        }
-        if (!picture) {
-            cairo_restore(_cr);
-            return;
-        }
-        settleClear(opaqueCopy && covers);
-        if (op == CAIRO_OPERATOR_OVER &&
-            blitUpright(picture, x0 - ox, y0 - oy, x0, y0, w, h, opaqueCopy, opacity)) {
-            ++_stats.blits;
-            cairo_restore(_cr);
-            return;
-        }
-        _queue.flush();
-        if (opaqueCopy) cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
-        cairo_set_source_surface(_cr, picture, ox, oy);
-        cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(_cr, x0, y0, w, h);
-        if (opacity >= 1) {
-            cairo_fill(_cr);
-        } else {
-            cairo_clip(_cr);
-            cairo_paint_with_alpha(_cr, opacity);
-        }
-        ++_stats.blits;
-        cairo_restore(_cr);
+void CairoRenderer::compositeUpright(const Texture& texture, PictureKey& key, const Rect& r, bool flipX,
+                                     bool flipY, int opInt, float opacity) {
+    // Axis-aligned: blit a picture already at the shown pixel size, at whole pixels.
+    const auto op = static_cast<cairo_operator_t>(opInt);
+    const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
+    const int w = roundi(r.getMaxX()) - x0, h = roundi(r.getMaxY()) - y0;
+    if (w <= 0 || h <= 0) return;
+    const bool plain = key.tint == Color3B::WHITE && key.mode == PictureMode::Plain;
+    const bool direct = plain && !flipX && !flipY && w == key.srcW && h == key.srcH;
+    if (!direct) key.width = w, key.height = h, key.flipX = flipX, key.flipY = flipY;
+    const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && plain && texture.isOpaque();
+    cairo_surface_t* target = cairo_get_target(_cr.get());
+    const bool covers = _clips.empty() && x0 <= 0 && y0 <= 0 &&
+                        x0 + w >= cairo_image_surface_get_width(target) &&
+                        y0 + h >= cairo_image_surface_get_height(target);
+    // A large picture at another size is sampled where it is drawn rather than kept at that size.
+    if (!direct && op == CAIRO_OPERATOR_OVER && plain &&
+        std::size_t(w) * std::size_t(h) >= RasterQueue::settings().scaledPixels &&
+        !picture::isStrongReduction(key) && drawScaled(texture, key, x0, y0, opaqueCopy, covers, opacity)) {
+        ++_stats.filtered, ++_stats.blits;
         return;
     }
+    cairo_surface_t* picture = nullptr;
+    int ox = x0, oy = y0;
+    if (direct) {
+        picture = texture.getSurface();
+        ox = x0 - key.srcX, oy = y0 - key.srcY;
+    } else {
+        picture = PictureCache::shared().get(texture, key);
+        ++_stats.filtered;
+    }
+    if (!picture) return;
+    settleClear(opaqueCopy && covers);
+    ++_stats.blits;
+    if (op == CAIRO_OPERATOR_OVER &&
+        blitUpright(picture, x0 - ox, y0 - oy, x0, y0, w, h, opaqueCopy, opacity))
+        return;
+    _queue.flush();
+    if (opaqueCopy) cairo_set_operator(_cr.get(), CAIRO_OPERATOR_SOURCE); // nothing shows through: copy
+    cairo_set_source_surface(_cr.get(), picture, ox, oy);
+    cairo_pattern_set_filter(cairo_get_source(_cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(_cr.get(), x0, y0, w, h);
+    fillWithOpacity(opacity);
+}
 
-    settleClear(false);
+void CairoRenderer::compositeTurned(const Texture& texture, PictureKey& key, const TextureDraw& d,
+                                    const AffineTransform& nodeToDevice, const AffineTransform& toDevice,
+                                    int opInt, float opacity) {
     // Rotated or skewed: the piece (tinted or prepared for the blend first, when asked) is
     // filtered through the full transform.
+    settleClear(false);
     key.width = key.srcW, key.height = key.srcH;
-    const bool derived = tinted || mode != PictureMode::Plain;
+    const bool derived = !(key.tint == Color3B::WHITE) || key.mode != PictureMode::Plain;
     cairo_surface_t* source = derived ? PictureCache::shared().get(texture, key) : texture.getSurface();
-    if (!source) {
-        cairo_restore(_cr);
-        return;
-    }
-    const AffineTransform& toDevice = p;
+    if (!source) return;
+    ++_stats.filtered;
     PixelTarget px;
     cairo_surface_t* target = nullptr;
     double offX = 0, offY = 0;
-    if (op == CAIRO_OPERATOR_OVER && !d.clampEdges &&
+    if (opInt == CAIRO_OPERATOR_OVER && !d.clampEdges &&
         cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32 && blitTarget(px, target, offX, offY)) {
         // Our own one-pass blitter; the target may be a group with its own pixel offset.
         cairo_surface_flush(source);
@@ -383,43 +359,41 @@ void CairoRenderer::composite(const Texture& texture, const TextureDraw& d, cons
         _queue.affine(px, source, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
                       AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
         _queue.writesTo(target);
-        ++_stats.filtered;
-        cairo_restore(_cr);
         return;
     }
     _queue.flush();
-    const bool ownPiece = !derived;
-    cairo_surface_t* piece =
-        derived ? source : cairo_surface_create_for_rectangle(source, key.srcX, key.srcY, key.srcW, key.srcH);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
-    cairo_matrix_t pm = toCairo(toDevice.inverse());
-    cairo_pattern_set_matrix(pat, &pm);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pat, d.clampEdges ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_set_source(_cr, pat);
+    const CairoSurface ownPiece(
+        derived ? nullptr
+                : cairo_surface_create_for_rectangle(source, key.srcX, key.srcY, key.srcW, key.srcH));
+    const CairoPattern pat(cairo_pattern_create_for_surface(derived ? source : ownPiece.get()));
+    const cairo_matrix_t pm = toCairo(toDevice.inverse());
+    cairo_pattern_set_matrix(pat.get(), &pm);
+    cairo_pattern_set_filter(pat.get(), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pat.get(), d.clampEdges ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_set_source(_cr.get(), pat.get());
     if (!d.clampEdges) {
         // The picture's own transparent surroundings give its edges: no path to rasterize.
         if (opacity >= 1)
-            cairo_paint(_cr);
+            cairo_paint(_cr.get());
         else
-            cairo_paint_with_alpha(_cr, opacity);
-    } else {
-        quadPath(_cr, m, dest);
-        if (opacity >= 1) {
-            cairo_fill(_cr);
-        } else {
-            cairo_clip(_cr);
-            cairo_paint_with_alpha(_cr, opacity);
-        }
+            cairo_paint_with_alpha(_cr.get(), opacity);
+        return;
     }
-    cairo_pattern_destroy(pat);
-    if (ownPiece) cairo_surface_destroy(piece);
-    ++_stats.filtered;
-    cairo_restore(_cr);
+    quadPath(_cr.get(), nodeToDevice, d.destRect);
+    fillWithOpacity(opacity);
+}
+
+void CairoRenderer::fillWithOpacity(float opacity) {
+    if (opacity >= 1) {
+        cairo_fill(_cr.get());
+    } else {
+        cairo_clip(_cr.get());
+        cairo_paint_with_alpha(_cr.get(), opacity);
+    }
 }
 
 bool CairoRenderer::blitTarget(PixelTarget& px, cairo_surface_t*& target, double& offX, double& offY) const {
-    target = cairo_get_group_target(_cr);
+    target = cairo_get_group_target(_cr.get());
     if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return false;
     cairo_surface_get_device_offset(target, &offX, &offY);
     cairo_surface_flush(target);

@@ -1,25 +1,23 @@
-// The software renderer: draws a scene graph into a cairo image surface
-// (ARGB32, premultiplied, native-endian 32-bit words, i.e. SDL's ARGB8888 on
-// little-endian machines). render(director) draws the running scene at the
-// view's frame size with the design scale; render textures and clipping masks
-// use the same class on their own surfaces. Our blitters' share of the work is
+// The software renderer: draws into a cairo image surface (ARGB32,
+// premultiplied, native-endian 32-bit words, i.e. SDL's ARGB8888 on
+// little-endian machines). render(view, scene) draws a frame at the view's
+// frame size with the design scale; render textures and clipping masks use the
+// same class on their own surfaces. Our blitters' share of the work is
 // done in bands across the raster's threads (RasterQueue).
 #pragma once
 
+#include "engine/render/CairoHandle.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace eng {
 
-class Director;
 class Image;
 class View;
 struct PixelTarget;
@@ -31,9 +29,9 @@ public:
     CairoRenderer(const CairoRenderer&) = delete;
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
-    // Draws the director's running scene into this renderer's own surface, sized to the
-    // view's frame (in pixels) and cleared to the clear colour first.
-    void render(Director& director);
+    // Draws `scene` (in design points) into this renderer's own surface, sized to the view's
+    // frame (in pixels) and cleared to the clear colour first.
+    void render(const View& view, const Drawing& scene);
     void setClearColor(const Color4B& c) { _clearColor = c; }
     // At most this many pixels per design point in render() (0: no limit): a frame whose view
     // asks for more is drawn smaller, in the same proportions, for a window to scale up.
@@ -54,7 +52,7 @@ public:
     // taken, whose frame-sized buffers would otherwise be held between frames. The next render()
     // makes them again. Does nothing while a frame is being drawn.
     void releasePixels();
-    cairo_surface_t* getSurface() const { return _own; }
+    cairo_surface_t* getSurface() const { return _own.get(); }
     // A straight-alpha copy of the last render(), under automatic release.
     Image* newImage() const;
 
@@ -72,12 +70,12 @@ public:
     float getPixelScale() const override { return _pixelScale; }
     void fillRect(const Rect& nodeRect, const DrawState& state) override;
     void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) override;
-    void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold, bool inverted,
-                  const std::function<void(Renderer&)>& content) override;
+    void pushClip(const Drawing& stencil, float alphaThreshold, bool inverted,
+                  const Drawing& content) override;
     void popClip() override;
-    void drawPageTurn(Node& out, Node& in, float progress, bool backwards, const DrawState& parent) override;
-    void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
-                      int rows, const Vec2* vertices) override;
+    void drawPageTurn(const Drawing& page, const Drawing& beneath, float fold) override;
+    void drawDeformed(const Drawing& content, const Rect& worldRect, int cols, int rows,
+                      const Vec2* vertices) override;
 
     // Counts of what the last frames drew, for benchmarks and tests of culling.
     struct Stats {
@@ -96,7 +94,7 @@ private:
     };
     struct ClipFrame {
         PixelBox savedBox;
-        cairo_surface_t* mask = nullptr; // A8, covers `box`
+        CairoSurface mask; // A8, covers `box`
         PixelBox box;
         bool inverted = false;
         bool grouped = false;
@@ -106,14 +104,27 @@ private:
     void ensureOwnSurface(int w, int h);
     // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
     cairo_surface_t* pageOfSize(int w, int h);
+    // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
+    cairo_surface_t* drawPage(const Drawing& page, int w, int h);
     // Clears the own surface if render() asked for it and nothing has been drawn yet.
     void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
                    float opacity);
+    // The picture drawn upright over the device rectangle `r` (whole pixels), flipped as the
+    // device transform flips it: copied or blended, at another size through a derived picture.
+    // Both paths complete the derived picture's `key` (its size and flips) as they need it.
+    void compositeUpright(const Texture& texture, PictureKey& key, const Rect& r, bool flipX, bool flipY,
+                          int op, float opacity);
+    // The picture drawn turned: its piece's pixels go to the device through `toDevice`.
+    void compositeTurned(const Texture& texture, PictureKey& key, const TextureDraw& d,
+                         const AffineTransform& nodeToDevice, const AffineTransform& toDevice, int op,
+                         float opacity);
+    // Fills the current path with the source at `opacity`.
+    void fillWithOpacity(float opacity);
     PixelBox deviceBox(const Rect& nodeRect, const AffineTransform& transform) const;
     // The device pixels everything `draw` would draw covers (undeformed, unclipped).
-    PixelBox contentBox(const std::function<void(Renderer&)>& draw) const;
+    PixelBox contentBox(const Drawing& draw) const;
     // The surface pictures are composited into (a clip's group or the target), the pixels of
     // the current clip in it, and false when it is not ARGB32 (our blitter cannot draw there).
     bool blitTarget(PixelTarget& px, cairo_surface_t*& surface, double& offX, double& offY) const;
@@ -126,16 +137,23 @@ private:
     // operator, a target or picture that is not ARGB32).
     bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
                      float opacity);
-    cairo_surface_t* renderStencil(Node& stencil, const DrawState& parent, float threshold,
-                                   const PixelBox& box);
+    CairoSurface renderStencil(const Drawing& stencil, float threshold, const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
     // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
     void layGroup(const ClipFrame& f);
+    // drawDeformed's stages: the content drawn offscreen over the pixels it covers (false when
+    // none), the part outside the grid's rectangle (corner to opposite corner, device pixels)
+    // drawn as it is, and each triangle of the grid at rest mapped onto its moved corners.
+    struct GridPicture;
+    bool drawGridContent(const Drawing& content, GridPicture& picture);
+    void drawOutsideGrid(const GridPicture& picture, Vec2 corner, Vec2 opposite);
+    void drawGridTriangle(const GridPicture& picture, const std::array<Vec2, 3>& rest,
+                          const std::array<Vec2, 3>& moved);
 
-    cairo_surface_t* _own = nullptr;
-    cairo_surface_t* _page = nullptr; // a page turn's page, kept while pages turn
-    bool _pageDrawn = false;          // a page turn was drawn since begin()
-    cairo_t* _cr = nullptr;
+    CairoSurface _own;
+    CairoSurface _page;      // a page turn's page, kept while pages turn
+    bool _pageDrawn = false; // a page turn was drawn since begin()
+    CairoContext _cr;        // while drawing
     AffineTransform _base;
     float _pixelScale = 1;
     PixelBox _box; // current clip, in target pixels

@@ -65,8 +65,10 @@ void ClippingNode::visit(Renderer& renderer, const DrawState& parent) {
         return;
     }
     RefPtr<Node> keepSelf(this), keepStencil(_stencil);
-    DrawState self = childState(parent);
-    renderer.pushClip(*_stencil, self, _alphaThreshold, _inverted,
+    // The threshold judges the stencil's own alpha: what its ancestors fade or tint does not
+    // reach it, so a clipped shape keeps its outline while a parent fades out.
+    const DrawState own{childState(parent).transform, 1.0f, Color3B::WHITE};
+    renderer.pushClip([this, &own](Renderer& r) { _stencil->visit(r, own); }, _alphaThreshold, _inverted,
                       [this, &parent](Renderer& r) { Node::visit(r, parent); });
     Node::visit(renderer, parent);
     renderer.popClip();

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -52,9 +53,14 @@ Mapping take(std::size_t bytes) {
     }
     // Anonymous pages come cleared, as a new surface must be; mapped in one go rather than a
     // fault at a time (every pixel is written at once anyway).
+#ifdef __EMSCRIPTEN__
+    // A page's memory is one heap that never gives pages back: cleared memory from it.
+    return {std::calloc(bytes, 1), bytes};
+#else
     void* pixels =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return {pixels == MAP_FAILED ? nullptr : pixels, bytes};
+#endif
 }
 
 void giveBack(void* data) {
@@ -72,27 +78,32 @@ void giveBack(void* data) {
         }
     }
     for (const Mapping& u : unmapped)
+#ifdef __EMSCRIPTEN__
+        std::free(u.pixels);
+#else
         munmap(u.pixels, u.bytes);
+#endif
     delete m;
 }
 
 } // namespace
 
-cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height) {
+CairoSurface createImageSurface(cairo_format_t format, int width, int height) {
     const int stride = cairo_format_stride_for_width(format, width);
-    if (width <= 0 || height <= 0 || stride <= 0) return cairo_image_surface_create(format, width, height);
+    const auto onHeap = [&] { return CairoSurface(cairo_image_surface_create(format, width, height)); };
+    if (width <= 0 || height <= 0 || stride <= 0) return onHeap();
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (bytes < kMappedBytes) return cairo_image_surface_create(format, width, height);
+    if (bytes < kMappedBytes) return onHeap();
     const Mapping taken = take(bytes);
-    if (!taken.pixels) return cairo_image_surface_create(format, width, height);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels),
-                                                             format, width, height, stride);
+    if (!taken.pixels) return onHeap();
+    CairoSurface s(cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels), format,
+                                                       width, height, stride));
     auto* mapping = new Mapping{taken};
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &kMappingKey, mapping, giveBack) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s.get(), &kMappingKey, mapping, giveBack) != CAIRO_STATUS_SUCCESS) {
+        s.reset();
         giveBack(mapping);
-        return cairo_image_surface_create(format, width, height);
+        return onHeap();
     }
     return s;
 }

@@ -6,11 +6,13 @@
 // free pages grew by half again what it held.
 #pragma once
 
+#include "engine/render/CairoHandle.h"
+
 #include <cairo.h>
 
 namespace eng {
 
 // A cleared image surface (check cairo_surface_status: a failed one is an error surface).
-cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
+CairoSurface createImageSurface(cairo_format_t format, int width, int height);
 
 } // namespace eng

@@ -3,7 +3,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
-#include <cairo.h>
 #include <cmath>
 
 namespace eng {
@@ -101,9 +100,8 @@ void Label::draw(Renderer& renderer, const DrawState& state) {
     const float shown = renderer.getPixelScale() * std::sqrt(std::fabs(state.transform.determinant()));
     const float scale = std::clamp(std::ceil(shown * 4.0f) / 4.0f, 0.25f, 4.0f);
     if (!_texture || scale != _rasterScale) {
-        cairo_surface_t* s = rasterizeText(_layout, _style, scale);
-        _texture = s ? Texture::createWithSurface(s) : nullptr;
-        if (s) cairo_surface_destroy(s);
+        const CairoSurface s = rasterizeText(_layout, _style, scale);
+        _texture = s ? Texture::createWithSurface(s.get()) : nullptr;
         _rasterScale = scale;
     }
     if (!_texture) return;

@@ -38,7 +38,6 @@ void PictureCache::drop(std::uint64_t texture) {
             continue;
         }
         _bytes -= it->bytes;
-        cairo_surface_destroy(it->surface);
         _entries.erase(it->key);
         it = _lru.erase(it);
     }
@@ -58,15 +57,16 @@ std::size_t PictureCache::KeyHash::operator()(const PictureKey& k) const {
 cairo_surface_t* PictureCache::get(const Texture& texture, const PictureKey& key) {
     if (auto it = _entries.find(key); it != _entries.end()) {
         _lru.splice(_lru.begin(), _lru, it->second);
-        return it->second->surface;
+        return it->second->surface.get();
     }
     // The texture changed since its pictures here were made: they show what it no longer is.
     if (auto shown = _versions.find(key.texture); shown != _versions.end() && shown->second != key.version)
         drop(key.texture);
-    cairo_surface_t* s = build(texture, key);
-    if (!s) return nullptr;
+    CairoSurface built = build(texture, key);
+    if (!built) return nullptr;
+    cairo_surface_t* s = built.get();
     const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(s)) * key.height;
-    _lru.push_front({key, s, bytes});
+    _lru.push_front({key, std::move(built), bytes});
     _entries[key] = _lru.begin();
     _versions[key.texture] = key.version;
     _bytes += bytes;
@@ -79,15 +79,12 @@ void PictureCache::trim() {
     while (_bytes > _budget && _lru.size() > 1) {
         Entry& e = _lru.back();
         _bytes -= e.bytes;
-        cairo_surface_destroy(e.surface);
         _entries.erase(e.key);
         _lru.pop_back();
     }
 }
 
 void PictureCache::clear() {
-    for (auto& e : _lru)
-        cairo_surface_destroy(e.surface);
     _lru.clear();
     _entries.clear();
     _versions.clear();
@@ -118,14 +115,12 @@ void adjustRows(const PictureKey& k, unsigned char* out, int outStride, int y0, 
 
 } // namespace
 
-cairo_surface_t* PictureCache::build(const Texture& texture, const PictureKey& k) {
+CairoSurface PictureCache::build(const Texture& texture, const PictureKey& k) {
     if (k.width <= 0 || k.height <= 0 || k.srcW <= 0 || k.srcH <= 0) return nullptr;
     RasterQueue::flushAll(); // the texture as drawn so far, if it is a render target
-    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, k.width, k.height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
+    CairoSurface built = createImageSurface(CAIRO_FORMAT_ARGB32, k.width, k.height);
+    if (cairo_surface_status(built.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_t* s = built.get();
     cairo_surface_t* source = texture.getSurface();
     cairo_surface_flush(source);
     const bool reduced = picture::isStrongReduction(k);
@@ -154,7 +149,7 @@ cairo_surface_t* PictureCache::build(const Texture& texture, const PictureKey& k
         pool.run(bands, [&](int band) { rows(band * bandRows, std::min(k.height, (band + 1) * bandRows)); });
     }
     cairo_surface_mark_dirty(s);
-    return s;
+    return built;
 }
 
 } // namespace eng

@@ -11,12 +11,11 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/CairoHandle.h"
 
 #include <cstdint>
 #include <list>
 #include <unordered_map>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -60,10 +59,10 @@ private:
     };
     struct Entry {
         PictureKey key;
-        cairo_surface_t* surface;
+        CairoSurface surface;
         std::size_t bytes;
     };
-    static cairo_surface_t* build(const Texture& texture, const PictureKey& key);
+    static CairoSurface build(const Texture& texture, const PictureKey& key);
     void trim();
     void drop(std::uint64_t texture);
 

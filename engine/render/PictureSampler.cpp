@@ -1,8 +1,11 @@
 #include "engine/render/PictureSampler.h"
 
+#include "engine/render/CairoHandle.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <memory>
 #include <pixman.h>
 
 namespace eng::picture {
@@ -94,35 +97,37 @@ void sample(cairo_surface_t* texture, const PictureKey& k, std::uint32_t* out, i
         cairo_image_surface_get_data(texture) + std::size_t(k.srcY) * texStride + std::size_t(k.srcX) * 4;
     const pixman_format_code_t format =
         cairo_image_surface_get_format(texture) == CAIRO_FORMAT_RGB24 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
-    pixman_image_t* piece =
-        pixman_image_create_bits(format, k.srcW, k.srcH, reinterpret_cast<std::uint32_t*>(first), texStride);
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0, out, outStride);
+    struct Unref {
+        void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+    };
+    const std::unique_ptr<pixman_image_t, Unref> pieceImage(
+        pixman_image_create_bits(format, k.srcW, k.srcH, reinterpret_cast<std::uint32_t*>(first), texStride));
+    const std::unique_ptr<pixman_image_t, Unref> targetImage(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0, out, outStride));
+    pixman_image_t* piece = pieceImage.get();
     int offX = 0, offY = 0;
     const pixman_transform_t t = fixedTransform(k, offX, offY);
     pixman_image_set_transform(piece, &t);
     pixman_image_set_filter(piece, keepsArea(k) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(piece, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, piece, nullptr, target, x0 + offX, y0 + offY, 0, 0, 0, 0, x1 - x0,
-                             y1 - y0);
-    pixman_image_unref(target);
-    pixman_image_unref(piece);
+    pixman_image_composite32(PIXMAN_OP_SRC, piece, nullptr, targetImage.get(), x0 + offX, y0 + offY, 0, 0, 0,
+                             0, x1 - x0, y1 - y0);
 }
 
 // A strong reduction: cairo's smoother filter, in one go.
 void reduce(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out) {
-    cairo_t* cr = cairo_create(out);
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(piece);
-    const cairo_matrix_t m = pieceMatrix(k);
-    cairo_pattern_set_matrix(pat, &m);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source(cr, pat);
-    cairo_paint(cr);
-    cairo_pattern_destroy(pat);
-    cairo_surface_destroy(piece);
-    cairo_destroy(cr);
+    {
+        const CairoContext cr(cairo_create(out));
+        const CairoSurface piece(cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH));
+        const CairoPattern pat(cairo_pattern_create_for_surface(piece.get()));
+        const cairo_matrix_t m = pieceMatrix(k);
+        cairo_pattern_set_matrix(pat.get(), &m);
+        cairo_pattern_set_extend(pat.get(), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pat.get(), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(cr.get(), pat.get());
+        cairo_paint(cr.get());
+    }
     cairo_surface_flush(out);
 }
 

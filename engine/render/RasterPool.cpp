@@ -21,6 +21,13 @@ namespace {
 // (cgroup v2 "cpu.max": quota and period in microseconds, or "max"). More threads than that would
 // only take turns.
 int usableProcessors() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1; // a page that is not cross-origin isolated has no threads
+#elif defined(__EMSCRIPTEN__)
+    // The browser's processor count, capped at the workers the page starts with the game: a
+    // thread beyond them would wait for the main thread to start one, which waits for it.
+    return std::min(int(std::thread::hardware_concurrency()), MM_WEB_MAX_THREADS);
+#else
     int n = int(std::thread::hardware_concurrency());
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
@@ -28,6 +35,7 @@ int usableProcessors() {
     long long q = 0, period = 0;
     if (quota >> q >> period && q > 0 && period > 0) n = std::min<long long>(n, (q + period - 1) / period);
     return n;
+#endif
 }
 
 } // namespace

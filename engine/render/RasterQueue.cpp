@@ -58,7 +58,7 @@ void RasterQueue::add(Job job, cairo_surface_t* keep) {
     }
     _pixels += std::size_t(job.rowEnd - job.rowBegin) * std::size_t(job.target.x1 - job.target.x0);
     _jobs.push_back(job);
-    if (keep) _kept.push_back(cairo_surface_reference(keep));
+    if (keep) _kept.emplace_back(cairo_surface_reference(keep));
 }
 
 void RasterQueue::copy(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
@@ -138,7 +138,7 @@ void RasterQueue::masked(const PixelTarget& target, cairo_surface_t* keep, const
     }
     j.rowBegin = j.target.y0, j.rowEnd = j.target.y1;
     add(j, keep);
-    if (keepMask) _kept.push_back(cairo_surface_reference(keepMask));
+    if (keepMask) _kept.emplace_back(cairo_surface_reference(keepMask));
 }
 
 void RasterQueue::scaled(const PixelTarget& target, cairo_surface_t* texture, const PictureKey& key, int x,
@@ -180,8 +180,9 @@ void RasterQueue::drawScaled(const Job& j, const PixelTarget& band) {
 }
 
 void RasterQueue::writesTo(cairo_surface_t* target) {
-    if (std::find(_written.begin(), _written.end(), target) != _written.end()) return;
-    _written.push_back(cairo_surface_reference(target));
+    for (const CairoSurface& s : _written)
+        if (s.get() == target) return;
+    _written.emplace_back(cairo_surface_reference(target));
 }
 
 void RasterQueue::runRows(const Job& j, int y0, int y1) {
@@ -246,13 +247,9 @@ void RasterQueue::flush() {
         _jobs.clear();
         _pixels = 0;
     }
-    for (cairo_surface_t* s : _written) {
-        cairo_surface_mark_dirty(s);
-        cairo_surface_destroy(s);
-    }
+    for (const CairoSurface& s : _written)
+        cairo_surface_mark_dirty(s.get());
     _written.clear();
-    for (cairo_surface_t* s : _kept)
-        cairo_surface_destroy(s);
     _kept.clear();
 }
 

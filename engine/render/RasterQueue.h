@@ -6,13 +6,12 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/Blit.h"
+#include "engine/render/CairoHandle.h"
 #include "engine/render/PictureCache.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -90,7 +89,8 @@ private:
     static void drawScaled(const Job& job, const PixelTarget& rows);
 
     std::vector<Job> _jobs;
-    std::vector<cairo_surface_t*> _kept, _written;
+    // What the jobs read and the targets they write (marked changed once done), held till then.
+    std::vector<CairoSurface> _kept, _written;
     std::size_t _pixels = 0; // an estimate of the work kept back
 };
 

@@ -4,13 +4,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/Image.h"
-#include "engine/render/ImageSurface.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-
-#include <cairo.h>
-#include <cstring>
 
 namespace eng {
 
@@ -33,13 +29,8 @@ bool RenderTexture::initWithSize(int width, int height) {
         return false;
     }
     _width = width, _height = height;
-    cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return false;
-    }
-    _texture = Texture::createWithSurface(s);
-    cairo_surface_destroy(s);
+    _texture = Texture::createBlank(width, height);
+    if (!_texture) return false;
     _texture->setUpsideDown(true);
     _sprite = Sprite::createWithTexture(_texture.get());
     _sprite->setFlippedY(true);
@@ -51,20 +42,7 @@ bool RenderTexture::initWithSize(int width, int height) {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     RasterQueue::flushAll(); // drawing kept back may still read the old pixels
-    cairo_surface_t* s = _texture->getSurface();
-    cairo_surface_flush(s);
-    if (a <= 0) {
-        std::memset(cairo_image_surface_get_data(s), 0,
-                    std::size_t(cairo_image_surface_get_stride(s)) * _height);
-        cairo_surface_mark_dirty(s);
-    } else {
-        cairo_t* cr = cairo_create(s);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, r, g, b, a);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    _texture->markChanged();
+    _texture->fill(r, g, b, a);
 }
 
 void RenderTexture::begin() {
@@ -105,18 +83,7 @@ Image* RenderTexture::newImage(bool flipped) const {
 
 std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove) const {
     RasterQueue::flushAll(); // counts what was drawn so far
-    cairo_surface_t* s = _texture->getSurface();
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const std::uint32_t limit = std::uint32_t(alphaAbove) << 24 | 0xffffffu;
-    std::uint64_t n = 0;
-    for (int y = 0; y < _height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < _width; ++x)
-            n += row[x] > limit;
-    }
-    return n;
+    return _texture->countAlphaAbove(alphaAbove);
 }
 
 bool RenderTexture::saveToFile(const std::string& filename, bool isRGBA) const {

@@ -1,6 +1,9 @@
 // What nodes draw with. The scene graph hands each node a DrawState (its world
 // transform in design points and its cascaded opacity and colour) and a
 // Renderer; the cairo implementation behind this interface does the pixels.
+// A renderer knows no nodes: what it draws more than once, offscreen or only
+// to measure (a clip's stencil and content, a turning page) it is handed as a
+// Drawing.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -9,11 +12,9 @@
 #include <functional>
 
 namespace eng {
-class Node;
-class Texture;
-} // namespace eng
 
-namespace eng {
+class Renderer;
+class Texture;
 
 struct DrawState {
     AffineTransform transform; // node space to world (design points)
@@ -33,6 +34,10 @@ struct TextureDraw {
     bool clampEdges = false;
 };
 
+// Something to draw that a renderer may run as often as it needs, into itself or into another
+// renderer (to measure where it draws, offscreen); it draws the same each time.
+using Drawing = std::function<void(Renderer&)>;
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -45,24 +50,23 @@ public:
     virtual void fillRect(const Rect& nodeRect, const DrawState& state) = 0;
     // Draws a picture with the state's transform, opacity and colour (multiplied in).
     virtual void drawTexture(const Texture& texture, const TextureDraw& draw, const DrawState& state) = 0;
-    // Everything drawn until the matching popClip() shows only where `stencil` (visited
-    // with `stencilParent`'s transform) leaves pixels whose alpha is above `alphaThreshold`, or,
-    // inverted, only where it does not. The stencil counts by its own alpha: the opacity and
-    // colour it would inherit are left out. A threshold of 1 or more counts every picture's
-    // whole rectangle. `content` (may be empty) draws what the clip will be drawn over, as it
-    // will be drawn before popClip(): a renderer may keep the clip's work to where that lies.
-    virtual void pushClip(Node& stencil, const DrawState& stencilParent, float alphaThreshold, bool inverted,
-                          const std::function<void(Renderer&)>& content) = 0;
+    // Everything drawn until the matching popClip() shows only where `stencil` leaves pixels
+    // whose alpha is above `alphaThreshold`, or, inverted, only where it does not. A threshold of
+    // 1 or more counts every picture's whole rectangle. `content` (may be empty) draws what the
+    // clip will be drawn over, as it will be drawn before popClip(): a renderer may keep the
+    // clip's work to where that lies.
+    virtual void pushClip(const Drawing& stencil, float alphaThreshold, bool inverted,
+                          const Drawing& content) = 0;
     virtual void popClip() = 0;
-    // Draws a page turn between two scenes at progress 0..1. Forward: `out` turns away
-    // over `in`; backwards: `in` turns back in over `out`.
-    virtual void drawPageTurn(Node& out, Node& in, float progress, bool backwards,
-                              const DrawState& parent) = 0;
+    // Draws `page` as a sheet whose bottom-right corner folds over towards the top-left, showing
+    // `beneath` where it has turned away: `fold` 0 shows only the page lying flat, 1 only what
+    // lies beneath.
+    virtual void drawPageTurn(const Drawing& page, const Drawing& beneath, float fold) = 0;
     // Draws what `content` draws through a deformed grid: `worldRect` is divided into
     // cols × rows cells whose (cols + 1) × (rows + 1) corners, row by row from the
     // bottom-left, are moved to `vertices` (world points). The default draws undeformed.
-    virtual void drawDeformed(const std::function<void(Renderer&)>& content, const Rect& worldRect, int cols,
-                              int rows, const Vec2* vertices) {
+    virtual void drawDeformed(const Drawing& content, const Rect& worldRect, int cols, int rows,
+                              const Vec2* vertices) {
         content(*this);
     }
 };

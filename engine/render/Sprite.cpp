@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -112,6 +113,31 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
+}
+
+bool Sprite::isDrawnNear(Vec2 local, float radius) const {
+    const Size size = getContentSize();
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0 || size.width <= 0 || size.height <= 0)
+        return false;
+    // The finger's point and a ring of points around it at half and full radius.
+    constexpr int kAround = 8;
+    constexpr std::uint8_t kShown = 32;
+    const float sx = _rect.size.width / size.width, sy = _rect.size.height / size.height;
+    for (float r : {0.0f, radius * 0.5f, radius}) {
+        for (int k = 0; k < (r > 0 ? kAround : 1); ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / kAround;
+            float x = (local.x + r * std::cos(a)) * sx, y = (local.y + r * std::sin(a)) * sy;
+            if (x < 0 || y < 0 || x >= _rect.size.width || y >= _rect.size.height) continue;
+            if (_flipX) x = _rect.size.width - x;
+            if (!_flipY) y = _rect.size.height - y; // stored top row first, y up on screen
+            const int px = std::min(static_cast<int>(x), static_cast<int>(_rect.size.width) - 1);
+            const int py = std::min(static_cast<int>(y), static_cast<int>(_rect.size.height) - 1);
+            if (_texture->alphaAt(static_cast<int>(_rect.origin.x) + px,
+                                  static_cast<int>(_rect.origin.y) + py) > kShown)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Sprite::draw(Renderer& renderer, const DrawState& state) {

@@ -48,6 +48,10 @@ public:
     void setBlendFunc(const BlendFunc& b) { _blend = b; }
     const BlendFunc& getBlendFunc() const { return _blend; }
 
+    // Whether the picture shows anything (not nearly transparent) within `radius` points of
+    // `local` (a point of the node's own space): where a finger on it touches what is drawn.
+    bool isDrawnNear(Vec2 local, float radius) const;
+
     void draw(Renderer& renderer, const DrawState& state) override;
     // True when a child drawn after this sprite hides all of it: a visible sprite of an opaque
     // picture, upright, at full opacity, drawn with a normal blend, whose box covers this one's

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <map>
+#include <memory>
 
 namespace eng {
 
@@ -22,11 +23,11 @@ bool isFontFile(const std::string& name) {
 // A context on a tiny surface, only for measuring. At exit it goes, and with it the font
 // caches cairo and fontconfig keep for the whole run (leak checkers would report them).
 struct MeasureContext {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
+    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
+    CairoContext cr{cairo_create(surface.get())};
     ~MeasureContext() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        cr.reset(); // before the caches they hold go
+        surface.reset();
         cairo_debug_reset_static_data();
         FcFini();
     }
@@ -34,7 +35,7 @@ struct MeasureContext {
 
 cairo_t* measureContext() {
     static MeasureContext context;
-    return context.cr;
+    return context.cr.get();
 }
 
 void selectFont(cairo_t* cr, const TextStyle& style) {
@@ -83,16 +84,18 @@ std::string fontFamilyFor(const std::string& name) {
     std::string family = "DejaVu Sans";
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (!path.empty() && FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pat, os);
+        struct Release {
+            void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+            void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+            void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+        };
+        const std::unique_ptr<FcPattern, Release> pat(FcPatternCreate());
+        FcPatternAddString(pat.get(), FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+        const std::unique_ptr<FcObjectSet, Release> os(FcObjectSetBuild(FC_FAMILY, nullptr));
+        const std::unique_ptr<FcFontSet, Release> set(FcFontList(nullptr, pat.get(), os.get()));
         FcChar8* fam = nullptr;
         if (set && set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &fam) == FcResultMatch)
             family = reinterpret_cast<const char*>(fam);
-        if (set) FcFontSetDestroy(set);
-        FcObjectSetDestroy(os);
-        FcPatternDestroy(pat);
     }
     known[name] = family;
     return family;
@@ -126,12 +129,13 @@ TextLayout layoutText(const std::string& text, const TextStyle& style) {
     return l;
 }
 
-cairo_surface_t* rasterizeText(const TextLayout& l, const TextStyle& style, float scale) {
+CairoSurface rasterizeText(const TextLayout& l, const TextStyle& style, float scale) {
     const int w = static_cast<int>(std::ceil(l.boxSize.width * scale));
     const int h = static_cast<int>(std::ceil(l.boxSize.height * scale));
     if (w <= 0 || h <= 0) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
+    CairoSurface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    const CairoContext context(cairo_create(s.get()));
+    cairo_t* cr = context.get();
     cairo_scale(cr, scale, scale);
     selectFont(cr, style);
     const float pad = style.outlineSize;
@@ -156,8 +160,7 @@ cairo_surface_t* rasterizeText(const TextLayout& l, const TextStyle& style, floa
     const Color4B& c = style.color;
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
     cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
+    cairo_surface_flush(s.get());
     return s;
 }
 

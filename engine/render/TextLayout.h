@@ -4,11 +4,10 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/CairoHandle.h"
 
 #include <string>
 #include <vector>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -37,8 +36,7 @@ struct TextLayout {
 // The family a font name or font file selects; files are registered with fontconfig once.
 std::string fontFamilyFor(const std::string& fontNameOrFile);
 TextLayout layoutText(const std::string& text, const TextStyle& style);
-// An ARGB32 surface of the layout's box at `scale` pixels per point (caller destroys it);
-// nullptr for an empty box.
-cairo_surface_t* rasterizeText(const TextLayout& layout, const TextStyle& style, float scale);
+// An ARGB32 surface of the layout's box at `scale` pixels per point; null for an empty box.
+CairoSurface rasterizeText(const TextLayout& layout, const TextStyle& style, float scale);
 
 } // namespace eng

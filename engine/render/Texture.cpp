@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstring>
 
 namespace eng {
 
@@ -57,12 +58,10 @@ Texture* Texture::createWithImage(const Image* image) {
     // picture the game made, a file the fast decoder does not read) comes at a size of its own,
     // where pixels mapped anew cost more than the heap's (a fuzzed stream of pictures went at
     // half the speed).
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
+    const CairoSurface made(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight()));
+    cairo_surface_t* s = made.get();
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -70,9 +69,7 @@ Texture* Texture::createWithImage(const Image* image) {
         rgbaToArgb32(image->getData() + std::size_t(y) * image->getWidth() * 4,
                      reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image->getWidth());
     cairo_surface_mark_dirty(s);
-    Texture* t = createWithSurface(s);
-    cairo_surface_destroy(s);
-    return t;
+    return createWithSurface(s);
 }
 
 Texture* Texture::createWithImageFile(const std::string& path) {
@@ -80,7 +77,8 @@ Texture* Texture::createWithImageFile(const std::string& path) {
     if (!bytes) return nullptr;
     PngDecoder fast;
     if (fast.open(bytes->data(), bytes->size())) {
-        cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+        const CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+        cairo_surface_t* s = made.get();
         bool decoded = false;
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             cairo_surface_flush(s);
@@ -89,9 +87,7 @@ Texture* Texture::createWithImageFile(const std::string& path) {
                             PngDecoder::Output::PremultipliedArgb32);
             cairo_surface_mark_dirty(s);
         }
-        Texture* t = decoded ? createWithSurface(s) : nullptr;
-        cairo_surface_destroy(s);
-        if (t) return t;
+        if (Texture* t = decoded ? createWithSurface(s) : nullptr) return t;
     }
     // Any other file, or damaged data: the general decoders read it or say what is wrong.
     return createWithImage(Image::createWithImageData(bytes->data(), bytes->size(), path));
@@ -101,16 +97,21 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     auto* t = new Texture();
     t->autorelease();
-    t->_surface = cairo_surface_reference(surface);
+    t->_surface.reset(cairo_surface_reference(surface));
     t->_width = cairo_image_surface_get_width(surface);
     t->_height = cairo_image_surface_get_height(surface);
     t->_id = ++g_nextTextureId;
     return t;
 }
 
+Texture* Texture::createBlank(int width, int height) {
+    const CairoSurface s = createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return createWithSurface(s.get());
+}
+
 Texture::~Texture() {
     PictureCache::forgetTexture(_id); // no one can draw it again
-    if (_surface) cairo_surface_destroy(_surface);
 }
 
 void Texture::markChanged() {
@@ -123,18 +124,29 @@ bool Texture::isOpaque() const {
     return _opaque;
 }
 
+std::uint8_t Texture::alphaAt(int x, int y) const {
+    if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    if (cairo_image_surface_get_format(_surface.get()) == CAIRO_FORMAT_RGB24) return 255;
+    if (cairo_image_surface_get_format(_surface.get()) != CAIRO_FORMAT_ARGB32) return 0;
+    RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_flush(_surface.get());
+    const unsigned char* row = cairo_image_surface_get_data(_surface.get()) +
+                               std::size_t(y) * cairo_image_surface_get_stride(_surface.get());
+    return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+}
+
 void Texture::scanOpaque() const {
     _opaqueKnown = true;
     _opaque = false;
-    if (cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_RGB24) {
+    if (cairo_image_surface_get_format(_surface.get()) == CAIRO_FORMAT_RGB24) {
         _opaque = true;
         return;
     }
-    if (cairo_image_surface_get_format(_surface) != CAIRO_FORMAT_ARGB32) return;
+    if (cairo_image_surface_get_format(_surface.get()) != CAIRO_FORMAT_ARGB32) return;
     RasterQueue::flushAll(); // the picture as drawn so far
-    cairo_surface_flush(_surface);
-    const unsigned char* data = cairo_image_surface_get_data(_surface);
-    const int stride = cairo_image_surface_get_stride(_surface);
+    cairo_surface_flush(_surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(_surface.get());
+    const int stride = cairo_image_surface_get_stride(_surface.get());
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
         for (int x = 0; x < _width; ++x)
@@ -143,13 +155,44 @@ void Texture::scanOpaque() const {
     _opaque = true;
 }
 
+void Texture::fill(float r, float g, float b, float a) {
+    cairo_surface_t* s = _surface.get();
+    cairo_surface_flush(s);
+    if (a <= 0) {
+        std::memset(cairo_image_surface_get_data(s), 0,
+                    std::size_t(cairo_image_surface_get_stride(s)) * _height);
+        cairo_surface_mark_dirty(s);
+    } else {
+        const CairoContext cr(cairo_create(s));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr.get(), r, g, b, a);
+        cairo_paint(cr.get());
+    }
+    markChanged();
+}
+
+std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha) const {
+    cairo_surface_t* s = _surface.get();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const std::uint32_t limit = std::uint32_t(alpha) << 24 | 0xffffffu;
+    std::uint64_t n = 0;
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < _width; ++x)
+            n += row[x] > limit;
+    }
+    return n;
+}
+
 Image* Texture::newImage() const {
     RasterQueue::flushAll(); // the picture as drawn so far
     Image* img = Image::create(_width, _height);
     if (!img) return nullptr;
-    cairo_surface_flush(_surface);
-    const unsigned char* data = cairo_image_surface_get_data(_surface);
-    const int stride = cairo_image_surface_get_stride(_surface);
+    cairo_surface_flush(_surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(_surface.get());
+    const int stride = cairo_image_surface_get_stride(_surface.get());
     for (int y = 0; y < _height; ++y)
         argb32ToRgba(reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride),
                      img->getData() + std::size_t(y) * _width * 4, _width);

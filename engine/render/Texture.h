@@ -6,11 +6,10 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/render/CairoHandle.h"
 
 #include <cstdint>
 #include <string>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng {
 
@@ -25,14 +24,19 @@ public:
     static Texture* createWithImageFile(const std::string& path);
     // Takes a reference to an existing ARGB32 surface.
     static Texture* createWithSurface(cairo_surface_t* surface);
+    // A transparent picture to draw into (a render target's), its pixels mapped of their own;
+    // nullptr if it cannot be made.
+    static Texture* createBlank(int width, int height);
     ~Texture() override;
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return {float(_width), float(_height)}; }
-    cairo_surface_t* getSurface() const { return _surface; }
+    cairo_surface_t* getSurface() const { return _surface.get(); }
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
+    // The opacity of the pixel at (x, y), counted from the top-left as stored; 0 outside.
+    std::uint8_t alphaAt(int x, int y) const;
 
     // Rows stored bottom-up (render targets).
     bool isUpsideDown() const { return _upsideDown; }
@@ -44,6 +48,10 @@ public:
     std::uint64_t getVersion() const { return _version; }
     // Tells the texture its surface was drawn into.
     void markChanged();
+    // Sets every pixel to the colour (straight alpha, 0..1 each).
+    void fill(float r, float g, float b, float a);
+    // How many pixels have an alpha above `alpha`, as the surface holds them now.
+    std::uint64_t countAlphaAbove(std::uint8_t alpha) const;
 
     // The path it was loaded from, for the texture cache and messages.
     const std::string& getPath() const { return _path; }
@@ -58,7 +66,7 @@ protected:
 private:
     void scanOpaque() const;
 
-    cairo_surface_t* _surface = nullptr;
+    CairoSurface _surface;
     int _width = 0, _height = 0;
     mutable bool _opaque = false;
     mutable bool _opaqueKnown = false;

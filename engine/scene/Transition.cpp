@@ -108,7 +108,14 @@ TransitionPageTurn* TransitionPageTurn::create(float seconds, Scene* scene, bool
 }
 
 void TransitionPageTurn::drawTransition(Renderer& renderer, const DrawState& parent, float progress) {
-    renderer.drawPageTurn(*_outScene, *_inScene, progress, _backwards, parent);
+    // Forward the outgoing scene turns away over the incoming one; backwards the incoming one
+    // turns back in over the outgoing one.
+    Scene& page = _backwards ? *_inScene : *_outScene;
+    Scene& beneath = _backwards ? *_outScene : *_inScene;
+    float t = std::clamp(_backwards ? 1.0f - progress : progress, 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t); // eases in and out like a hand turning the page
+    renderer.drawPageTurn([&](Renderer& r) { page.visit(r, parent); },
+                          [&](Renderer& r) { beneath.visit(r, parent); }, t);
 }
 
 } // namespace eng

@@ -14,7 +14,8 @@ public:
     void begin(Renderer& renderer, const DrawState& self, const Vec2& origin, const Size& size) {
         _stencil->setPosition(origin);
         _stencil->setContentSize(size);
-        renderer.pushClip(*_stencil, self, 1.0f, false, {});
+        const DrawState own{self.transform, 1.0f, Color3B::WHITE};
+        renderer.pushClip([this, &own](Renderer& r) { _stencil->visit(r, own); }, 1.0f, false, {});
     }
     void end(Renderer& renderer) { renderer.popClip(); }
 

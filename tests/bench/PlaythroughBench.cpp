@@ -15,6 +15,7 @@
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/Monkey.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/PictureCache.h"
@@ -85,7 +86,7 @@ Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
     if (drawAt.width > 0) {
         driver.setAfterTick([&] {
             const auto t0 = Clock::now();
-            renderer.render(*eng::Director::getInstance());
+            eng::renderScene(renderer, *eng::Director::getInstance());
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
             if (took > result.worstFrame) {
                 result.worstFrame = took;

@@ -15,6 +15,7 @@
 #include "engine/hosts/SceneFrameSource.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
@@ -154,7 +155,7 @@ void BM_BusyFrame(benchmark::State& state) {
         BusyScene busy;
         busy.run(*d);
         CairoRenderer renderer;
-        renderer.render(*d); // warms the picture cache as a running game would
+        renderScene(renderer, *d); // warms the picture cache as a running game would
 
         std::vector<unsigned char> a(std::size_t(w) * h * 4, 1), b(a.size());
         const double memcpySeconds = secondsOf(
@@ -170,7 +171,7 @@ void BM_BusyFrame(benchmark::State& state) {
         for (auto _ : state) {
             busy.animate(*d);
             const auto t0 = std::chrono::steady_clock::now();
-            renderer.render(*d);
+            renderScene(renderer, *d);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             benchmark::DoNotOptimize(renderer.getData());
         }

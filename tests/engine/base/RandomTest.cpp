@@ -61,6 +61,18 @@ void checkStartsAfresh() {
     else
         EXPECT_EQ(now, seenFirst);
 }
+// The same numbers on every build (the web edition's C++ library too): the standard fixes the
+// Mersenne Twister's output, and what is made of it here is plain arithmetic, so a seed's first
+// draws are these wherever the game runs.
+TEST(RandomTest, ASeedsNumbersAreTheSameOnEveryBuild) {
+    Random::seed(2027);
+    EXPECT_EQ(Random::below(6), 1);
+    EXPECT_EQ(Random::below(6), 1);
+    EXPECT_EQ(Random::below(6), 0);
+    EXPECT_EQ(Random::between(10000, 99999), 51312);
+    EXPECT_FLOAT_EQ(Random::unit(), 0.215225995f);
+}
+
 TEST(RandomTest, EachTestStartsFromTheSameStreamA) {
     checkStartsAfresh();
     draws(100); // what this test leaves behind changes nothing for the next one

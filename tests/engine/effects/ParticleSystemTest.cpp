@@ -1,5 +1,6 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/documents/NodeFactory.h"
 #include "engine/documents/SceneParser.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -23,7 +24,7 @@ struct ParticleSystemTest : ::testing::Test {
     HeadlessDriver driver;
     Scene* scene = nullptr;
     void SetUp() override {
-        std::srand(7);
+        Random::seed(7);
         scene = Scene::create();
         driver.start(scene);
     }
@@ -203,9 +204,9 @@ public:
     void drawTexture(const Texture&, const TextureDraw& d, const DrawState&) override {
         blends.push_back(d.blend);
     }
-    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
+    void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
-    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    void drawPageTurn(const Drawing&, const Drawing&, float) override {}
     std::vector<BlendFunc> blends;
 };
 } // namespace

@@ -171,8 +171,8 @@ struct Heard {
 using Code = EventTouch::EventCode;
 
 // A screen of still nodes and one listener that hears every finger: "spoon" (40 × 40 at
-// 40, 40), "bowl" (200 × 120, scaled 1.5 and turned 20 degrees), "deco" (100 × 100 about
-// 320, 750) and "dot" (no size).
+// 40, 40, with its point "tip" at 5, 8 inside it), "bowl" (200 × 120, scaled 1.5 and turned 20 degrees),
+// "deco" (100 × 100 about 320, 750) and "dot" (no size).
 Scene* gestureScene(std::vector<Heard>& heard) {
     Scene* s = Scene::create();
     auto add = [s](const char* name, Size size, Vec2 at) {
@@ -183,7 +183,11 @@ Scene* gestureScene(std::vector<Heard>& heard) {
         s->addChild(n);
         return n;
     };
-    add("spoon", {40, 40}, {40, 40});
+    Node* spoon = add("spoon", {40, 40}, {40, 40});
+    Node* tip = Node::create(); // the spoon's working end, a named point of its picture
+    tip->setName("tip");
+    tip->setPosition(5, 8);
+    spoon->addChild(tip);
     Node* bowl = add("bowl", {200, 120}, {200, 300});
     bowl->setScale(1.5f);
     bowl->setRotation(20);
@@ -257,6 +261,7 @@ TEST_F(AutoplayGestureTest, PlacesNameANodeMovedByAnOffsetOrAPoint) {
         const char* line;
         const char* node;
         Vec2 offset;
+        const char* point = "";
     } cases[] = {
         {"tap bowl", "bowl", {0, 0}},
         {"tap bowl+40,-20", "bowl", {40, -20}},
@@ -264,6 +269,8 @@ TEST_F(AutoplayGestureTest, PlacesNameANodeMovedByAnOffsetOrAPoint) {
         {"tap spoon_top-1,-2", "spoon_top", {-1, -2}},
         {"tap left-arm+10,0", "left-arm", {10, 0}},
         {"tap 120 -3.5", "", {120, -3.5f}},
+        {"tap spoon:tip", "spoon", {0, 0}, "tip"},
+        {"tap spoon:tip-2,+6", "spoon", {-2, 6}, "tip"},
     };
     for (const Case& c : cases) {
         std::vector<AutoplayCommand> commands;
@@ -273,6 +280,7 @@ TEST_F(AutoplayGestureTest, PlacesNameANodeMovedByAnOffsetOrAPoint) {
         ASSERT_EQ(commands[0].places.size(), 1u);
         EXPECT_EQ(commands[0].places[0].node, c.node) << c.line;
         EXPECT_TRUE(commands[0].places[0].offset.fuzzyEquals(c.offset)) << c.line;
+        EXPECT_EQ(commands[0].places[0].point, c.point) << c.line;
     }
     // Run, an offset is in design points from the node's centre, wherever the node is turned.
     ASSERT_TRUE(play("tap bowl+40,-20\n").ok);
@@ -281,37 +289,89 @@ TEST_F(AutoplayGestureTest, PlacesNameANodeMovedByAnOffsetOrAPoint) {
     EXPECT_TRUE(heard[0].at.fuzzyEquals(at));
     EXPECT_TRUE(heard[1].at.fuzzyEquals(at));
     EXPECT_EQ(heard[1].tick, heard[0].tick + 1);
+    // A named point of a node's picture, where it is on screen.
+    heard.clear();
+    ASSERT_TRUE(play("tap spoon:tip+1,0\n").ok);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard[0].at.fuzzyEquals(Vec2{46, 48}));
 }
+
+// A tool grabbed anywhere and moved so that its working end goes where the places say: the finger
+// keeps the distance it had from that point as the gesture began.
+TEST_F(AutoplayGestureTest, AGestureAimingAPointMovesTheFingerSoThatThePointFollowsThePath) {
+    const Vec2 grab = centre("spoon") + Vec2{10, 10}, tip{45, 48}, shift = grab - tip;
+    ASSERT_TRUE(play("drag spoon+10,10 to bowl to deco aiming spoon:tip over 1\n").ok);
+    std::vector<Heard> stroke = strokeOf(0);
+    EXPECT_TRUE(stroke.front().at.fuzzyEquals(grab));
+    EXPECT_TRUE(stroke.back().at.fuzzyEquals(centre("deco") + shift));
+    EXPECT_TRUE(std::any_of(stroke.begin(), stroke.end(),
+                            [&](const Heard& h) { return h.at.fuzzyEquals(centre("bowl") + shift); }));
+
+    heard.clear();
+    ASSERT_TRUE(play("press spoon+10,10\nmove to deco aiming spoon:tip\nrelease\n").ok);
+    stroke = strokeOf(0);
+    EXPECT_TRUE(stroke.back().at.fuzzyEquals(centre("deco") + shift));
+
+    // The stirring finger circles about the bowl's centre moved by the same distance.
+    heard.clear();
+    ASSERT_TRUE(play("stir spoon+10,10 in bowl aiming spoon:tip for 2 at 1\n").ok);
+    stroke = strokeOf(0);
+    EXPECT_TRUE(stroke.front().at.fuzzyEquals(grab));
+    ASSERT_GT(stroke.size(), 122u);
+    const Vec2 c = centre("bowl") + shift;
+    float swept = 0;
+    for (std::size_t k = stroke.size() - 120; k + 1 < stroke.size(); ++k) {
+        EXPECT_TRUE(inside("bowl", stroke[k].at - shift, 20)) << k;
+        const Vec2 a = stroke[k - 1].at - c, b = stroke[k].at - c;
+        swept += std::atan2(a.cross(b), a.dot(b));
+    }
+    EXPECT_NEAR(std::abs(swept) / (2 * 3.14159f), 2, 0.05);
+}
+
+#define PLACES "NODE, NODE+DX,DY, NODE:POINT, NODE:POINT+DX,DY or X Y"
 
 TEST_F(AutoplayGestureTest, EveryMalformedLineIsRefusedWithItsReason) {
     struct Case {
         const char* script;
         const char* error;
     } cases[] = {
-        {"tap bowl+4x,2", "t.play:1: \"bowl+4x,2\" is not a place: expected NODE, NODE+DX,DY or X Y"},
-        {"tap +4,2", "t.play:1: \"+4,2\" is not a place: expected NODE, NODE+DX,DY or X Y"},
-        {"tap bowl+4,", "t.play:1: \"bowl+4,\" is not a place: expected NODE, NODE+DX,DY or X Y"},
+        {"tap bowl+4x,2", "t.play:1: \"bowl+4x,2\" is not a place: expected " PLACES},
+        {"tap +4,2", "t.play:1: \"+4,2\" is not a place: expected " PLACES},
+        {"tap bowl+4,", "t.play:1: \"bowl+4,\" is not a place: expected " PLACES},
         {"tap 100", "t.play:1: \"100\" is not a place: expected X Y"},
+        {"tap spoon:", "t.play:1: \"spoon:\" is not a place: expected " PLACES},
+        {"tap :tip+1,1", "t.play:1: \":tip+1,1\" is not a place: expected " PLACES},
+        {"drag spoon to bowl aiming", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] "
+                                      "[over SECONDS]"},
+        {"stir spoon in bowl for 2 aiming spoon:tip",
+         "t.play:1: expected stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]"},
         // Beyond what a float holds (or any screen): no place at all rather than one at infinity.
         {"tap bowl+1e40,2",
          "t.play:1: \"bowl+1e40,2\": a place's numbers are points from -1000000 to 1000000"},
         {"tap 10 -2e6", "t.play:1: \"10 -2e6\": a place's numbers are points from -1000000 to 1000000"},
         {"tap bowl 12", "t.play:1: expected tap PLACE"},
-        {"drag spoon", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
-        {"drag spoon to", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
-        {"drag spoon to bowl to", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
-        {"drag spoon to bowl over", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
+        {"drag spoon", "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
+        {"drag spoon to",
+         "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
+        {"drag spoon to bowl to",
+         "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
+        {"drag spoon to bowl over",
+         "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
         {"drag spoon to bowl over -1", "t.play:1: \"-1\" is not a number of seconds"},
         {"drag spoon to bowl over 1 to deco",
-         "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [over SECONDS]"},
+         "t.play:1: expected drag PLACE to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
         {"hold spoon 2", "t.play:1: expected hold PLACE for SECONDS"},
-        {"stir spoon bowl for 2", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
-        {"stir spoon in bowl", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
-        {"stir spoon in bowl for 2 more", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
+        {"stir spoon bowl for 2",
+         "t.play:1: expected stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]"},
+        {"stir spoon in bowl",
+         "t.play:1: expected stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]"},
+        {"stir spoon in bowl for 2 more",
+         "t.play:1: expected stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]"},
         {"stir spoon in bowl+1,1 for 2", "t.play:1: a node name is needed here, not \"bowl+1,1\""},
         {"stir spoon in bowl for x", "t.play:1: \"x\" is not a number of seconds"},
         {"stir spoon in bowl for 2 at 20", "t.play:1: a stir's rounds are a number from 0.1 to 10 a second"},
-        {"stir spoon in bowl for 2 at", "t.play:1: expected stir PLACE in NODE for SECONDS [at ROUNDS]"},
+        {"stir spoon in bowl for 2 at",
+         "t.play:1: expected stir PLACE in NODE [aiming PLACE] for SECONDS [at ROUNDS]"},
         {"pinch deco 2", "t.play:1: expected pinch NODE by FACTOR [over SECONDS]"},
         {"pinch deco by 0", "t.play:1: a pinch's factor is a number from 0.05 to 20"},
         {"pinch 10 by 2", "t.play:1: a node name is needed here, not \"10\""},
@@ -320,7 +380,8 @@ TEST_F(AutoplayGestureTest, EveryMalformedLineIsRefusedWithItsReason) {
         {"turn deco 90", "t.play:1: expected turn NODE by DEGREES [over SECONDS]"},
         {"turn deco by 90 over 1 2", "t.play:1: expected turn NODE by DEGREES [over SECONDS]"},
         {"press", "t.play:1: expected press PLACE"},
-        {"press spoon\nmove bowl\nrelease", "t.play:2: expected move to PLACE [to PLACE ...] [over SECONDS]"},
+        {"press spoon\nmove bowl\nrelease",
+         "t.play:2: expected move to PLACE [to PLACE ...] [aiming PLACE] [over SECONDS]"},
         {"press spoon\nrelease now", "t.play:2: expected release"},
         {"tilt 2", "t.play:1: a tilt is a number from -1 to 1"},
         {"expect scene", "t.play:1: expected expect scene CLASS [within SECONDS] | expect visible NODE | "
@@ -344,6 +405,8 @@ TEST_F(AutoplayGestureTest, EveryMalformedLineIsRefusedWithItsReason) {
     }
     EXPECT_TRUE(heard.empty()); // nothing ran
 }
+
+#undef PLACES
 
 TEST_F(AutoplayGestureTest, ADragGoesThroughEveryPlaceOneMoveATick) {
     ASSERT_TRUE(play("drag spoon to bowl to deco+10,0 over 1\n").ok);
@@ -500,6 +563,9 @@ TEST_F(AutoplayGestureTest, GesturesOnNodesThatAreNotThereOrHaveNoSizeFailNaming
         {"stir nowhere in bowl for 1", "t.play:1: no node named \"nowhere\" on screen"},
         {"stir spoon in nowhere for 1", "t.play:1: no node named \"nowhere\" on screen"},
         {"stir spoon in dot for 1", "t.play:1: \"dot\" has no size to stir in"},
+        {"tap spoon:handle", "t.play:1: \"spoon\" has no point named \"handle\""},
+        {"drag spoon to bowl aiming nowhere:tip", "t.play:1: no node named \"nowhere\" on screen"},
+        {"stir spoon in bowl aiming spoon:handle for 1", "t.play:1: \"spoon\" has no point named \"handle\""},
         {"pinch nowhere by 2", "t.play:1: no node named \"nowhere\" on screen"},
         {"pinch dot by 2", "t.play:1: \"dot\" has no size to put two fingers on"},
         {"turn dot by 2", "t.play:1: \"dot\" has no size to put two fingers on"},

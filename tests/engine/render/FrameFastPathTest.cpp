@@ -4,6 +4,7 @@
 // smaller) and a sprite hidden by an opaque child left undrawn.
 #include "PixelCanvas.h"
 #include "engine/effects/GridNode.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -64,8 +65,8 @@ TEST_F(FrameFastPathTest, ACappedFrameIsTheFullFrameSmaller) {
 
     CairoRenderer full, capped;
     capped.setMaxPixelScale(1.0f);
-    full.render(*d);
-    capped.render(*d);
+    renderScene(full, *d);
+    renderScene(capped, *d);
     ASSERT_EQ(full.getWidth(), 128);
     ASSERT_EQ(full.getHeight(), 192);
     ASSERT_EQ(capped.getWidth(), 64);
@@ -84,7 +85,7 @@ TEST_F(FrameFastPathTest, ACappedFrameIsTheFullFrameSmaller) {
                                             full.getData() + std::size_t(full.getStride()) * 192);
     full.releasePixels();
     EXPECT_EQ(full.getData(), nullptr);
-    full.render(*d);
+    renderScene(full, *d);
     ASSERT_NE(full.getData(), nullptr);
     EXPECT_EQ(std::vector<unsigned char>(full.getData(), full.getData() + before.size()), before);
 }

@@ -28,7 +28,8 @@ TEST(ImageSurfaceTest, PixelsGivenBackComeAgainCleared) {
     } sizes[] = {{100, 100}, {640, 960}, {600, 960}, {640, 900}, {1280, 1920}, {700, 1000}};
     for (int round = 0; round < 2; ++round)
         for (const auto& size : sizes) {
-            cairo_surface_t* s = createImageSurface(CAIRO_FORMAT_ARGB32, size.width, size.height);
+            const CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, size.width, size.height);
+            cairo_surface_t* s = made.get();
             ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
             EXPECT_EQ(cairo_image_surface_get_width(s), size.width);
             EXPECT_EQ(cairo_image_surface_get_height(s), size.height);
@@ -37,6 +38,5 @@ TEST(ImageSurfaceTest, PixelsGivenBackComeAgainCleared) {
             std::memset(cairo_image_surface_get_data(s), 0xA5,
                         std::size_t(cairo_image_surface_get_stride(s)) * size.height);
             cairo_surface_mark_dirty(s);
-            cairo_surface_destroy(s);
         }
 }

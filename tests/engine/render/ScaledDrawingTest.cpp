@@ -6,6 +6,7 @@
 //     turned pictures land on other whole-pixel offsets.
 #include "PixelCanvas.h"
 #include "engine/effects/GridNode.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
@@ -50,7 +51,8 @@ public:
         return clip;
     }
     void visit(Renderer& renderer, const DrawState& parent) override {
-        renderer.pushClip(*_stencil, childState(parent), 0.5f, _inverted, {});
+        const DrawState own{childState(parent).transform, 1.0f, Color3B::WHITE};
+        renderer.pushClip([this, &own](Renderer& r) { _stencil->visit(r, own); }, 0.5f, _inverted, {});
         Node::visit(renderer, parent);
         renderer.popClip();
     }
@@ -80,7 +82,7 @@ struct ScaledDrawingTest : ::testing::Test {
         RasterQueue::settings().minPixels = threads == 1 ? SIZE_MAX : 0;
         PictureCache::shared().clear();
         CairoRenderer r;
-        r.render(*Director::getInstance());
+        renderScene(r, *Director::getInstance());
         return test::frameBytes(r);
     }
     static void show(Scene* scene) {

@@ -4,6 +4,7 @@
 // own fills and blends in between), cut at many band heights.
 #include "PixelCanvas.h"
 #include "engine/effects/GridNode.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/RasterPool.h"
@@ -123,7 +124,7 @@ struct SplitRasterTest : ::testing::Test {
         RasterQueue::settings().bandRows = bandRows;
         RasterQueue::settings().minPixels = threads == 1 && bandRows == 0 ? SIZE_MAX : 0;
         CairoRenderer renderer;
-        renderer.render(*Director::getInstance());
+        renderScene(renderer, *Director::getInstance());
         return test::frameBytes(renderer);
     }
 };

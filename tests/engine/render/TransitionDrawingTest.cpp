@@ -38,7 +38,7 @@ struct TransitionDrawingTest : ::testing::Test {
         RefPtr<Image> img = renderer.newImage();
         return img->getPixel(x, y);
     }
-    void draw() { renderer.render(*Director::getInstance()); }
+    void draw() { renderScene(renderer, *Director::getInstance()); }
 };
 const Color3B kRed{255, 0, 0}, kBlue{0, 0, 255};
 } // namespace

@@ -22,9 +22,9 @@ class NullRenderer : public Renderer {
 public:
     bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
     void fillRect(const Rect&, const DrawState&) override {}
-    void drawPageTurn(Node&, Node&, float, bool, const DrawState&) override {}
+    void drawPageTurn(const Drawing&, const Drawing&, float) override {}
     void drawTexture(const Texture&, const TextureDraw&, const DrawState&) override {}
-    void pushClip(Node&, const DrawState&, float, bool, const std::function<void(Renderer&)>&) override {}
+    void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
 };
 

@@ -6,6 +6,10 @@
 #include "common/components/TouchMoveComponent.h"
 #include "common/registry/DynObject.h"
 
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
 namespace {
 
 // The owner spans (150..250, 250..350); its check point (the centre) starts at (200, 300).
@@ -286,6 +290,68 @@ TEST_F(TouchMoveComponentTest, MovedToAnotherParentMidDragKeepsTheTouch) {
     EXPECT_EQ(log.count(ComponentTouchMove), 5);
     EXPECT_EQ(log.count(ComponentTouchEnd), 1);
     EXPECT_EQ(owner->getPosition(), (eng::Vec2{250, 300}));
+}
+
+// A picture of `size` whose pixels are drawn where `drawn(x, y)` holds (x, y from its lower left).
+template <class Drawn> eng::Sprite* pictureOf(eng::Size size, Drawn drawn) {
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    eng::RefPtr<eng::Image> image(eng::Image::create(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (drawn(x, h - 1 - y)) image->setPixel(x, y, {200, 120, 60, 255});
+    return eng::Sprite::createWithTexture(eng::Texture::createWithImage(image.get()));
+}
+
+// A tool is taken where a finger meets what its picture draws (or a visible picture on it), not on
+// the clear parts of its box; a node without a picture is taken anywhere in its box.
+TEST_F(TouchMoveComponentTest, ATouchTakesTheToolWhereItsPictureIsDrawn) {
+    // A spoon-like picture of 100 x 100 at (150, 250): a bar drawn along its left 30 points, a
+    // spoonful of 20 x 20 drawn beside it, outside the box, at (110..130, 260..280).
+    eng::Sprite* tool = pictureOf({100, 100}, [](int x, int) { return x < 30; });
+    tool->setAnchorPoint({0, 0});
+    tool->setPosition({150, 250});
+    eng::Sprite* spoonful = pictureOf({20, 20}, [](int, int) { return true; });
+    spoonful->setAnchorPoint({0, 0});
+    spoonful->setPosition({-40, 10});
+    tool->addChild(spoonful);
+    scene->addChild(tool, 20);
+    TouchMoveComponent* c = TouchMoveComponent::create();
+    tool->addComponent(c);
+    int taken = 0;
+    c->addListners(ComponentTouchBegan, [&](ZoComponent*, OperateListner*) { ++taken; });
+    const struct {
+        const char* where;
+        eng::Vec2 at;
+        bool takes;
+    } presses[] = {
+        {"on the bar", {160, 300}, true},
+        {"a fingertip beside the bar", {190, 300}, true},
+        {"on the clear part of the box", {220, 300}, false},
+        {"on the spoonful outside the box", {120, 270}, true},
+        {"beside everything", {80, 300}, false},
+    };
+    for (const auto& p : presses) {
+        taken = 0;
+        driver.touchDown(0, p.at);
+        driver.touchUp(0, p.at);
+        driver.step();
+        EXPECT_EQ(taken, p.takes ? 1 : 0) << p.where;
+    }
+    // The tool's own picture made transparent (its stirring pose shows on a child): only the child counts.
+    tool->setOpacity(0);
+    taken = 0;
+    driver.tap({160, 300});
+    driver.tap({120, 270});
+    EXPECT_EQ(taken, 1);
+    spoonful->setVisible(false);
+    driver.tap({120, 270});
+    EXPECT_EQ(taken, 1) << "a hidden picture is not there to touch";
+
+    // A node without a picture: the whole box.
+    taken = 0;
+    drag(MOVE_FREE)->addListners(ComponentTouchBegan, [&](ZoComponent*, OperateListner*) { ++taken; });
+    driver.tap({245, 345});
+    EXPECT_EQ(taken, 1);
 }
 
 } // namespace

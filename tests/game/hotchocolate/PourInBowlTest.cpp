@@ -103,6 +103,34 @@ TEST_F(PourInBowlTest, OnlyAStrokeDownAndToTheLeftInsideTheBigBowlScoops) {
     EXPECT_EQ(drag()->getMoveType(), MOVE_TO_TARGET) << "now carrying";
 }
 
+// A child's one long stroke: pressed on the spoon's bowl, down and to the left to scoop, the finger
+// kept down while the spoon digs (its moves meanwhile leave the spoon to its dig), then on to a
+// small bowl, where lifting it drops the spoonful.
+TEST_F(PourInBowlTest, OneStrokeScoopsAndCarriesOn) {
+    Vec2 finger = scoopEnd();
+    driver.touchDown(0, finger);
+    driver.step();
+    auto moveBy = [&](Vec2 d, int ticks) {
+        for (int k = 0; k < ticks; ++k) {
+            finger += d * (1.0f / static_cast<float>(ticks));
+            driver.touchMove(0, finger);
+            driver.step();
+        }
+    };
+    moveBy({-20, -20}, 6);
+    ASSERT_EQ(step->getCurrentBowl(), 0) << "scooped";
+    const Vec2 digging = spoon->getPosition();
+    moveBy({-6, 4}, 30); // the hand wobbles while the spoon digs
+    EXPECT_NE(spoon->getPosition(), digging) << "the dig moves the spoon, not the finger";
+    driver.advance(0.6);
+    const Vec2 target = eng::HeadlessDriver::centreOf(driver.find("smallbowl0"));
+    moveBy(target - scoopEnd(), 40);
+    EXPECT_TRUE(scoopEnd().fuzzyEquals(target, 1)) << "the spoon followed the finger";
+    driver.touchUp(0, finger);
+    driver.advance(2.5);
+    EXPECT_EQ(step->getFilledBowls(), 1);
+}
+
 TEST_F(PourInBowlTest, AFilledBowlCountsAsOutsideAndThreeScoopsSinkTheMixtureBy75) {
     eng::Node* mixture = driver.find("inBigBowl");
     const float level = mixture->getPositionY();

@@ -68,7 +68,7 @@ const char* const kDoc = R"({"format": "mellowmug-scene", "version": 1,
    "children": [{"type": "sprite", "name": "mixing", "picture": {"file": "Hotchocolate/PNG/chocolate_1/spoon_mixing.png"},
                  "position": [80, 130], "visible": false},
                 {"type": "audio", "name": "Audio", "file": "sound/hotchocolate/stir.mp3", "loop": true}],
-   "tracks": {"position": [{"frame": 30, "value": [368, 528]}]}},
+   "tracks": {"rotation": [{"frame": 30, "value": 0}]}},
   {"type": "sprite", "name": "mixPrompt", "picture": {"file": "common/mixPrompt.png"}, "position": [320, 460], "visible": false},
   {"type": "sprite", "name": "gravityPrompt", "picture": {"file": "common/gravityPrompt.png"}, "position": [320, 880], "visible": false},
   {"type": "sprite", "name": "down", "picture": {"file": "common/down.png"}, "position": [320, 700], "visible": false},
@@ -242,6 +242,30 @@ TEST_F(BaseMakeLayerTest, StirringAdvancesOnlyInsideTheBowlAndEndsAfterTheWholeS
     EXPECT_NEAR(node("bowl")->getScale(), 1.1f, 0.01f) << "the addPos pose";
     driver.advance(0.3);
     EXPECT_FALSE(driver.find("spoon")) << "the spoon has left";
+}
+
+// A slow hand that holds the spoon by its bowl and goes on moving while the spoon settles into its
+// stirring pose keeps the bowl under the finger: the spoon stirs where the hand is.
+TEST_F(BaseMakeLayerTest, TheSpoonStaysUnderTheFingerWhileItTakesItsStirringPose) {
+    spoonReady();
+    eng::Node* spoon = node("spoon");
+    const eng::Size size = spoon->getContentSize();
+    auto checkPoint = [&] { return spoon->convertToWorldSpace({0.2f * size.width, 0.2f * size.height}); };
+    eng::Vec2 finger = checkPoint();
+    const eng::Vec2 to = eng::HeadlessDriver::centreOf(node("spoonLImit")) + eng::Vec2{-60, 0};
+    driver.touchDown(0, finger);
+    driver.step();
+    for (int tick = 1; tick <= 90; ++tick) { // 1.5 s at a child's pace
+        finger = eng::Vec2::lerp(finger, to, 1.0f / static_cast<float>(91 - tick));
+        driver.touchMove(0, finger);
+        driver.step();
+    }
+    EXPECT_TRUE(checkPoint().fuzzyEquals(finger, 0.5f))
+        << "the spoon's bowl is " << checkPoint().distance(finger) << " points from the finger";
+    play.moveTo(finger + eng::Vec2{10, 5});
+    play.moveTo(finger + eng::Vec2{20, 0});
+    EXPECT_EQ(spoon->getLocalZOrder(), BaseMakeLayer::kSpoonInZOrder) << "stirring where the hand is";
+    play.release();
 }
 
 TEST_F(BaseMakeLayerTest, AFingerHeldStillInsidePausesLikeLiftingIt) {

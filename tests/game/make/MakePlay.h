@@ -60,7 +60,7 @@ public:
         _driver.touchDown(0, _finger);
         for (int i = 1; i <= 15; ++i)
             moveTo(_finger + (_centre - _finger) * (1.0f / static_cast<float>(16 - i)));
-        _driver.advance(0.3); // the spoon settles into its stirring pose (moves are not taken meanwhile)
+        _driver.advance(0.3); // the spoon settles into its stirring pose
     }
     // Quick circles (longer than 4 points a move) around the middle of "spoonLImit".
     void stirFor(double seconds, float radius = 20) {

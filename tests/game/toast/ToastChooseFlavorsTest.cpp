@@ -186,7 +186,7 @@ TEST_F(ToastChooseFlavorsTest, TheDropFallsFromTheNozzleAndTheSpoonComesAsTheBot
     EXPECT_EQ(spoon->getOpacity(), 255);
     EXPECT_EQ(spoon->getComponent("TouchMoveComponent"), nullptr) << "still on its way";
     driver.advance(0.6);
-    EXPECT_EQ(spoon->getPosition(), Vec2(450, 600)) << "its working pose";
+    EXPECT_EQ(spoon->getPosition(), Vec2(514, 653)) << "its working pose";
     EXPECT_TRUE(spoon->getComponent("TouchMoveComponent"));
     ASSERT_TRUE(mixing());
     EXPECT_EQ(mixing()->getPictures().size(), 3u);
