@@ -13,6 +13,7 @@
 #include "support/FreshGame.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/hosts/Screenshot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/PictureCache.h"
@@ -82,12 +83,12 @@ void BM_DecorationFrame(benchmark::State& state) {
         }
         shake(d, shaker, grains);
         eng::CairoRenderer renderer;
-        renderer.render(*d); // warms the picture cache as a running game would
+        eng::renderScene(renderer, *d); // warms the picture cache as a running game would
         double total = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             d->tick();
-            renderer.render(*d);
+            eng::renderScene(renderer, *d);
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             benchmark::DoNotOptimize(renderer.getData());
         }
