@@ -208,8 +208,8 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
         grain->setVisible(false);
         container->addChild(grain);
         // From the shaker's mouth, in groups of eight half a second apart.
-        const Vec2 mouth{static_cast<float>(eng::Random::below(20)) + 36.37f,
-                         static_cast<float>(eng::Random::below(20)) + 87.4f};
+        const Vec2 mouth{static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.x,
+                         static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.y};
         grain->setPosition(container->convertToNodeSpace(shaker->convertToWorldSpace(mouth)));
         const float delay =
             static_cast<float>(i / 8) * 0.5f + static_cast<float>(eng::Random::below(15)) * 0.01f;

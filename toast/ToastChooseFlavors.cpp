@@ -79,6 +79,7 @@ void ToastChooseFlavors::onEnterTransitionDidFinish() {
 void ToastChooseFlavors::showBottle(int k) {
     Node* bottle = node(_colourNames[static_cast<std::size_t>(k)]);
     DragFall* fall = createDraOperate(bottle);
+    fall->setCheckPoint(kBottleSpout);
     fall->setEnabled(false);
     fall->setNeedGravity(true);
     // Registered after the pourer's own and the base's handlers: one colour at a time.
