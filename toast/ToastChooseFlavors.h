@@ -56,7 +56,6 @@ protected:
     // A bottle poured: the spoon comes in and the stirring is set up.
     void bringSpoon(const std::string& colour);
     void prepareStirring(const std::string& colour);
-    void showStirPrompt(bool shown);
     // After each colour.
     void afterColour();
     void bringPlainBowl();
