@@ -1,6 +1,7 @@
 #include "app/MonkeyAims.h"
 
 #include "common/components/AccleComponent.h"
+#include "common/components/TouchComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/components/TouchNodeComponent.h"
 #include "common/components/ZoPolygon.h"
@@ -105,27 +106,59 @@ private:
         }
     }
 
-    // Where a player takes hold of a piece: mostly its centre, sometimes elsewhere on its inner
-    // half (a centre under a button is taken there), and, for a piece dragged (nearly) off the
-    // screen, the part of it still seen. Nothing (false) when none of it is on screen.
+    // Where a player takes hold of a piece: by what it shows (a spoon by its handle, not by the clear
+    // middle of its box), mostly at the shown part nearest its middle (the middle itself, on a piece
+    // drawn there), sometimes anywhere else it shows (a middle under a button is taken elsewhere);
+    // for a piece dragged (nearly) off the screen, by what still shows of it. Nothing (false) when
+    // none of it shows on the screen.
     bool grabPoint(eng::Node* owner, Vec2& grab) {
-        const Vec2 centre = eng::HeadlessDriver::centreOf(owner);
-        const Rect box = NodeHelper::getNodeRectInWorld(owner);
-        const bool centreSeen = onScreen(centre);
-        // Its inner half, or, with the centre off the screen, the whole of it.
-        const float inset = centreSeen ? 0.25f : 0.0f;
-        const float left = std::max(box.getMinX() + box.size.width * inset, _screen.getMinX()),
-                    right = std::min(box.getMaxX() - box.size.width * inset, _screen.getMaxX()),
-                    bottom = std::max(box.getMinY() + box.size.height * inset, _screen.getMinY()),
-                    top = std::min(box.getMaxY() - box.size.height * inset, _screen.getMaxY());
-        const bool seen = left < right && bottom < top;
-        if (centreSeen && (!seen || between(0, 1) < 0.7)) {
-            grab = centre;
-            return true;
+        std::vector<Rect> shown; // the shown parts, cut to the screen
+        for (const Rect& part : TouchComponent::drawnPartsInWorld(owner)) {
+            const float left = std::max(part.getMinX(), _screen.getMinX()),
+                        right = std::min(part.getMaxX(), _screen.getMaxX()),
+                        bottom = std::max(part.getMinY(), _screen.getMinY()),
+                        top = std::min(part.getMaxY(), _screen.getMaxY());
+            if (left < right && bottom < top) shown.push_back({left, bottom, right - left, top - bottom});
         }
-        if (!seen) return false;
-        grab = {betweenF(left, right), betweenF(bottom, top)};
-        return onScreen(grab);
+        if (shown.empty()) return false;
+        const auto takes = [&](Vec2 p) { return onScreen(p) && TouchComponent::isPointOnPicture(owner, p); };
+        if (between(0, 1) < 0.7) {
+            // The point of a part nearest the middle, a little inside the part.
+            const Vec2 centre = eng::HeadlessDriver::centreOf(owner);
+            const auto nearest = [&](const Rect& part) {
+                const float mx = std::min(1.0f, part.size.width / 4),
+                            my = std::min(1.0f, part.size.height / 4);
+                return Vec2{std::clamp(centre.x, part.getMinX() + mx, part.getMaxX() - mx),
+                            std::clamp(centre.y, part.getMinY() + my, part.getMaxY() - my)};
+            };
+            std::vector<Rect> byNearness = shown;
+            std::stable_sort(byNearness.begin(), byNearness.end(), [&](const Rect& a, const Rect& b) {
+                return nearest(a).distance(centre) < nearest(b).distance(centre);
+            });
+            for (const Rect& part : byNearness) {
+                for (const Vec2 p : {nearest(part), Vec2{part.getMidX(), part.getMidY()}})
+                    if (takes(p)) {
+                        grab = p;
+                        return true;
+                    }
+            }
+        }
+        for (int tries = 0; tries < 8; ++tries) {
+            const Rect& part =
+                shown[std::uniform_int_distribution<std::size_t>(0, shown.size() - 1)(_random)];
+            const Vec2 p{betweenF(part.getMinX(), part.getMaxX()), betweenF(part.getMinY(), part.getMaxY())};
+            if (takes(p)) {
+                grab = p;
+                return true;
+            }
+        }
+        // The middle of a shown part, where the picture shows for sure.
+        for (const Rect& part : shown)
+            if (takes({part.getMidX(), part.getMidY()})) {
+                grab = {part.getMidX(), part.getMidY()};
+                return true;
+            }
+        return false;
     }
 
     void offerDrag(const TouchMoveComponent& drag, eng::Node* owner) {
@@ -150,9 +183,10 @@ private:
             return;
         }
         // Where the finger must go for the check point to land near the middle of a place: the
-        // owner follows the finger's moves, except a drag held inside its targets, whose owner
-        // jumps under the finger itself.
-        const Vec2 held = drag.getMoveType() == MOVE_IN_TARGET && owner->getParent()
+        // owner follows the finger's moves, except a drag held inside its targets or tracking
+        // them, whose owner jumps under the finger itself.
+        const bool jumps = drag.getMoveType() == MOVE_IN_TARGET || drag.getMoveType() == MOVE_TRACK_TARGET;
+        const Vec2 held = jumps && owner->getParent()
                               ? owner->getParent()->convertToWorldSpace(owner->getPosition())
                               : grab;
         const Vec2 offset = drag.getCheckPointInPoints(owner->getPosition()) - held;

@@ -1,5 +1,7 @@
 #include "common/components/TouchComponent.h"
 
+#include "common/motion/NodeHelper.h"
+
 #include "engine/events/EventListener.h"
 #include "engine/render/Sprite.h"
 
@@ -29,12 +31,34 @@ bool drawnNear(const eng::Node* node, const eng::Vec2& point) {
         if (child->isVisible() && drawnNear(child, point)) return true;
     return false;
 }
+
+void collectDrawn(const eng::Node* node, std::vector<eng::Rect>& out) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+    if (sprite && node->getOpacity() > 0)
+        for (const eng::Rect& cell : sprite->drawnBoxes(TouchComponent::kDrawnCell))
+            out.push_back(NodeHelper::boxInWorld(node, cell));
+    for (const eng::Node* child : node->getChildren())
+        if (child->isVisible()) collectDrawn(child, out);
+}
 } // namespace
 
 bool TouchComponent::isPointOnPicture(const eng::Node* node, const eng::Vec2& point) {
     auto* sprite = dynamic_cast<const eng::Sprite*>(node);
     if (!sprite || !sprite->getTexture()) return isPointInNode(node, point);
     return drawnNear(node, point);
+}
+
+std::vector<eng::Rect> TouchComponent::drawnPartsInWorld(const eng::Node* node) {
+    std::vector<eng::Rect> out;
+    if (!node) return out;
+    auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+    if (!sprite || !sprite->getTexture()) {
+        const eng::Size& size = node->getContentSize();
+        out.push_back(NodeHelper::boxInWorld(node, {0, 0, size.width, size.height}));
+        return out;
+    }
+    collectDrawn(node, out);
+    return out;
 }
 
 eng::EventListener* TouchComponent::createLis() {

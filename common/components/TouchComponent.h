@@ -6,6 +6,8 @@
 
 #include "engine/events/Event.h"
 
+#include <vector>
+
 class TouchComponent : public ZoComponent {
     DYN_DECLARE_CLASS(TouchComponent)
 
@@ -19,6 +21,11 @@ class TouchComponent : public ZoComponent {
     // of what its picture or a visible picture inside it draws; for a node that shows no picture of
     // its own, anywhere in its box. The clear parts of a picture are not the node.
     static bool isPointOnPicture(const eng::Node* node, const eng::Vec2& point);
+    // The parts of what the node shows that a finger takes it by (as isPointOnPicture sees them), as
+    // boxes in the world: the cells of about kDrawnCell points where its picture and the visible
+    // pictures inside it draw anything, or, for a node that shows no picture of its own, its box.
+    static std::vector<eng::Rect> drawnPartsInWorld(const eng::Node* node);
+    static constexpr float kDrawnCell = 8.0f;
     // How far from what is drawn a finger still touches it, in points.
     static constexpr float kFingertip = 12.0f;
 

@@ -177,27 +177,46 @@ eng::Vec2 TouchMoveComponent::regripped(const eng::Vec2& candidate, const eng::V
     return candidate + gap * 0.5f;
 }
 
-// A piece moved freely is never lost past the screen's edge: at least kKeptOnScreen points of it
-// (or all of it, when smaller) stay on the visible area, so that there is always some of it to take
-// hold of again.
+// A piece moved freely is never lost past the screen's edge: some of what it shows, where a finger
+// takes it, stays kKeptOnScreen points inside the visible area (across and up; a piece smaller than
+// that stays on it whole), so that there is always some of it to take hold of again. A piece whose
+// picture leaves its corners clear (a spoon drawn across its box) keeps its picture on the screen,
+// not a clear corner of its box. Dragged farther, it goes back the least way that keeps it so.
 eng::Vec2 TouchMoveComponent::keptOnScreen(eng::Vec2 position) const {
     eng::Node* owner = getOwner();
     eng::Node* parent = owner ? owner->getParent() : nullptr;
     if (!parent) return position;
     eng::Director* director = eng::Director::getInstance();
     const eng::Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
-    // The piece's box in the world where `position` would put it.
+    // How far `position` would move the piece in the world, and its box there.
     const eng::Vec2 world = parent->convertToWorldSpace(position);
-    eng::Rect box = NodeHelper::getNodeRectInWorld(owner);
-    box.origin += world - parent->convertToWorldSpace(owner->getPosition());
-    const float keepX = std::min(kKeptOnScreen, box.size.width),
-                keepY = std::min(kKeptOnScreen, box.size.height);
-    eng::Vec2 back{0, 0};
-    if (box.getMaxX() < screen.getMinX() + keepX) back.x = screen.getMinX() + keepX - box.getMaxX();
-    if (box.getMinX() > screen.getMaxX() - keepX) back.x = screen.getMaxX() - keepX - box.getMinX();
-    if (box.getMaxY() < screen.getMinY() + keepY) back.y = screen.getMinY() + keepY - box.getMaxY();
-    if (box.getMinY() > screen.getMaxY() - keepY) back.y = screen.getMaxY() - keepY - box.getMinY();
-    if (back == eng::Vec2{0, 0}) return position;
+    const eng::Vec2 shift = world - parent->convertToWorldSpace(owner->getPosition());
+    const eng::Size& size = owner->getContentSize();
+    eng::Rect box = NodeHelper::boxInWorld(owner, {0, 0, size.width, size.height});
+    box.origin += shift;
+    const float keepX = std::min({kKeptOnScreen, box.size.width, screen.size.width / 2}),
+                keepY = std::min({kKeptOnScreen, box.size.height, screen.size.height / 2});
+    const eng::Rect inner{screen.getMinX() + keepX, screen.getMinY() + keepY, screen.size.width - 2 * keepX,
+                          screen.size.height - 2 * keepY};
+    if (box.getMinX() >= inner.getMinX() && box.getMaxX() <= inner.getMaxX() &&
+        box.getMinY() >= inner.getMinY() && box.getMaxY() <= inner.getMaxY())
+        return position; // wholly inside: nothing to look at
+    // The way each shown part would have to go back to reach into the inner area; the shortest.
+    const auto along = [](float low, float high, float from, float to) {
+        return high < from ? from - high : low > to ? to - low : 0.0f;
+    };
+    std::vector<eng::Rect> parts = drawnPartsInWorld(owner);
+    if (parts.empty()) parts.push_back(NodeHelper::boxInWorld(owner, {0, 0, size.width, size.height}));
+    eng::Vec2 back;
+    bool found = false;
+    for (eng::Rect part : parts) {
+        part.origin += shift;
+        const eng::Vec2 need{along(part.getMinX(), part.getMaxX(), inner.getMinX(), inner.getMaxX()),
+                             along(part.getMinY(), part.getMaxY(), inner.getMinY(), inner.getMaxY())};
+        if (need == eng::Vec2{0, 0}) return position;
+        if (!found || need.lengthSquared() < back.lengthSquared()) back = need;
+        found = true;
+    }
     return parent->convertToNodeSpace(world + back);
 }
 

@@ -121,7 +121,6 @@ bool Sprite::isDrawnNear(Vec2 local, float radius) const {
         return false;
     // The finger's point and a ring of points around it at half and full radius.
     constexpr int kAround = 8;
-    constexpr std::uint8_t kShown = 32;
     const float sx = _rect.size.width / size.width, sy = _rect.size.height / size.height;
     for (float r : {0.0f, radius * 0.5f, radius}) {
         for (int k = 0; k < (r > 0 ? kAround : 1); ++k) {
@@ -133,11 +132,37 @@ bool Sprite::isDrawnNear(Vec2 local, float radius) const {
             const int px = std::min(static_cast<int>(x), static_cast<int>(_rect.size.width) - 1);
             const int py = std::min(static_cast<int>(y), static_cast<int>(_rect.size.height) - 1);
             if (_texture->alphaAt(static_cast<int>(_rect.origin.x) + px,
-                                  static_cast<int>(_rect.origin.y) + py) > kShown)
+                                  static_cast<int>(_rect.origin.y) + py) > kShownAlpha)
                 return true;
         }
     }
     return false;
+}
+
+std::vector<Rect> Sprite::drawnBoxes(float cell) const {
+    std::vector<Rect> out;
+    const Size size = getContentSize();
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0 || size.width <= 0 || size.height <= 0)
+        return out;
+    const float sx = _rect.size.width / size.width, sy = _rect.size.height / size.height; // pixels a point
+    const int px = std::max(1, static_cast<int>(std::lround(cell * sx)));
+    const int width = static_cast<int>(_rect.size.width), height = static_cast<int>(_rect.size.height);
+    const std::vector<bool> drawn = _texture->cellsAbove(
+        static_cast<int>(_rect.origin.x), static_cast<int>(_rect.origin.y), width, height, px, kShownAlpha);
+    const int columns = (width + px - 1) / px;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        if (!drawn[k]) continue;
+        // The cell's pixels, from the rectangle's top-left as stored, then in the node's space
+        // (y up; flipped as the picture is drawn).
+        const float x0 = static_cast<float>(static_cast<int>(k) % columns * px),
+                    y0 = static_cast<float>(static_cast<int>(k) / columns * px);
+        const float x1 = std::min(x0 + static_cast<float>(px), _rect.size.width),
+                    y1 = std::min(y0 + static_cast<float>(px), _rect.size.height);
+        const float left = _flipX ? _rect.size.width - x1 : x0, right = _flipX ? _rect.size.width - x0 : x1;
+        const float bottom = _flipY ? y0 : _rect.size.height - y1, top = _flipY ? y1 : _rect.size.height - y0;
+        out.push_back({left / sx, bottom / sy, (right - left) / sx, (top - bottom) / sy});
+    }
+    return out;
 }
 
 void Sprite::draw(Renderer& renderer, const DrawState& state) {

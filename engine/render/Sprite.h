@@ -6,6 +6,9 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace eng {
 
 class SpriteFrame;
@@ -51,6 +54,12 @@ public:
     // Whether the picture shows anything (not nearly transparent) within `radius` points of
     // `local` (a point of the node's own space): where a finger on it touches what is drawn.
     bool isDrawnNear(Vec2 local, float radius) const;
+    // Where the picture shows anything (as isDrawnNear reads it), in the node's own space: the
+    // boxes of the cells of about `cell` points (square in the picture's pixels) holding a pixel
+    // that shows. None for a sprite that shows no picture.
+    std::vector<Rect> drawnBoxes(float cell) const;
+    // The alpha above which a pixel shows, for a finger.
+    static constexpr std::uint8_t kShownAlpha = 32;
 
     void draw(Renderer& renderer, const DrawState& state) override;
     void addPictures(std::vector<Texture*>& out) const override {

@@ -254,6 +254,35 @@ std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha, bool colouredOnly) co
     return n;
 }
 
+std::vector<bool> Texture::cellsAbove(int x, int y, int width, int height, int cell,
+                                      std::uint8_t alpha) const {
+    x = std::max(x, 0), y = std::max(y, 0);
+    width = std::min(width, _width - x), height = std::min(height, _height - y);
+    if (width <= 0 || height <= 0 || cell <= 0) return {};
+    const int columns = (width + cell - 1) / cell, rows = (height + cell - 1) / cell;
+    std::vector<bool> drawn(std::size_t(columns) * std::size_t(rows), false);
+    cairo_surface_t* s = getSurface();
+    if (!s) return drawn;
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) return std::vector<bool>(drawn.size(), true);
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return drawn;
+    RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const std::uint32_t limit = std::uint32_t(alpha) << 24 | 0xffffffu;
+    for (int j = 0; j < height; ++j) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y + j) * stride) + x;
+        const std::size_t first = std::size_t(j / cell) * std::size_t(columns);
+        for (int i = 0; i < width; ++i)
+            if (row[i] > limit) {
+                // The rest of this cell's run of the row says nothing new.
+                drawn[first + std::size_t(i / cell)] = true;
+                i = (i / cell + 1) * cell - 1;
+            }
+    }
+    return drawn;
+}
+
 Image* Texture::newImage() const {
     RasterQueue::flushAll(); // the picture as drawn so far
     cairo_surface_t* surface = getSurface();

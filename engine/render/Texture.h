@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -57,6 +58,11 @@ public:
     // of those only the ones whose colour is not black (read from the premultiplied pixels: a
     // colour is black there exactly when it is black in newImage()'s straight copy).
     std::uint64_t countAlphaAbove(std::uint8_t alpha, bool colouredOnly = false) const;
+    // Which cells of `cell` x `cell` pixels of the region (x, y, width, height: pixels from the
+    // top-left as stored, cut to the picture) hold a pixel with an alpha above `alpha`: one flag a
+    // cell, row by row from the region's top-left, ceil(width / cell) cells to a row; the last cells
+    // of a row or a column are cut short by the region.
+    std::vector<bool> cellsAbove(int x, int y, int width, int height, int cell, std::uint8_t alpha) const;
 
     // The path it was loaded from, for the texture cache and messages.
     const std::string& getPath() const { return _path; }

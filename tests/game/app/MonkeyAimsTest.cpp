@@ -111,6 +111,25 @@ TEST_F(MonkeyAimsTest, APiecePartlyOffTheScreenIsTakenByTheVisiblePart) {
     EXPECT_TRUE(whats().empty());
 }
 
+// A tool drawn only along one side of its box (a thin spoon, its middle clear) is taken by what
+// its picture draws, whatever its box holds, and carried onto its target.
+TEST_F(MonkeyAimsTest, AThinToolIsTakenByWhatItsPictureDraws) {
+    eng::Sprite* spoon = pictureOf({100, 100}, [](int x, int) { return x < 20; });
+    spoon->setName("spoon");
+    scene->addChild(spoon);
+    TouchMoveComponent* drag = TouchMoveComponent::create();
+    drag->setMoveType(MOVE_FREE);
+    drag->setCheckPoint({0.1f, 0.1f});
+    drag->setTarget(ZoRect::create({300, 500, 80, 60}));
+    spoon->addComponent(drag);
+    for (int round = 0; round < 5; ++round) {
+        spoon->setPosition({500, 250});
+        ASSERT_FALSE(drag->checkInlimit());
+        ASSERT_TRUE(play("drag spoon onto a target"));
+        EXPECT_TRUE(drag->checkInlimit()) << "round " << round;
+    }
+}
+
 // A spoon stirs as the steps need it: once its check point is in the pot, every move keeps it there.
 TEST_F(MonkeyAimsTest, StirringStaysInsideTheTarget) {
     TouchMoveComponent* drag = TouchMoveComponent::create();

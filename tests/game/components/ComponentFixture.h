@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/hosts/HeadlessDriver.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -45,3 +48,13 @@ struct EventLog {
         return c;
     }
 };
+
+// A picture of `size` whose pixels are drawn where `drawn(x, y)` holds (x, y from its lower left).
+template <class Drawn> eng::Sprite* pictureOf(eng::Size size, Drawn drawn) {
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    eng::RefPtr<eng::Image> image(eng::Image::create(w, h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (drawn(x, h - 1 - y)) image->setPixel(x, y, {200, 120, 60, 255});
+    return eng::Sprite::createWithTexture(eng::Texture::createWithImage(image.get()));
+}

@@ -207,6 +207,39 @@ TEST_F(TouchMoveComponentTest, AFreeDragKeepsSomeOfThePieceOnTheScreen) {
     }
 }
 
+// A spoon drawn across its box (a bar from its lower left to its upper right, the other corners
+// clear) dragged past the screen's edges and corners keeps some of its picture kKeptOnScreen points
+// inside the screen, where a finger takes it again: not only a clear corner of its box.
+TEST_F(TouchMoveComponentTest, AFreeDragKeepsWhatThePieceShowsOnTheScreen) {
+    eng::Sprite* spoon = pictureOf({100, 100}, [](int x, int y) { return std::abs(x - y) < 6; });
+    spoon->setPosition({200, 300});
+    scene->addChild(spoon, 20);
+    TouchMoveComponent* c = TouchMoveComponent::create();
+    c->setMoveType(MOVE_FREE);
+    spoon->addComponent(c);
+    int taken = 0;
+    c->addListners(ComponentTouchBegan, [&](ZoComponent*, OperateListner*) { ++taken; });
+    const float keep = TouchMoveComponent::kKeptOnScreen;
+    const eng::Rect inner{keep, keep, 640 - 2 * keep, 960 - 2 * keep};
+    for (const eng::Vec2 to : {eng::Vec2{1500, -900}, eng::Vec2{-900, 1800}, eng::Vec2{1500, 1800},
+                               eng::Vec2{-900, -900}, eng::Vec2{1500, 500}, eng::Vec2{300, -900}}) {
+        spoon->setPosition({200, 300});
+        driver.drag({200, 300}, to, 0.3);
+        // The middles of the cells it draws that lie in the inner part of the screen.
+        std::vector<eng::Vec2> shown;
+        for (const eng::Rect& part : TouchComponent::drawnPartsInWorld(spoon))
+            if (inner.intersectsRect(part)) shown.push_back({part.getMidX(), part.getMidY()});
+        ASSERT_FALSE(shown.empty()) << "dragged to " << to.x << ", " << to.y << ": nothing of it inside";
+        taken = 0;
+        const eng::Vec2 at = shown.front();
+        driver.touchDown(0, at);
+        driver.touchUp(0, at);
+        driver.step();
+        EXPECT_EQ(taken, 1) << "dragged to " << to.x << ", " << to.y << ": not taken again at " << at.x
+                            << ", " << at.y;
+    }
+}
+
 TEST_F(TouchMoveComponentTest, RestrictedDragFollowsOnlyInsideATarget) {
     TouchMoveComponent* c = drag(MOVE_IN_TARGET);
     c->setTarget(ZoRect::create({100, 200, 200, 200}));
@@ -290,16 +323,6 @@ TEST_F(TouchMoveComponentTest, MovedToAnotherParentMidDragKeepsTheTouch) {
     EXPECT_EQ(log.count(ComponentTouchMove), 5);
     EXPECT_EQ(log.count(ComponentTouchEnd), 1);
     EXPECT_EQ(owner->getPosition(), (eng::Vec2{250, 300}));
-}
-
-// A picture of `size` whose pixels are drawn where `drawn(x, y)` holds (x, y from its lower left).
-template <class Drawn> eng::Sprite* pictureOf(eng::Size size, Drawn drawn) {
-    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-    eng::RefPtr<eng::Image> image(eng::Image::create(w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (drawn(x, h - 1 - y)) image->setPixel(x, y, {200, 120, 60, 255});
-    return eng::Sprite::createWithTexture(eng::Texture::createWithImage(image.get()));
 }
 
 // A tool is taken where a finger meets what its picture draws (or a visible picture on it), not on
