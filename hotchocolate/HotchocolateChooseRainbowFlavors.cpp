@@ -142,7 +142,7 @@ void HotchocolateChooseRainbowFlavors::bottleHint() {
     Node* bowl = node("bowl");
     const Vec2 from = _studioLayer->getPosinWord("icon_bg") + Vec2{100, 0};
     const Vec2 to = bowl->getParent()->convertToWorldSpace(_bowlHome);
-    ActionHelper::runBezierMoveHideAction(_prompt.get(), promptPlace(from), promptPlace(to), 1.3f);
+    carryHint(from, to);
 }
 
 // ---- a bottle dropped onto the bowl -------------------------------------------------------

@@ -173,9 +173,7 @@ void ToastAddSpinkleLayer::bringShaker() {
         [this, shaker] {
             createDraOperate(shaker)->setNeedGravity(true);
             showHint([this] {
-                ActionHelper::runBezierMoveHideAction(_prompt,
-                                                      promptPlace(_studioLayer->getPosinWord("sprinkle")),
-                                                      promptPlace(_studioLayer->getPosinWord("toast")), 1.3f);
+                carryHint(_studioLayer->getPosinWord("sprinkle"), _studioLayer->getPosinWord("toast"));
             });
         },
         1.0f);

@@ -107,10 +107,8 @@ void ToastBakeLayer::bringPlate() {
 
 void ToastBakeLayer::plateArrived() {
     // From the plate to the toaster, as long as a slice is still on the plate.
-    showHint([this] {
-        ActionHelper::runBezierMoveHideAction(_prompt, promptPlace(_studioLayer->getPosinWord("plate")),
-                                              promptPlace(_studioLayer->getPosinWord("machine")), 1.3f);
-    });
+    showHint(
+        [this] { carryHint(_studioLayer->getPosinWord("plate"), _studioLayer->getPosinWord("machine")); });
     setInputDispatch(true);
 }
 

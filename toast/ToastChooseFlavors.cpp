@@ -100,9 +100,7 @@ void ToastChooseFlavors::showBottle(int k) {
                 fall->setEnabled(true);
                 if (k == kColours - 1 && _prompt)
                     showHint([this] {
-                        ActionHelper::runBezierMoveHideAction(
-                            _prompt, promptPlace(_studioLayer->getPosinWord("green")),
-                            promptPlace(_studioLayer->getPosinWord("bowl1")), 1.3f);
+                        carryHint(_studioLayer->getPosinWord("green"), _studioLayer->getPosinWord("bowl1"));
                     });
             },
             1.0f);

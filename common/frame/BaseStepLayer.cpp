@@ -199,6 +199,16 @@ Vec2 BaseStepLayer::promptPlace(Vec2 world) const {
     return parent ? parent->convertToNodeSpace(world) : world;
 }
 
+void BaseStepLayer::carryHint(Vec2 from, Vec2 to) {
+    if (!_prompt) return;
+    const Vec2 start = promptPlace(from), end = promptPlace(to);
+    const Vec2 top{(start.x + end.x) / 2, std::max(start.y, end.y) + kArcRise};
+    Node* parent = _prompt->getParent();
+    ActionHelper::runBezierMoveHideAction(_prompt.get(), start,
+                                          promptPlace(parent ? parent->convertToWorldSpace(top) : top), end,
+                                          kCarrySeconds);
+}
+
 void BaseStepLayer::onEnter() {
     Layer::onEnter();
     changeHDPic("bg", "_h");

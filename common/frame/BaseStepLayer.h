@@ -68,6 +68,13 @@ public:
     // A world point in the space the prompt moves in (where its hints start and end), moved in from
     // an edge of the screen as far as the hand would be cut there, so that all of it shows.
     eng::Vec2 promptPlace(eng::Vec2 world) const;
+    // The hand carries something from `from` to `to` (world points), over and over: it goes up and
+    // over both along an arc (its top kArcRise above the higher end) in kCarrySeconds, hides and
+    // waits. Its ends and the arc's top are moved in as promptPlace moves a point, so that the
+    // whole hand shows all along its way (the arc keeps within its three points).
+    void carryHint(eng::Vec2 from, eng::Vec2 to);
+    static constexpr float kCarrySeconds = 1.3f;
+    static constexpr float kArcRise = 160;
 
     // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
     static const std::vector<std::string>& registeredSteps();

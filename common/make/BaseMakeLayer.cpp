@@ -105,9 +105,7 @@ void BaseMakeLayer::pourHint(Node* container) {
     if (!to) to = _studioLayer->findNode("bowl");
     if (!_prompt || !container || !to) return;
     _prompt->stopAllActions();
-    ActionHelper::runBezierMoveHideAction(_prompt.get(),
-                                          promptPlace(container->convertToWorldSpaceAR({0, 0})),
-                                          promptPlace(to->convertToWorldSpaceAR({0, 0})), 1.3f);
+    carryHint(container->convertToWorldSpaceAR({0, 0}), to->convertToWorldSpaceAR({0, 0}));
 }
 
 Node* BaseMakeLayer::nextToPour() const {
@@ -118,6 +116,11 @@ Node* BaseMakeLayer::nextToPour() const {
 
 void BaseMakeLayer::runAddPrompt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) {
     if (!_prompt) return;
+    // The curve keeps to the area its points span: each moved in so that the hand shows whole
+    // there keeps the whole hand on the screen all along (wherever the container was left).
+    Node* parent = _prompt->getParent();
+    for (Vec2* p : {&p0, &p1, &p2, &p3})
+        *p = promptPlace(parent ? parent->convertToWorldSpace(*p) : *p);
     Node* down = _studioLayer ? _studioLayer->findNode("down") : nullptr;
     auto showDown = [down](bool visible) {
         return CallFunc::create([down, visible] {

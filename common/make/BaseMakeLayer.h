@@ -90,8 +90,9 @@ protected:
     // nothing runs, when the node or its pose is missing.
     bool runPose(const std::string& name, const std::string& animation, float duration,
                  std::function<void()> then = nullptr);
-    // The hand's endless way: from p0 along the curve with controls p1 and p2 to p3, the arrow
-    // "down" showing while it moves, then a pause.
+    // The hand's endless way: from p0 along the curve with controls p1 and p2 to p3 (points of the
+    // hand's parent, each moved in as far as the hand would be cut there), the arrow "down" showing
+    // while it moves, then a pause.
     void runAddPrompt(eng::Vec2 p0, eng::Vec2 p1, eng::Vec2 p2, eng::Vec2 p3);
     void showGravityHint(DragFall* fall);
     // The first node of that name below `node` (the node itself included).

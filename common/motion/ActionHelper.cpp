@@ -183,16 +183,15 @@ void ActionHelper::runMoveHideAction(Node* node, Vec2 start, Vec2 end, float dur
                                                            DelayTime::create(2.7))));
 }
 
-void ActionHelper::runBezierMoveHideAction(Node* node, Vec2 start, Vec2 end, float duration) {
+void ActionHelper::runBezierMoveHideAction(Node* node, Vec2 start, Vec2 control, Vec2 end, float duration) {
     node->setPosition(start);
     node->setVisible(true);
     auto opacity = [node](std::uint8_t value) {
         return CallFunc::create([node, value] { node->setOpacity(value); });
     };
-    node->runAction(RepeatForever::create(
-        Sequence::create(Place::create(start), opacity(255),
-                         BezierTo::create(duration, arc(start, end, std::max(start.y, end.y) + 160)),
-                         opacity(0), DelayTime::create(2.7))));
+    node->runAction(RepeatForever::create(Sequence::create(
+        Place::create(start), opacity(255), BezierTo::create(duration, BezierConfig{control, control, end}),
+        opacity(0), DelayTime::create(2.7))));
 }
 
 ActionInterval* ActionHelper::getScaleBtnAction() {

@@ -43,7 +43,10 @@ public:
     static void showTitle(eng::Node* node, int direction);
 
     static void runMoveHideAction(eng::Node* node, eng::Vec2 start, eng::Vec2 end, float duration);
-    static void runBezierMoveHideAction(eng::Node* node, eng::Vec2 start, eng::Vec2 end, float duration);
+    // Over and over: from `start` along the curve drawn towards `control` to `end` in `duration`, then
+    // hidden for 2.7 s.
+    static void runBezierMoveHideAction(eng::Node* node, eng::Vec2 start, eng::Vec2 control, eng::Vec2 end,
+                                        float duration);
 
     // Not run: the wobble of a pressed button.
     static eng::ActionInterval* getScaleBtnAction();

@@ -93,11 +93,9 @@ void SpoonStepLayer::startCarrying() {
     // The hand carries the spoon over to where its spoonful goes.
     auto carry = [this](Node* to) {
         if (!to || !_prompt || !_spoon) return;
-        ActionHelper::runBezierMoveHideAction(_prompt.get(),
-                                              promptPlace(_spoon->convertToWorldSpaceAR({0, 0})),
-                                              promptPlace(to->convertToWorldSpaceAR({0, 0})), 1.3f);
+        carryHint(_spoon->convertToWorldSpaceAR({0, 0}), to->convertToWorldSpaceAR({0, 0}));
     };
-    if (Node* to = carryPromptTarget())
+    if (carryPromptTarget())
         showHint([this, carry] { carry(carryHintTarget()); });
     else
         keepHint([this, carry] { carry(carryHintTarget()); });

@@ -7,6 +7,7 @@
 
 #include "common/frame/KeyBackEvent.h"
 
+#include "app/GameChecks.h"
 #include "app/JyVisibleRect.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/MyDialog.h"
@@ -40,6 +41,7 @@ public:
     }
     void touchEnd(eng::ui::Widget* w) override { touched.push_back(w->getName()); }
     using BaseStepLayer::addParticleAt;
+    using BaseStepLayer::carryHint;
     using BaseStepLayer::setCommonSizes;
     std::vector<std::string> touched;
 };
@@ -436,6 +438,34 @@ TEST_F(StepLayerTest, AParticleBurstLandsAtItsWorldPlaceAndGoesWhenItHasFinished
     step->addParticleAt("particles/none.plist", {300, 400});
     EXPECT_EQ(step->getChildrenCount(), before) << "nothing for a description that is not there";
     eng::FileUtils::getInstance().clearMissingFiles();
+}
+
+// The hand carrying something from one place to another shows whole on every tick of its way,
+// wherever the places are: its arc goes up over both, but never past the screen's top.
+TEST_F(StepLayerTest, TheHandCarriesThingsWithinTheScreen) {
+    writeDoc({});
+    ProbeStep* step = start();
+    driver.advance(1.5); // entered
+    eng::Node* hand = step->getPrompt();
+    ASSERT_TRUE(hand);
+    const struct {
+        eng::Vec2 from, to;
+    } ways[] = {{{100, 300}, {500, 400}},
+                {{80, 900}, {560, 880}},
+                {{320, 950}, {320, 500}},
+                {{630, 10}, {10, 950}},
+                {{-50, 500}, {700, 500}}};
+    for (const auto& way : ways) {
+        step->stopPrompt();
+        step->carryHint(way.from, way.to);
+        for (int tick = 0; tick < 60 * 2; ++tick) {
+            driver.step();
+            ASSERT_EQ(GameChecks::promptsOutOfFrame(driver.runningScene()), "")
+                << "from " << way.from.x << ", " << way.from.y << " to " << way.to.x << ", " << way.to.y
+                << " at tick " << tick;
+        }
+        EXPECT_TRUE(hand->getNumberOfRunningActions() > 0);
+    }
 }
 
 TEST_F(StepLayerTest, TheStagesHintShowsAgainToAPlayerWhoDoesNotGetOn) {

@@ -140,6 +140,7 @@ TEST_F(AddIngredientsTest, APlayerWhoWaitsIsShownTheNextContainerToPourAgain) {
     lightAndBringIn();
     eng::Node* hand = play.node("finger");
     EXPECT_TRUE(hand->isVisible()) << "from the milk to the pot";
+    EXPECT_EQ(hintsCutWithin(1.2), "") << "on its way up from the milk";
     play.pour("milk"); // the input is back: the next pour's hint waits for the player
     ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
     // It carries the chips (the first container still to pour) over to the pot.
@@ -153,6 +154,24 @@ TEST_F(AddIngredientsTest, APlayerWhoWaitsIsShownTheNextContainerToPourAgain) {
     driver.advance(2 * BaseStepLayer::kHintAgainSeconds);
     EXPECT_FALSE(hand->isVisible());
     EXPECT_TRUE(play.node("gravityPrompt")->getNumberOfRunningActions() > 0);
+}
+
+// A player holding the milk up high while the last container lands is shown the pour from where
+// the milk is, by a hand that shows whole all along its way up and over to the pot.
+TEST_F(AddIngredientsTest, TheHandShowsWholeFromAContainerHeldUpHigh) {
+    driver.advance(1.8);
+    driver.tap(play.node("btn"));
+    driver.advance(2.15); // the milk has landed, the sprinkle not yet
+    const eng::Vec2 from = eng::HeadlessDriver::centreOf(play.node("milk")), to{from.x, 880};
+    driver.touchDown(0, from);
+    for (int i = 1; i <= 20; ++i) {
+        driver.touchMove(0, from + (to - from) * (static_cast<float>(i) / 20));
+        driver.step();
+    }
+    driver.advance(0.5); // held there while the sprinkle lands
+    EXPECT_TRUE(play.node("finger")->isVisible());
+    EXPECT_EQ(hintsCutWithin(3), "");
+    driver.touchUp(0, to);
 }
 
 TEST_F(AddIngredientsTest, DuringAPourNothingCanBeTapped) {
