@@ -45,14 +45,24 @@ bool MyDialog::init() {
 
 void MyDialog::onEnterTransitionDidFinish() {
     StudioLayer::onEnterTransitionDidFinish();
+    if (_stage != Stage::Hidden) {
+        // Back after another screen was over the dialog's: it goes on from where it was (coming
+        // in, waiting for an answer or going out with one), taking answers only while it waits.
+        _isChange = _stage != Stage::Open;
+        return;
+    }
     _isChange = true;
     KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
     show();
 }
 
 void MyDialog::show() {
+    _stage = Stage::Coming;
     playNodeSound("showAudio");
-    playAction("in", [this] { _isChange = false; });
+    playAction("in", [this] {
+        _stage = Stage::Open;
+        _isChange = false;
+    });
 }
 
 void MyDialog::dismiss() {
@@ -64,24 +74,24 @@ void MyDialog::dismiss() {
     });
 }
 
+// A press while the dialog comes in or goes out is taken here and goes no further.
 bool MyDialog::onBack() {
-    if (!_isChange) {
-        _result = 1;
-        _isChange = true; // a second press during "out" is taken here and goes no further
-        dismiss();
-    }
+    if (!_isChange) answer(1);
     return true;
 }
 
 void MyDialog::clickBtn(ui::Widget* widget) {
     const std::string& name = widget->getName();
-    if (name == okName || name == yesName) {
-        _result = 0;
-    } else if (name == noName || name == closeName) {
-        _result = 1;
-    } else if (_result == -1) {
-        return;
-    }
+    if (name == okName || name == yesName)
+        answer(0);
+    else if (name == noName || name == closeName)
+        answer(1);
+}
+
+void MyDialog::answer(int result) {
+    if (_stage == Stage::Going) return;
+    _stage = Stage::Going;
+    _result = result;
     _isChange = true;
     dismiss();
 }

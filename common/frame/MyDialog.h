@@ -1,6 +1,8 @@
 // The modal pop-up: a yes/no or ok document with a message, shown with its
 // "in" animation and closed with "out"; the callback hears the result once the
-// dialog has removed itself. The back key answers "no" (result 1).
+// dialog has removed itself. The back key answers "no" (result 1). The first
+// answer is the answer: nothing pressed while the dialog goes out changes it,
+// nor does another screen coming and going over the dialog's meanwhile.
 #pragma once
 
 #include "common/frame/StudioLayer.h"
@@ -33,12 +35,18 @@ public:
     bool init() override;
     void clickBtn(eng::ui::Widget* widget) override;
     void onEnterTransitionDidFinish() override;
+    // Whether the dialog has its answer (and goes out with it).
+    bool isAnswered() const { return _stage == Stage::Going; }
 
 protected:
     MyDialog();
+    // Takes `result` as the answer and goes out with it, unless the dialog has one already.
+    void answer(int result);
 
     std::string _message;
     Callback _callback;
     int _result = -1;
+    enum class Stage { Hidden, Coming, Open, Going };
+    Stage _stage = Stage::Hidden;
     eng::ui::Widget* _bg = nullptr; // part of the loaded tree
 };

@@ -134,7 +134,7 @@ void ParentalGate::ask(std::function<void()> passed) {
 void ParentalGate::clickBtn(ui::Widget* widget) {
     const std::string& name = widget->getName();
     if (name.size() == 6 && name.rfind("gate_", 0) == 0 && name[5] >= '0' && name[5] <= '9') {
-        if (!isResting()) typeDigit(name[5]);
+        if (!isResting() && !isAnswered()) typeDigit(name[5]);
         return;
     }
     MyDialog::clickBtn(widget);
@@ -157,9 +157,7 @@ void ParentalGate::typeDigit(char digit) {
     if (_typed != wanted) return;
     ++s_counts.passed;
     s_closure = {};
-    _result = 0;
-    _isChange = true;
-    dismiss();
+    answer(0);
 }
 
 void ParentalGate::rest() {

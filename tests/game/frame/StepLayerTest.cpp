@@ -396,6 +396,54 @@ TEST_F(StepLayerTest, OkDialogAnswersByItsButtonsAndTheBackKey) {
     }
 }
 
+// A yes/no dialog takes the first answer: whatever is pressed while it goes out (the other button,
+// the back key) changes nothing, even when another screen came and went over the dialog's
+// meanwhile (an advertisement after a trip to the background), and the callback hears that
+// answer once.
+TEST_F(StepLayerTest, AYesNoDialogKeepsTheFirstAnswer) {
+    writeDoc({});
+    const struct {
+        const char* first;  // a button name, or "back"
+        bool screenOver;    // a screen comes over the dialog's and goes again
+        const char* second; // pressed next, while the dialog goes out
+        int result;
+    } cases[] = {{"btn_no", false, "btn_yes", 1},
+                 {"btn_yes", false, "btn_no", 0},
+                 {"back", false, "btn_yes", 1},
+                 {"btn_yes", false, "back", 0},
+                 {"btn_no", true, "btn_yes", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + (c.screenOver ? ", a screen over it," : "") + " then " +
+                     c.second);
+        eng::Director::destroyInstance();
+        KeyBackEvent::destroyInstance();
+        start();
+        MyDialog* dialog = MyDialog::create("Do you want to start over?", MyDialog::twoBtnPath);
+        ASSERT_TRUE(dialog);
+        std::vector<int> results;
+        dialog->setCallback([&](MyDialog*, int r) { results.push_back(r); });
+        driver.runningScene()->addChild(dialog);
+        driver.advance(0.5); // in
+        const auto press = [&](const std::string& what) {
+            if (what == "back")
+                driver.backKey();
+            else if (eng::Node* button = driver.find(what))
+                driver.tap(eng::HeadlessDriver::centreOf(button));
+        };
+        press(c.first);
+        if (c.screenOver) {
+            eng::Director::getInstance()->pushScene(eng::Scene::create());
+            driver.advance(0.1);
+            eng::Director::getInstance()->popScene();
+            driver.step();
+        }
+        press(c.second);
+        driver.advance(1);
+        EXPECT_EQ(results, (std::vector<int>{c.result}));
+        EXPECT_EQ(driver.find("popup_bg"), nullptr) << "the dialog has gone";
+    }
+}
+
 TEST_F(StepLayerTest, CommonNodesGetTheirFixedSizesAndOtherNamesAreLeftAlone) {
     writeDoc(
         {{"btn_home", 100}, {"btn_next", 200}, {"eat_again", 300}, {"btn_play", 400}},
