@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -39,6 +40,11 @@ inline std::uint32_t bilinear(const std::uint32_t* s, int stridePx, std::uint32_
 // v in 16.16 fixed point, rounded to nearest (one instruction, no library call per row).
 inline std::int32_t fixed16(double v) {
     return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
+}
+
+// `start` moved `steps` times by `step`, all in 16.16, held within 32 bits.
+inline std::int32_t along(std::int32_t start, std::int64_t steps, std::int32_t step) {
+    return std::int32_t(std::clamp<std::int64_t>(start + steps * step, INT32_MIN, INT32_MAX));
 }
 
 // The pixels [x0, x1) of row `y` whose centres lie inside triangle `t`. Each edge is
@@ -181,15 +187,21 @@ struct RowSampler {
 } // namespace
 
 void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStride, int w, int h,
-                    const AffineTransform& toTarget, float opacity, const Vec2* triangle) {
-    if (w <= 0 || h <= 0 || opacity <= 0 || std::fabs(toTarget.determinant()) < 1e-9f) return;
-    const AffineTransform inv = toTarget.inverse();
-    // Target bounds of the picture, one pixel wider for the soft edge.
-    const Rect box = toTarget.applyRect({0, 0, float(w), float(h)});
-    int by0 = std::max(t.y0, int(std::floor(box.getMinY())) - 1);
-    int by1 = std::min(t.y1, int(std::ceil(box.getMaxY())) + 1);
-    const int bx0 = std::max(t.x0, int(std::floor(box.getMinX())) - 1);
-    const int bx1 = std::min(t.x1, int(std::ceil(box.getMaxX())) + 1);
+                    const AffineTransform& toDevice, float opacity, const Vec2* triangle, int offsetX,
+                    int offsetY) {
+    if (w <= 0 || h <= 0 || opacity <= 0 || std::fabs(toDevice.determinant()) < 1e-9f) return;
+    const AffineTransform inv = toDevice.inverse();
+    // Device bounds of the picture, one pixel wider for the soft edge. Its left edge anchors each
+    // row's samples, so a pixel's sample depends on its own place alone, however the target is cut.
+    const Rect box = toDevice.applyRect({0, 0, float(w), float(h)});
+    if (!std::isfinite(box.getMinX()) || !std::isfinite(box.getMaxX()) || !std::isfinite(box.getMinY()) ||
+        !std::isfinite(box.getMaxY()))
+        return;
+    const int anchor = int(std::clamp(std::floor(box.getMinX()), -1e8f, 1e8f)) - 1;
+    int by0 = std::max(t.y0 - offsetY, int(std::floor(box.getMinY())) - 1);
+    int by1 = std::min(t.y1 - offsetY, int(std::ceil(box.getMaxY())) + 1);
+    const int bx0 = std::max(t.x0 - offsetX, anchor);
+    const int bx1 = std::min(t.x1 - offsetX, int(std::ceil(box.getMaxX())) + 1);
     if (triangle) {
         const float ty0 = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
         const float ty1 = std::max({triangle[0].y, triangle[1].y, triangle[2].y});
@@ -203,7 +215,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
     const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
     const RowSampler sampler{src, stridePx, w, h, alpha};
     for (int y = by0; y < by1; ++y) {
-        // Sample point of the row's first pixel centre.
+        // Sample point of the row's anchor pixel centre, and of the first pixel drawn.
         const double u0 = inv.a * (bx0 + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
         const double v0 = inv.b * (bx0 + 0.5) + inv.d * (y + 0.5) + inv.ty - 0.5;
         // The run of x where the sample touches the picture: u and v in (-1, w) and (-1, h).
@@ -223,9 +235,13 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
         if (triangle && !triangleSpan(triangle, y, xs, xe)) continue;
         if (xs >= xe) continue;
-        std::int32_t fu = fixed16(u0 + du * (xs - bx0)), fv = fixed16(v0 + dv * (xs - bx0));
+        const double ua = inv.a * (anchor + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
+        const double va = inv.b * (anchor + 0.5) + inv.d * (y + 0.5) + inv.ty - 0.5;
+        const std::int64_t steps = xs - anchor;
+        const std::int32_t fu = along(fixed16(ua), steps, fdu), fv = along(fixed16(va), steps, fdv);
         std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
-                                                              std::size_t(y) * t.stride);
+                                                              std::size_t(y + offsetY) * t.stride) +
+                             offsetX;
         sampler.run(row, xs, xe, fu, fv, fdu, fdv);
     }
 }

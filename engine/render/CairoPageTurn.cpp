@@ -140,25 +140,31 @@ void drawFold(cairo_t* cr, cairo_surface_t* page, const Fold& f) {
     cairo_stroke(cr);
 }
 
-// Draws the fold over the whole of `target` in bands of rows of a fixed height on the raster's
+// Draws the fold over `box` of `target` in bands of rows of a fixed height on the raster's
 // threads: each band draws through its own cairo objects (wrappers of the frame's rows and of the
 // page), and the same bands are cut on every machine, whatever its threads, so the frame is the
 // same everywhere.
-void drawFoldInBands(cairo_surface_t* target, cairo_surface_t* page, const Fold& fold) {
+void drawFoldInBands(cairo_surface_t* target, cairo_surface_t* page, const Fold& fold, const PixelBox& box) {
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     unsigned char* frame = cairo_image_surface_get_data(target);
     const int frameStride = cairo_image_surface_get_stride(target);
     const cairo_format_t frameFormat = cairo_image_surface_get_format(target);
-    const int bands = (h + kFoldBandRows - 1) / kFoldBandRows;
+    const PixelBox shown = box.intersect({0, 0, w, h});
+    if (shown.empty()) return;
+    const int first = shown.y0 / kFoldBandRows,
+              bands = (shown.y1 + kFoldBandRows - 1) / kFoldBandRows - first;
     RasterPool::shared().run(bands, [&](int band) {
-        const int y0 = band * kFoldBandRows, y1 = std::min(h, y0 + kFoldBandRows);
+        const int y0 = (first + band) * kFoldBandRows, y1 = std::min(h, y0 + kFoldBandRows);
         const CairoSurface rows(cairo_image_surface_create_for_data(frame + std::size_t(y0) * frameStride,
                                                                     frameFormat, w, y1 - y0, frameStride));
         cairo_surface_set_device_offset(rows.get(), 0, -y0);
         const CairoSurface pageView(cairo_image_surface_create_for_data(
             cairo_image_surface_get_data(page), CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(page),
             cairo_image_surface_get_height(page), cairo_image_surface_get_stride(page)));
-        drawFold(CairoContext(cairo_create(rows.get())).get(), pageView.get(), fold);
+        const CairoContext cr(cairo_create(rows.get()));
+        cairo_rectangle(cr.get(), shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
+        cairo_clip(cr.get());
+        drawFold(cr.get(), pageView.get(), fold);
         cairo_surface_flush(rows.get());
     });
     cairo_surface_mark_dirty(target);
@@ -209,7 +215,7 @@ void CairoRenderer::drawPageTurn(const Drawing& page, const Drawing& beneath, fl
         cairo_restore(_cr.get());
         return;
     }
-    drawFoldInBands(target, pageSurface, f);
+    drawFoldInBands(target, pageSurface, f, _box);
 }
 
 } // namespace eng

@@ -83,12 +83,13 @@ AffineTransform CairoRenderer::viewTransform(const View& v) {
     return {sx, 0, 0, -sy, offX, frame.height - offY};
 }
 
-void CairoRenderer::ensureOwnSurface(int w, int h) {
+bool CairoRenderer::ensureOwnSurface(int w, int h) {
     if (_own && cairo_image_surface_get_width(_own.get()) == w &&
         cairo_image_surface_get_height(_own.get()) == h)
-        return;
+        return true;
     _own.reset(); // given back before its successor is made
     _own = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    return false;
 }
 
 cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
@@ -112,15 +113,52 @@ Size CairoRenderer::framePixels(const View& view) const {
 void CairoRenderer::render(const View& view, const Drawing& scene) {
     const Size px = framePixels(view);
     const int w = int(px.width), h = int(px.height);
-    ensureOwnSurface(w, h);
+    const bool kept = ensureOwnSurface(w, h);
     // Under a pixel-scale cap the whole frame shrinks by the same factors, so a window that
     // stretches the picture to the frame shows everything where it belongs.
     const float kx = float(w) / std::max(1.0f, view.getFrameSize().width);
     const float ky = float(h) / std::max(1.0f, view.getFrameSize().height);
-    begin(_own.get(), AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
-    // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
-    _pendingClear = true;
-    scene(*this);
+    const AffineTransform base = AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view);
+    const PixelBox frame{0, 0, w, h};
+    _damage.clear();
+    if (!_damageTracking) {
+        _drawnValid = false;
+        begin(_own.get(), base);
+        // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
+        _pendingClear = true, _clearBox = frame;
+        scene(*this);
+        end();
+        _damage.add(frame);
+        return;
+    }
+    _recording.begin(base, std::sqrt(std::fabs(base.determinant())), frame);
+    scene(_recording);
+    _recording.end();
+    if (kept && _drawnValid && base == _drawnBase && _clearColor == _drawnClear)
+        _damage.compare(_drawn, _recording, frame);
+    else
+        _damage.add(frame);
+    drawDamage(_recording, base);
+    std::swap(_drawn, _recording);
+    _drawn.releaseTextures();
+    _drawnValid = true, _drawnBase = base, _drawnClear = _clearColor;
+}
+
+void CairoRenderer::drawDamage(const DrawList& list, const AffineTransform& base) {
+    begin(_own.get(), base);
+    for (const PixelBox& box : _damage.boxes()) {
+        // Each box cleared lazily and drawn by every command that reaches it, cairo's drawing
+        // clipped to it as our blitters are.
+        _box = box, _clearBox = box, _pendingClear = true;
+        cairo_save(_cr.get());
+        cairo_rectangle(_cr.get(), box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        cairo_clip(_cr.get());
+        list.replay(*this, &box);
+        settleClear(false);
+        while (!_clips.empty())
+            popClip();
+        cairo_restore(_cr.get());
+    }
     end();
 }
 
@@ -133,7 +171,10 @@ void CairoRenderer::settleClear(bool coveredOpaquely) {
     PixelTarget px;
     px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     px.stride = cairo_image_surface_get_stride(s);
-    px.x1 = cairo_image_surface_get_width(s), px.y1 = cairo_image_surface_get_height(s);
+    const PixelBox all{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    const PixelBox box = _clearBox.intersect(all);
+    if (box.empty()) return;
+    px.x0 = box.x0, px.y0 = box.y0, px.x1 = box.x1, px.y1 = box.y1;
     std::uint32_t pixel = 0;
     const unsigned char rgba[4] = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
     rgbaToArgb32(rgba, &pixel, 1);
@@ -160,6 +201,9 @@ void CairoRenderer::releasePixels() {
     if (_cr) return;
     _queue.flush();
     _own.reset();
+    _drawnValid = false;
+    _drawn = DrawList();
+    _recording = DrawList();
     _page.reset();
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
@@ -177,7 +221,12 @@ void CairoRenderer::begin(cairo_surface_t* target, const AffineTransform& points
     _cr.reset(cairo_create(target));
     _base = pointsToPixels;
     _pixelScale = std::sqrt(std::fabs(pointsToPixels.determinant()));
-    _box = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    // The target's pixels in device pixels: a target holding part of the device (an offscreen
+    // stencil) has a device offset, so what is drawn there lands as it would on the device.
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    _box = {-int(offX), -int(offY), cairo_image_surface_get_width(target) - int(offX),
+            cairo_image_surface_get_height(target) - int(offY)};
     _clips.clear();
     _pendingClear = false;
 }
@@ -196,8 +245,7 @@ void CairoRenderer::end() {
     _pageDrawn = false;
 }
 
-CairoRenderer::PixelBox CairoRenderer::deviceBox(const Rect& nodeRect,
-                                                 const AffineTransform& transform) const {
+PixelBox CairoRenderer::deviceBox(const Rect& nodeRect, const AffineTransform& transform) const {
     const Rect r = (_base * transform).applyRect(nodeRect);
     return {static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
             static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
@@ -301,10 +349,7 @@ void CairoRenderer::compositeUpright(const Texture& texture, PictureKey& key, co
     const bool direct = plain && !flipX && !flipY && w == key.srcW && h == key.srcH;
     if (!direct) key.width = w, key.height = h, key.flipX = flipX, key.flipY = flipY;
     const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && plain && texture.isOpaque();
-    cairo_surface_t* target = cairo_get_target(_cr.get());
-    const bool covers = _clips.empty() && x0 <= 0 && y0 <= 0 &&
-                        x0 + w >= cairo_image_surface_get_width(target) &&
-                        y0 + h >= cairo_image_surface_get_height(target);
+    const bool covers = _clips.empty() && PixelBox{x0, y0, x0 + w, y0 + h}.contains(_clearBox);
     // A large picture at another size is sampled where it is drawn rather than kept at that size.
     if (!direct && op == CAIRO_OPERATOR_OVER && plain &&
         std::size_t(w) * std::size_t(h) >= RasterQueue::settings().scaledPixels &&
@@ -357,7 +402,7 @@ void CairoRenderer::compositeTurned(const Texture& texture, PictureKey& key, con
         const unsigned char* first = cairo_image_surface_get_data(source);
         if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
         _queue.affine(px, source, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
-                      AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
+                      toDevice, opacity, nullptr, int(offX), int(offY));
         _queue.writesTo(target);
         return;
     }

@@ -7,6 +7,9 @@
 #pragma once
 
 #include "engine/render/CairoHandle.h"
+#include "engine/render/Damage.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -30,8 +33,17 @@ public:
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
     // Draws `scene` (in design points) into this renderer's own surface, sized to the view's
-    // frame (in pixels) and cleared to the clear colour first.
+    // frame (in pixels) and cleared to the clear colour first. With damage tracking (the
+    // default) only the pixels that may differ from the last frame are drawn again: the scene is
+    // recorded as a DrawList, compared with the last frame's, and the boxes where they differ
+    // (lastDamage()) are cleared and drawn, each command that reaches them clipped to them, so
+    // the frame has the bytes a whole drawing would give.
     void render(const View& view, const Drawing& scene);
+    void setDamageTracking(bool on) { _damageTracking = on; }
+    bool isDamageTracking() const { return _damageTracking; }
+    // The boxes of the frame (in its pixels) the last render() drew: the whole frame when it
+    // drew it all, none when nothing changed. A window copies only these to the screen.
+    const std::vector<PixelBox>& lastDamage() const { return _damage.boxes(); }
     void setClearColor(const Color4B& c) { _clearColor = c; }
     // At most this many pixels per design point in render() (0: no limit): a frame whose view
     // asks for more is drawn smaller, in the same proportions, for a window to scale up.
@@ -85,13 +97,6 @@ public:
     void resetStats() { _stats = {}; }
 
 private:
-    struct PixelBox {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-        PixelBox intersect(const PixelBox& o) const {
-            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-        }
-    };
     struct ClipFrame {
         PixelBox savedBox;
         CairoSurface mask; // A8, covers `box`
@@ -101,7 +106,10 @@ private:
         cairo_surface_t* outside = nullptr; // what the group is laid on
     };
 
-    void ensureOwnSurface(int w, int h);
+    // True when the surface was kept with the last frame's pixels.
+    bool ensureOwnSurface(int w, int h);
+    // Draws the boxes of _damage from the list just recorded.
+    void drawDamage(const DrawList& list, const AffineTransform& base);
     // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
     cairo_surface_t* pageOfSize(int w, int h);
     // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
@@ -161,6 +169,15 @@ private:
     // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
     bool _stencilQuads = false;
     bool _pendingClear = false;
+    PixelBox _clearBox; // what a pending clear clears
+    // Damage tracking: the last frame's commands (textures let go) and the transform and clear
+    // colour it was drawn with, this frame's as they are recorded, and the boxes drawn.
+    bool _damageTracking = true;
+    bool _drawnValid = false;
+    DrawList _drawn, _recording;
+    AffineTransform _drawnBase;
+    Color4B _drawnClear;
+    Damage _damage;
     Color4B _clearColor = Color4B::BLACK;
     float _maxPixelScale = 0;
     Stats _stats;

@@ -30,7 +30,8 @@ public:
     void over(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
               int x, int y, int w, int h, float opacity);
     void affine(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
-                int w, int h, const AffineTransform& toTarget, float opacity, const Vec2* triangle = nullptr);
+                int w, int h, const AffineTransform& toDevice, float opacity, const Vec2* triangle = nullptr,
+                int offsetX = 0, int offsetY = 0);
     void fill(const PixelTarget& target, std::uint32_t pixel);
     void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
     void masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
@@ -75,7 +76,7 @@ private:
         int srcStride = 0, x = 0, y = 0, w = 0, h = 0;
         float opacity = 1;
         std::uint32_t pixel = 0;
-        AffineTransform toTarget;
+        AffineTransform toDevice; // with the target's offset from the device in x, y
         Vec2 triangle[3];
         MaskRef mask;
         cairo_surface_t* texture = nullptr; // sampled, with `key`
