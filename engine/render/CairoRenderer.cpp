@@ -97,7 +97,7 @@ cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
     if (_page &&
         (cairo_image_surface_get_width(_page.get()) != w || cairo_image_surface_get_height(_page.get()) != h))
         _page.reset();
-    if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h), _pageValid = false;
     if (cairo_surface_status(_page.get()) == CAIRO_STATUS_SUCCESS) return _page.get();
     _page.reset();
     return nullptr;
@@ -134,39 +134,85 @@ void CairoRenderer::render(const View& view, const Drawing& scene) {
     _recording.begin(base, std::sqrt(std::fabs(base.determinant())), frame);
     scene(_recording);
     _recording.end();
-    if (kept && _drawnValid && base == _drawnBase && _clearColor == _drawnClear)
+    const bool alike = kept && _drawnValid && base == _drawnBase && _clearColor == _drawnClear;
+    if (alike)
         _damage.compare(_drawn, _recording, frame);
     else
         _damage.add(frame);
-    drawDamage(_recording, base);
+    begin(_own.get(), base);
+    preparePage(_recording, alike);
+    drawBoxes(_recording, 0, std::uint32_t(_recording.commands().size()), _damage.boxes());
+    end();
     std::swap(_drawn, _recording);
     _drawn.releaseTextures();
     _drawnValid = true, _drawnBase = base, _drawnClear = _clearColor;
 }
 
-void CairoRenderer::drawDamage(const DrawList& list, const AffineTransform& base) {
-    begin(_own.get(), base);
-    for (const PixelBox& box : _damage.boxes()) {
+void CairoRenderer::drawBoxes(const DrawList& list, std::uint32_t first, std::uint32_t last,
+                              const std::vector<PixelBox>& boxes) {
+    for (const PixelBox& box : boxes) {
         // Each box cleared lazily and drawn by every command that reaches it, cairo's drawing
         // clipped to it as our blitters are.
-        _box = box, _clearBox = box, _pendingClear = true;
-        cairo_save(_cr.get());
-        cairo_rectangle(_cr.get(), box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        cairo_clip(_cr.get());
-        list.replay(*this, &box);
-        settleClear(false);
-        while (!_clips.empty())
-            popClip();
-        cairo_restore(_cr.get());
+        _clearBox = box, _pendingClear = true;
+        withBox(box, [&](Renderer&) {
+            list.replay(*this, first, last, &box);
+            settleClear(false);
+        });
     }
-    end();
+}
+
+namespace {
+
+// The page turn that is the whole of a frame's list at its top level (a transition's), if any.
+const DrawList::Command* pageTurnOf(const DrawList& list) {
+    const auto& commands = list.commands();
+    if (commands.empty() || commands[0].kind != DrawList::Kind::PageTurn ||
+        commands[0].end != commands.size())
+        return nullptr;
+    return &commands[0];
+}
+
+} // namespace
+
+void CairoRenderer::preparePage(const DrawList& list, bool alike) {
+    _pagePrepared = false;
+    const DrawList::Command* turn = pageTurnOf(list);
+    if (!turn) return;
+    const PixelBox& frame = list.frame();
+    const bool keptPage = _page && _pageValid;
+    cairo_surface_t* page = pageOfSize(frame.x1, frame.y1);
+    if (!page) return;
+    const std::uint64_t key = list.keyOf(1, turn->split);
+    const DrawList::Command* before = alike ? pageTurnOf(_drawn) : nullptr;
+    Damage redraw;
+    if (keptPage && _pageValid && key == _pageKey) {
+        // The page shows as it did.
+    } else if (keptPage && _pageValid && before && _drawn.keyOf(1, before->split) == _pageKey) {
+        redraw.compare(_drawn, 1, before->split, list, 1, turn->split, frame);
+    } else if (alike && !before) {
+        // A page starts turning: it is the frame drawn last, but for what changed since.
+        cairo_surface_flush(_own.get());
+        cairo_surface_flush(page);
+        std::memcpy(cairo_image_surface_get_data(page), cairo_image_surface_get_data(_own.get()),
+                    std::size_t(cairo_image_surface_get_stride(page)) * std::size_t(frame.y1));
+        cairo_surface_mark_dirty(page);
+        redraw.compare(_drawn, 0, std::uint32_t(_drawn.commands().size()), list, 1, turn->split, frame);
+    } else {
+        redraw.add(frame);
+    }
+    CairoRenderer& r = helper(1);
+    r.setClearColor(_clearColor);
+    r.begin(page, _base);
+    r.drawBoxes(list, 1, turn->split, redraw.boxes());
+    r.end();
+    _pageKey = key, _pageValid = true, _pagePrepared = true;
 }
 
 void CairoRenderer::settleClear(bool coveredOpaquely) {
     if (!_pendingClear) return;
     _pendingClear = false;
     if (coveredOpaquely) return;
-    cairo_surface_t* s = _own.get();
+    cairo_surface_t* s = cairo_get_target(_cr.get());
     cairo_surface_flush(s);
     PixelTarget px;
     px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
@@ -205,6 +251,7 @@ void CairoRenderer::releasePixels() {
     _drawn = DrawList();
     _recording = DrawList();
     _page.reset();
+    _pageValid = false;
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
     _helpers.clear();
@@ -241,7 +288,7 @@ void CairoRenderer::end() {
     _cr.reset();
     cairo_surface_flush(target);
     // The page of a page turn is kept from one drawing to the next only while pages turn.
-    if (!_pageDrawn) _page.reset();
+    if (!_pageDrawn) _page.reset(), _pageValid = false;
     _pageDrawn = false;
 }
 
@@ -489,6 +536,20 @@ bool CairoRenderer::blitUpright(cairo_surface_t* picture, int srcX, int srcY, in
         _queue.over(px, picture, first, stride, x, y, w, h, opacity);
     _queue.writesTo(target);
     return true;
+}
+
+void CairoRenderer::withBox(const PixelBox& box, const Drawing& draw) {
+    const PixelBox saved = _box;
+    _box = box.intersect(saved);
+    if (!_box.empty()) {
+        cairo_save(_cr.get());
+        cairo_identity_matrix(_cr.get());
+        cairo_rectangle(_cr.get(), _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
+        cairo_clip(_cr.get());
+        draw(*this);
+        cairo_restore(_cr.get());
+    }
+    _box = saved;
 }
 
 CairoRenderer& CairoRenderer::helper(std::size_t index) {

@@ -108,8 +108,14 @@ private:
 
     // True when the surface was kept with the last frame's pixels.
     bool ensureOwnSurface(int w, int h);
-    // Draws the boxes of _damage from the list just recorded.
-    void drawDamage(const DrawList& list, const AffineTransform& base);
+    // Draws commands [first, last) of `list` into each box of the target, cleared first.
+    void drawBoxes(const DrawList& list, std::uint32_t first, std::uint32_t last,
+                   const std::vector<PixelBox>& boxes);
+    // Brings the page of the page turn that `list` is (a transition's) up to date on the kept
+    // page before the frame is drawn, drawing only what changed on it: since the last frame's
+    // page, or (`alike`: the frame was drawn before, at the same size) since the last frame
+    // itself when the page starts turning. The page turn then shows it as it is.
+    void preparePage(const DrawList& list, bool alike);
     // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
     cairo_surface_t* pageOfSize(int w, int h);
     // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
@@ -145,6 +151,8 @@ private:
     // operator, a target or picture that is not ARGB32).
     bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
                      float opacity);
+    // Draws `draw` with everything it draws kept to `box` (within the current clip).
+    void withBox(const PixelBox& box, const Drawing& draw);
     CairoSurface renderStencil(const Drawing& stencil, float threshold, const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
     // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
@@ -161,7 +169,11 @@ private:
     CairoSurface _own;
     CairoSurface _page;      // a page turn's page, kept while pages turn
     bool _pageDrawn = false; // a page turn was drawn since begin()
-    CairoContext _cr;        // while drawing
+    // The kept page holds the drawing of this key (its commands at their own level).
+    bool _pageValid = false;
+    std::uint64_t _pageKey = 0;
+    bool _pagePrepared = false; // preparePage() made the page the frame's page turn shows
+    CairoContext _cr;           // while drawing
     AffineTransform _base;
     float _pixelScale = 1;
     PixelBox _box; // current clip, in target pixels

@@ -1,5 +1,7 @@
 #include "engine/render/Damage.h"
 
+#include "engine/render/PageFold.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -38,6 +40,7 @@ public:
         std::vector<std::uint32_t> ia, ib;
         levelOf(_a, aFirst, aLast, ia);
         levelOf(_b, bFirst, bLast, ib);
+        if (turnStartsOrEnds(ia, aFirst, aLast, ib, bFirst, bLast, limit)) return;
         std::size_t i0 = 0, j0 = 0, i1 = ia.size(), j1 = ib.size();
         while (i0 < i1 && j0 < j1 && keyA(ia[i0]) == keyB(ib[j0]))
             ++i0, ++j0;
@@ -138,10 +141,63 @@ private:
             changed(_b.commands()[ib[j0]], limit);
     }
 
+    static bool isPageTurn(const DrawList& list, const std::vector<std::uint32_t>& level) {
+        return level.size() == 1 && list.commands()[level[0]].kind == DrawList::Kind::PageTurn;
+    }
+    static bool hasPageTurn(const DrawList& list, const std::vector<std::uint32_t>& level) {
+        for (std::uint32_t i : level)
+            if (list.commands()[i].kind == DrawList::Kind::PageTurn) return true;
+        return false;
+    }
+
+    // A page that starts turning shows what was drawn before as its page, and one that ends shows
+    // what lies beneath as what is drawn now: compared as such, with the fold's change from lying
+    // flat or to turned away.
+    bool turnStartsOrEnds(const std::vector<std::uint32_t>& ia, std::uint32_t aFirst, std::uint32_t aLast,
+                          const std::vector<std::uint32_t>& ib, std::uint32_t bFirst, std::uint32_t bLast,
+                          const PixelBox& limit) {
+        const PixelBox& frame = _b.frame();
+        const float scale = std::max(1.0f, _b.getPixelScale());
+        if (isPageTurn(_b, ib) && !hasPageTurn(_a, ia)) {
+            const Command& turn = _b.commands()[ib[0]];
+            const bool pageChanged = _a.keyOf(aFirst, aLast) != _b.keyOf(ib[0] + 1, turn.split);
+            range(aFirst, aLast, ib[0] + 1, turn.split, limit);
+            PageFold::addChange(0, turn.value, frame.x1, frame.y1, scale, pageChanged, limit, _out);
+            return true;
+        }
+        if (isPageTurn(_a, ia) && !hasPageTurn(_b, ib)) {
+            const Command& turn = _a.commands()[ia[0]];
+            range(turn.split, turn.end, bFirst, bLast, limit);
+            PageFold::addChange(turn.value, 1, frame.x1, frame.y1, scale, false, limit, _out);
+            return true;
+        }
+        return false;
+    }
+
+    // Two page turns: the page's changes show where they are (and through the flaps), those of
+    // what lies beneath where the page has turned away, and the fold's own change where it moved.
+    void pageTurns(std::uint32_t i, std::uint32_t j, const PixelBox& limit) {
+        const Command& a = _a.commands()[i];
+        const Command& b = _b.commands()[j];
+        const PixelBox& frame = _b.frame();
+        const float scale = std::max(1.0f, _b.getPixelScale());
+        const bool pageChanged = _a.keyOf(i + 1, a.split) != _b.keyOf(j + 1, b.split);
+        if (pageChanged) range(i + 1, a.split, j + 1, b.split, limit);
+        if (_a.keyOf(a.split, a.end) != _b.keyOf(b.split, b.end)) {
+            const PixelBox away = PageFold(a.value, frame.x1, frame.y1, scale)
+                                      .turnedAway()
+                                      .unite(PageFold(b.value, frame.x1, frame.y1, scale).turnedAway());
+            range(a.split, a.end, b.split, b.end, limit.intersect(away));
+        }
+        PageFold::addChange(a.value, b.value, frame.x1, frame.y1, scale, pageChanged, limit, _out);
+    }
+
     // Two commands at the same place that differ.
     void pair(std::uint32_t i, std::uint32_t j, const PixelBox& limit) {
         const Command& a = _a.commands()[i];
         const Command& b = _b.commands()[j];
+        if (a.kind == DrawList::Kind::PageTurn && b.kind == DrawList::Kind::PageTurn)
+            return pageTurns(i, j, limit);
         if (a.kind == DrawList::Kind::Clip && b.kind == DrawList::Kind::Clip && a.inverted == b.inverted &&
             a.value == b.value) {
             // A change of the stencil shows only where there is content; a change of the content
@@ -204,9 +260,10 @@ std::int64_t Damage::area() const {
     return sum;
 }
 
-void Damage::compare(const DrawList& before, const DrawList& now, const PixelBox& frame) {
-    Comparison(before, now, *this)
-        .range(0, std::uint32_t(before.commands().size()), 0, std::uint32_t(now.commands().size()), frame);
+void Damage::compare(const DrawList& before, std::uint32_t beforeFirst, std::uint32_t beforeLast,
+                     const DrawList& now, std::uint32_t nowFirst, std::uint32_t nowLast,
+                     const PixelBox& frame) {
+    Comparison(before, now, *this).range(beforeFirst, beforeLast, nowFirst, nowLast, frame);
 }
 
 } // namespace eng

@@ -31,7 +31,13 @@ public:
     std::int64_t area() const;
 
     // Adds where `now` differs from `before`, both recorded over `frame` with the same transform.
-    void compare(const DrawList& before, const DrawList& now, const PixelBox& frame);
+    void compare(const DrawList& before, const DrawList& now, const PixelBox& frame) {
+        compare(before, 0, std::uint32_t(before.commands().size()), now, 0,
+                std::uint32_t(now.commands().size()), frame);
+    }
+    // The same for the commands [beforeFirst, beforeLast) of one and [nowFirst, nowLast) of the other.
+    void compare(const DrawList& before, std::uint32_t beforeFirst, std::uint32_t beforeLast,
+                 const DrawList& now, std::uint32_t nowFirst, std::uint32_t nowLast, const PixelBox& frame);
 
 private:
     std::vector<PixelBox> _boxes;

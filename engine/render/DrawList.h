@@ -48,6 +48,9 @@ public:
     // Closes the clips left open.
     void end();
     const std::vector<Command>& commands() const { return _commands; }
+    const PixelBox& frame() const { return _frame; }
+    // A key of the commands [first, last) at their own level, in order.
+    std::uint64_t keyOf(std::uint32_t first, std::uint32_t last) const;
     const std::vector<Vec2>& corners() const { return _corners; }
     // Lets go of the textures the commands drew: a list kept only to be compared holds none.
     void releaseTextures();
@@ -73,10 +76,8 @@ public:
 
 private:
     Drawing drawing(std::uint32_t first, std::uint32_t last) const;
-    // The union of the bounds of the commands [first, last) hold at their own level, and a key
-    // of them in order.
+    // The union of the bounds of the commands [first, last) at their own level.
     PixelBox boundsOf(std::uint32_t first, std::uint32_t last) const;
-    std::uint64_t keyOf(std::uint32_t first, std::uint32_t last) const;
     Command& open(Kind kind);
 
     std::vector<Command> _commands;

@@ -180,6 +180,18 @@ void RasterQueue::drawScaled(const Job& j, const PixelTarget& band) {
     }
 }
 
+void RasterQueue::fold(const PixelTarget& target, cairo_surface_t* page, const PageFold& fold, int offsetX,
+                       int offsetY) {
+    Job j;
+    j.kind = Kind::Fold;
+    j.target = target, j.x = offsetX, j.y = offsetY;
+    j.src = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(page));
+    j.srcStride = cairo_image_surface_get_stride(page);
+    j.fold = _folds.emplace_back(std::make_unique<PageFold>(fold)).get();
+    j.rowBegin = target.y0, j.rowEnd = target.y1;
+    add(j, page);
+}
+
 void RasterQueue::writesTo(cairo_surface_t* target) {
     for (const CairoSurface& s : _written)
         if (s.get() == target) return;
@@ -212,6 +224,9 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         break;
     case Kind::Scaled:
         drawScaled(j, t);
+        break;
+    case Kind::Fold:
+        j.fold->draw(t, j.x, j.y, j.src, j.srcStride);
         break;
     }
 }
@@ -252,6 +267,7 @@ void RasterQueue::flush() {
         cairo_surface_mark_dirty(s.get());
     _written.clear();
     _kept.clear();
+    _folds.clear();
 }
 
 void RasterQueue::flushAll() {

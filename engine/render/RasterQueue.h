@@ -7,10 +7,12 @@
 #include "engine/base/Math.h"
 #include "engine/render/Blit.h"
 #include "engine/render/CairoHandle.h"
+#include "engine/render/PageFold.h"
 #include "engine/render/PictureCache.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -41,6 +43,10 @@ public:
     // copied over what is there or composited "over" it at `opacity`. Not for strong reductions.
     void scaled(const PixelTarget& target, cairo_surface_t* texture, const PictureKey& key, int x, int y,
                 bool copy, float opacity);
+    // The page turn's fold drawn over what is there (PageFold::draw), from the page's pixels; the
+    // fold is kept with the job.
+    void fold(const PixelTarget& target, cairo_surface_t* page, const PageFold& fold, int offsetX,
+              int offsetY);
     // A surface the jobs write into, told it changed (cairo_surface_mark_dirty) once they are done.
     void writesTo(cairo_surface_t* target);
 
@@ -65,7 +71,7 @@ public:
     static Settings& settings();
 
 private:
-    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha, Scaled };
+    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha, Scaled, Fold };
     struct Job {
         Kind kind = Kind::Fill;
         bool hasTriangle = false;
@@ -80,6 +86,7 @@ private:
         Vec2 triangle[3];
         MaskRef mask;
         cairo_surface_t* texture = nullptr; // sampled, with `key`
+        const PageFold* fold = nullptr;
         PictureKey key;
         unsigned char* out = nullptr; // the alphas' place
         int outStride = 0, limit = -1;
@@ -92,6 +99,7 @@ private:
     std::vector<Job> _jobs;
     // What the jobs read and the targets they write (marked changed once done), held till then.
     std::vector<CairoSurface> _kept, _written;
+    std::vector<std::unique_ptr<PageFold>> _folds;
     std::size_t _pixels = 0; // an estimate of the work kept back
 };
 
