@@ -69,9 +69,11 @@ bool apply(const eng::HostOptions& options, std::string& error) {
     for (const auto& [key, value] : options.settings) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
-        // The executable's own flags, which are no game settings.
-        static const char* const kHostKeys[] = {"play",   "shots",   "scene",  "start", "list-screens",
-                                                "manual", "version", "monkey", "mix"};
+        // The executable's own flags, which are no game settings (the last three the page's, in
+        // the browser edition).
+        static const char* const kHostKeys[] = {"play",         "shots",        "scene",      "start",
+                                                "list-screens", "manual",       "version",    "monkey",
+                                                "mix",          "screen-frame", "test-clock", "frame-times"};
         if (!known && std::find(std::begin(kHostKeys), std::end(kHostKeys), key) == std::end(kHostKeys)) {
             error = "unknown setting \"" + key + "\"";
             return false;

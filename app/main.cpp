@@ -1,6 +1,7 @@
 // The game's executable: a window when a display is there, headless otherwise
 // (or with --headless); with --play FILE the headless autoplay of a script,
-// writing its screenshots into --shots DIR.
+// writing its screenshots into --shots DIR. Built by emcc, the game in its page instead of
+// the window (the page passes its settings as flags).
 #include "app/AppDelegate.h"
 #include "app/GameChecks.h"
 #include "app/GameHelp.h"
@@ -16,11 +17,15 @@
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
+#include "engine/hosts/WebHost.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 // Opens a named demo scene instead of the game (--scene NAME).
@@ -45,13 +50,15 @@ private:
     std::string _name;
 };
 
-int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
+// `afterTick`, when set, runs after every tick of the script (the page draws each frame there).
+int runAutoplay(AppDelegate& app, const eng::HostOptions& options, std::function<void()> afterTick = {}) {
     const std::string script = options.setting("play");
     const std::string shots = options.setting("shots", ".");
     eng::AudioEngine::useSilentBackend();
     options.applyToEngine();
     if (!app.applicationDidFinishLaunching()) return 1;
     eng::HeadlessDriver driver;
+    driver.setAfterTick(std::move(afterTick));
     eng::Autoplay autoplay(driver, shots);
     // What must stay true of the game fails the run where it stops being true (GameChecks: no
     // missing node, valid food records, a whole hand-over picture, no loop left playing).
@@ -73,12 +80,22 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options) {
     }
     return 0;
 }
+
+// The page's own flags (web/page.js sets them from its address).
+const std::vector<eng::HostOptions::Flag> kPageFlags = {
+    {"screen-frame", false, "the frame follows the page's window"},
+    {"test-clock", false, "game time moves on only when the browser tests advance it"},
+    {"frame-times", false, "with --play: each tick's frame drawn on the page and timed"},
+};
 } // namespace
 
 int main(int argc, char** argv) {
     eng::HostOptions options;
     std::string error;
-    const auto& flags = GameOptions::flags();
+    std::vector<eng::HostOptions::Flag> flags = GameOptions::flags();
+#ifdef __EMSCRIPTEN__
+    flags.insert(flags.end(), kPageFlags.begin(), kPageFlags.end());
+#endif
     if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
         std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n", error.c_str());
         return 2;
@@ -111,16 +128,30 @@ int main(int argc, char** argv) {
                      known.c_str());
         return 2;
     }
-    AppDelegate game;
+    // Static: in the page the game goes on after main() has returned.
+    static AppDelegate game;
     game.setStartScreen(start);
-    DemoApplication demo(options.setting("scene"));
+    static DemoApplication demo(options.setting("scene"));
     AppDelegate& app = options.setting("scene").empty() ? game : demo;
     int code = 0;
     std::string reason;
+    std::function<void()> afterTick; // an autoplay run's, after each tick
+#ifdef __EMSCRIPTEN__
+    static eng::WebHost page(app, options, !options.setting("screen-frame").empty());
+    if (options.setting("monkey").empty() && options.setting("play").empty()) {
+        page.setTestClock(!options.setting("test-clock").empty());
+        return page.run();
+    }
+    if (!options.setting("frame-times").empty())
+        afterTick = [] {
+            if (page.frameTimes().empty()) page.placeCanvas();
+            page.presentTimed();
+        };
+#endif
     if (!options.setting("monkey").empty()) {
         code = MonkeyRun::run(app, options);
     } else if (!options.setting("play").empty()) {
-        code = runAutoplay(app, options);
+        code = runAutoplay(app, options, afterTick);
     } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
         eng::DesktopHost host(app, options);
         host.setTitle(AppDelegate::kGameName); // the view keeps its own name
@@ -131,6 +162,10 @@ int main(int argc, char** argv) {
         std::printf("mellowmug: ran %llu frames headless\n",
                     static_cast<unsigned long long>(eng::Director::getInstance()->getTotalFrames()));
     }
+#ifdef __EMSCRIPTEN__
+    if (afterTick) eng::web::reportFrameTimes(page.frameTimes());
+    eng::web::ended(code); // an autoplay or monkey run in the page: the page shows how it went
+#endif
     eng::Director::destroyInstance();
     eng::AudioEngine::destroyInstance();
     return code;

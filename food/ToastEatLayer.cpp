@@ -99,6 +99,9 @@ void ToastEatLayer::eaten(float share) {
 
 void ToastEatLayer::checkEnd() {
     _checker->percentCallback = nullptr;
+    // The slivers left of an eaten toast do not stay on the plate.
+    for (auto& toast : _eatSprites)
+        toast->crumbleAway(kCrumbleSeconds);
     BaseEatLayer::checkEnd();
 }
 

@@ -14,7 +14,7 @@
 #include "common/systemfunction/EventMotionCotrol.h"
 #include "food/HotchocolateEatLayer.h"
 #include "hotchocolate/HotchocolateFoodData.h"
-#include "hotchocolate/RainbowCream.h"
+#include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -81,7 +81,7 @@ bool HotchocolateDecorationLayer::init() {
     for (Node* box : list->getChildren())
         _categories.push_back(box->getName());
     makeStrip();
-    colourCream();
+    colourCup();
     for (const char* name : {"btn_next", "btn_reset", "cupdec", "icon_bg", "dec_bg"})
         if (Node* n = node(name)) n->setVisible(false);
     for (Node* box : list->getChildren())
@@ -107,9 +107,10 @@ void HotchocolateDecorationLayer::makeStrip() {
     _scrollView = strip;
 }
 
-// The cream the cup arrives with shows the three colours of the flavour step.
-void HotchocolateDecorationLayer::colourCream() {
-    if (Texture* cream = RainbowCream::make()) _studioLayer->changeNode("creamInCup", cream);
+// The glass and the cream the cup arrives with show the creams the player put into it.
+void HotchocolateDecorationLayer::colourCup() {
+    if (Texture* cup = RainbowPictures::cup()) _studioLayer->changeNode("cup_hotchocolate", cup);
+    if (Texture* cream = RainbowPictures::cream()) _studioLayer->changeNode("creamInCup", cream);
 }
 
 // ---- entry -----------------------------------------------------------------------------

@@ -90,7 +90,7 @@ protected:
 
     // Set-up.
     void makeStrip();
-    void colourCream();
+    void colourCup();
     // First entry.
     void buildDecorationContainer();
     void flyCupIn();

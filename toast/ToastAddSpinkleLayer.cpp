@@ -95,12 +95,13 @@ void ToastAddSpinkleLayer::prepareKnife() {
     TouchMoveComponent* drag = TouchMoveComponent::create();
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
     knife->addComponent(drag);
-    if (_prompt) {
+    showHint([this] {
+        if (!_prompt) return;
         _prompt->setPosition(promptPlace(_studioLayer->getPosinWord("knife") + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5, {-50, 0}), MoveBy::create(0.5, {50, 0}))));
         _prompt->setVisible(true);
-    }
+    });
     addSpreadPictures(container);
     // The spread changes only while the knife moves over the toast.
     drag->addListners(ComponentTouchMove, [this, drag](ZoComponent*, OperateListner*) {
@@ -151,6 +152,7 @@ void ToastAddSpinkleLayer::spreading(bool on) {
 }
 
 void ToastAddSpinkleLayer::spreadingDone() {
+    forgetHint(); // until the shaker has come
     if (Node* knife = _studioLayer->getNodeByName("knife")) {
         if (auto* drag = dynamic_cast<ZoComponent*>(knife->getComponent("TouchMoveComponent"))) {
             drag->setEnabled(false);
@@ -170,10 +172,11 @@ void ToastAddSpinkleLayer::bringShaker() {
         shaker, shaker->getPosition(), ActionHelper::SHOW_RIGHT,
         [this, shaker] {
             createDraOperate(shaker)->setNeedGravity(true);
-            if (_prompt)
+            showHint([this] {
                 ActionHelper::runBezierMoveHideAction(_prompt,
                                                       promptPlace(_studioLayer->getPosinWord("sprinkle")),
                                                       promptPlace(_studioLayer->getPosinWord("toast")), 1.3f);
+            });
         },
         1.0f);
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
@@ -208,8 +211,8 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
         grain->setVisible(false);
         container->addChild(grain);
         // From the shaker's mouth, in groups of eight half a second apart.
-        const Vec2 mouth{static_cast<float>(std::rand() % 20) + 36.37f,
-                         static_cast<float>(std::rand() % 20) + 87.4f};
+        const Vec2 mouth{static_cast<float>(std::rand() % kMouthSpread) + kMouthCorner.x,
+                         static_cast<float>(std::rand() % kMouthSpread) + kMouthCorner.y};
         grain->setPosition(container->convertToNodeSpace(shaker->convertToWorldSpace(mouth)));
         const float delay = static_cast<float>(i / 8) * 0.5f + static_cast<float>(std::rand() % 15) * 0.01f;
         const bool last = i == n - 1;

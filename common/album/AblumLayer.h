@@ -53,6 +53,9 @@ public:
     virtual float getScaleMask() const { return _scaleMask; }
     virtual void setScaleMask(float scale) { _scaleMask = scale; }
 
+    // It covers the step it was opened over.
+    bool coversTheStep() const override { return true; }
+
     // Keeps the render texture's picture as the photo and shows it.
     void setRender(eng::RenderTexture* render);
     // The permission bridge's answer.

@@ -1,6 +1,8 @@
 #include "common/frame/AppSettings.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 AppSettings& AppSettings::get() {
     static AppSettings settings;
@@ -50,9 +52,19 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
             return error = "ads must be none, open or fail, not \"" + value + "\"", false;
     } else if (key == "ads-load-seconds") {
         float v = -1;
+#ifdef __EMSCRIPTEN__
+        // The browser edition's C++ library reads no floating-point number with from_chars.
+        char* stop = nullptr;
+        const bool digits =
+            !value.empty() && (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.');
+        if (digits) v = std::strtof(value.c_str(), &stop);
+        const bool whole = digits && stop == value.c_str() + value.size();
+#else
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        const bool whole = ec == std::errc() && end == value.data() + value.size();
+#endif
         // Written so that NaN fails too; from_chars reads "nan" and "inf".
-        if (ec != std::errc() || end != value.data() + value.size() || !(v >= 0 && v <= 60))
+        if (!whole || !(v >= 0 && v <= 60))
             return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
         adsLoadSeconds = v;
     } else if (key == "parental-gate") {

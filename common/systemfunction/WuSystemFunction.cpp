@@ -3,6 +3,7 @@
 #include "common/frame/AppSettings.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
@@ -158,6 +159,10 @@ bool WuSystemFunction::openUrl(const std::string& url) {
     if (url == s_lastUrl && now >= s_lastOpened && now - s_lastOpened < kReopenSeconds) return true;
     s_lastUrl = url;
     s_lastOpened = now;
+#ifdef __EMSCRIPTEN__
+    // In the browser a page opens in a new tab (the game's own pages from its files).
+    if (!launcherHook() && AppSettings::get().launchExternal) return eng::web::openPage(url);
+#endif
     return launch({"xdg-open", url});
 }
 
@@ -228,6 +233,10 @@ void WuSystemFunction::saveToAlbum(eng::Image* image, std::function<void(bool)> 
             const std::vector<unsigned char> jpeg = image->encodeJPEG(90);
             ok = !jpeg.empty() && files.writeDataToFile(jpeg.data(), jpeg.size(), path);
             if (!ok) eng::logWarning("platform: cannot write the photo " + path);
+#ifdef __EMSCRIPTEN__
+            // The page keeps it in the browser's storage and offers it as a download.
+            if (ok) eng::web::keepPhoto(path);
+#endif
         }
     }
     if (callback) callback(ok);
@@ -237,6 +246,12 @@ void WuSystemFunction::sendEmailAndFilePic(const std::string& subject, const std
                                            const std::string& filePath) {
     const bool havePicture =
         !filePath.empty() && filePath[0] == '/' && eng::FileUtils::getInstance().isFileExist(filePath);
+#ifdef __EMSCRIPTEN__
+    if (!launcherHook() && AppSettings::get().launchExternal) {
+        eng::web::sharePicture(subject, body, havePicture ? filePath : "");
+        return;
+    }
+#endif
     std::vector<std::string> argv = {"xdg-email", "--subject", subject, "--body", body};
     if (havePicture) argv.insert(argv.end(), {"--attach", filePath});
     if (!launch(argv) && havePicture) eng::logInfo("platform: no mail client; the picture is at " + filePath);

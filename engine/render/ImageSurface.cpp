@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -52,9 +53,14 @@ Mapping take(std::size_t bytes) {
     }
     // Anonymous pages come cleared, as a new surface must be; mapped in one go rather than a
     // fault at a time (every pixel is written at once anyway).
+#ifdef __EMSCRIPTEN__
+    // A page's memory is one heap that never gives pages back: cleared memory from it.
+    return {std::calloc(bytes, 1), bytes};
+#else
     void* pixels =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     return {pixels == MAP_FAILED ? nullptr : pixels, bytes};
+#endif
 }
 
 void giveBack(void* data) {
@@ -72,7 +78,11 @@ void giveBack(void* data) {
         }
     }
     for (const Mapping& u : unmapped)
+#ifdef __EMSCRIPTEN__
+        std::free(u.pixels);
+#else
         munmap(u.pixels, u.bytes);
+#endif
     delete m;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sched.h>
 
 namespace eng {
@@ -21,6 +24,13 @@ namespace {
 // (cgroup v2 "cpu.max": quota and period in microseconds, or "max"). More threads than that would
 // only take turns.
 int usableProcessors() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1; // a page that is not cross-origin isolated has no threads
+#elif defined(__EMSCRIPTEN__)
+    // The browser's processor count, capped at the workers the page starts with the game: a
+    // thread beyond them would wait for the main thread to start one, which waits for it.
+    return std::min(int(std::thread::hardware_concurrency()), MM_WEB_MAX_THREADS);
+#else
     int n = int(std::thread::hardware_concurrency());
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
@@ -28,6 +38,7 @@ int usableProcessors() {
     long long q = 0, period = 0;
     if (quota >> q >> period && q > 0 && period > 0) n = std::min<long long>(n, (q + period - 1) / period);
     return n;
+#endif
 }
 
 } // namespace
@@ -46,6 +57,13 @@ void RasterPool::setThreads(int threads) {
 
 void RasterPool::startWorkers() {
     _stop = false;
+#if defined(__GLIBC__)
+    // What the workers allocate (a few rows for blends, small decoded pictures) is mostly freed
+    // by the game's thread: in one heap for all threads, the room freed is used again, where
+    // heaps of the workers' own kept it (3 MB more at the peak of a playthrough).
+    static const bool oneHeap = mallopt(M_ARENA_MAX, 1) != 0;
+    (void)oneHeap;
+#endif
     for (int i = int(_workers.size()); i < _threads - 1; ++i)
         _workers.emplace_back([this] { workerLoop(); });
 }

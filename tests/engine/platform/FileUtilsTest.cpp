@@ -1,7 +1,8 @@
 // Resource lookup along the search paths, listing merged over them, the record
 // of missing resources, the writable folder and atomic writes that keep the old
-// file when they fail.
+// file when they fail; a file read where it lies.
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/MappedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,20 @@ struct FileUtilsTest : ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
+
+TEST_F(FileUtilsTest, AMappedFileHasTheFilesBytesOrNone) {
+    std::ofstream(root / "bytes.bin", std::ios::binary) << std::string("\x89PNG\0tail", 9);
+    std::ofstream(root / "empty.bin", std::ios::binary);
+    const MappedFile file((root / "bytes.bin").string());
+    ASSERT_EQ(file.size(), 9u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), file.size()),
+              std::string("\x89PNG\0tail", 9));
+    for (const fs::path& none : {root / "missing.bin", root / "empty.bin", root}) {
+        const MappedFile nothing(none.string());
+        EXPECT_EQ(nothing.size(), 0u) << none;
+        EXPECT_EQ(nothing.data(), nullptr) << none;
+    }
+}
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     put("studio/a.png", "studio");

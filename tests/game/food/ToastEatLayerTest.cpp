@@ -1,8 +1,8 @@
 // The toast's eat step: the toast flies in with the input off and nothing is measured before it has
 // landed; taps bite only inside the food's pictures; more than 86 % eaten (not 86 % exactly) brings
-// next and eat-again, and biting goes on unmeasured; a toast without its sprinkles is eaten to the
-// end too; next restarts the toast from toasting through the overlay; eat-again opens a fresh step
-// with the same picture; the back button does nothing here.
+// next and eat-again, and what is left of the toast crumbles away; a toast without its sprinkles is eaten to
+// the end too; next restarts the toast from toasting through the overlay; eat-again opens a fresh step with
+// the same picture; the back button does nothing here.
 #include "game/support/GameFixture.h"
 
 #include "common/frame/AdLoadingLayerBase.h"
@@ -12,6 +12,7 @@
 #include "toast/ToastBakeLayer.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 
@@ -118,7 +119,7 @@ TEST_F(ToastEatLayerTest, MoreThanTheEatenShareEndsTheEating) {
     }
 }
 
-TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndBitingGoesOnUnmeasured) {
+TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndWhatIsLeftCrumblesAway) {
     startStep();
     driver.advance(kLanding);
     eatUp();
@@ -127,9 +128,18 @@ TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndBitingGoesOnUnmeasured)
     EXPECT_TRUE(visible("eat_again"));
     EXPECT_EQ(driver.find("eat_again")->getPosition(), step->getEatAgainPosition());
     EXPECT_FALSE(step->getChecker()->percentCallback);
+    // The plate is clean: no sliver of crust or spread is drawn any more.
+    driver.advance(ToastEatLayer::kCrumbleSeconds);
+    const eng::Size size = container()->getContentSize();
+    eng::RenderTexture* plate = eng::RenderTexture::create(int(size.width), int(size.height));
+    ASSERT_TRUE(plate);
+    plate->beginWithClear(0, 0, 0, 0);
+    plate->drawNode(toast());
+    plate->end();
+    EXPECT_EQ(plate->countVisiblePixels(8), 0u) << "slivers stay on the plate";
     const std::size_t before = audio().callsOf(Op::PlayEffect).size();
     driver.tap(onToast(0, 0));
-    EXPECT_EQ(audio().callsOf(Op::PlayEffect).size(), before + 1) << "still bitten";
+    EXPECT_EQ(audio().callsOf(Op::PlayEffect).size(), before) << "nothing is left to bite";
 }
 
 TEST_F(ToastEatLayerTest, WithoutItsSprinklesTheToastIsEatenToTheEndToo) {

@@ -1,0 +1,166 @@
+// What the browser tests share: the page served on 127.0.0.1 (scripts/web-serve.py, a free
+// port), Debian's chromium driven by puppeteer-core (no browser of its own), and the game's
+// page as the tests use it: its state, its nodes by name, game time moved on under the test
+// clock, and real touches through the DevTools protocol.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+export const ROOT = path.resolve(import.meta.dirname, "../..");
+export const BUILD = process.env.MM_WEB_BUILD || path.join(ROOT, "build-web");
+
+// Serves `folder` until stop(); resolves to { url, stop }.
+export function serve(folder = BUILD) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(ROOT, "scripts/web-serve.py"), folder, "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.on("error", reject);
+    server.stdout.setEncoding("utf8");
+    server.stdout.on("data", (text) => {
+      const found = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(text);
+      if (found) resolve({ url: found[1], stop: () => server.kill() });
+    });
+    server.on("exit", (code) => reject(new Error("the page's server ended (" + code + ")")));
+  });
+}
+
+// A folder with build-web/'s files, `change(folder)` then damaging some of them (the big ones
+// are links, so a change replaces its file rather than writing through the link).
+export function copyOfBuild(change) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "mellowmug-web-"));
+  for (const entry of fs.readdirSync(BUILD, { withFileTypes: true })) {
+    const from = path.join(BUILD, entry.name);
+    if (entry.isDirectory()) fs.cpSync(from, path.join(folder, entry.name), { recursive: true });
+    else fs.symlinkSync(from, path.join(folder, entry.name));
+  }
+  change(folder);
+  return folder;
+}
+
+export function chromium() {
+  for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
+    if (candidate && fs.existsSync(candidate)) return candidate;
+  throw new Error("no chromium (set CHROMIUM to its path)");
+}
+
+// A fresh browser with a profile of its own (the album's storage starts empty).
+export async function launch({ profile } = {}) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "mellowmug-chromium-"));
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--autoplay-policy=user-gesture-required", // sound waits for a touch, as in a browser with a screen
+    "--user-data-dir=" + userDataDir,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // chromium refuses root otherwise
+  const browser = await puppeteer.launch({
+    executablePath: chromium(),
+    args,
+    headless: true,
+    protocolTimeout: 240000,
+    userDataDir,
+  });
+  return { browser, userDataDir };
+}
+
+// The game's page: opened at `query` in a window of width × height CSS pixels with touch.
+export class GamePage {
+  static async open(browser, url, query, { width = 480, height = 720, pixelRatio = 1, beforeLoad } = {}) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: false });
+    const game = new GamePage(page);
+    page.on("console", (m) => game.log.push(m.text()));
+    page.on("pageerror", (e) => game.log.push("page error: " + e.message));
+    if (beforeLoad) await beforeLoad(page, game);
+    await page.goto(url + query);
+    return game;
+  }
+
+  constructor(page) {
+    this.page = page;
+    this.log = [];
+  }
+
+  // Waits until the page plays (its first frame is on the canvas), or has stopped or ended.
+  async settled(timeout = 60000) {
+    await this.page.waitForFunction(() => document.body.dataset.state, { timeout });
+    return this.page.evaluate(() => document.body.dataset.state);
+  }
+  async playing() {
+    const state = await this.settled();
+    if (state !== "playing") throw new Error("the page is " + state + ": " + (await this.message()));
+  }
+  message() {
+    return this.page.evaluate(() => document.getElementById("message").textContent);
+  }
+  node(name) {
+    return this.page.evaluate((n) => Module.page.node(n), name);
+  }
+  async centre(name) {
+    const n = await this.node(name);
+    if (!n.found) throw new Error("no node named " + name + " on " + n.scene);
+    return { x: n.x + n.w / 2, y: n.y + n.h / 2 };
+  }
+  advance(seconds) {
+    return this.page.evaluate((s) => Module.page.advance(s), seconds);
+  }
+  // Advances in small steps until `test(node)` holds for the named node (or `seconds` are up).
+  async advanceUntil(name, test, seconds = 10, step = 0.1) {
+    for (let t = 0; t <= seconds; t += step) {
+      const n = await this.node(name);
+      if (test(n)) return n;
+      await this.advance(step);
+    }
+    throw new Error(name + " never became as expected within " + seconds + " s: " + JSON.stringify(await this.node(name)));
+  }
+  async touch(type, points) {
+    const cdp = await this.cdp();
+    await cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  async cdp() {
+    if (!this._cdp) this._cdp = await this.page.createCDPSession();
+    return this._cdp;
+  }
+  // One finger from `from` through each of `to`, a move and a tick of game time per step.
+  async drag(from, to, { steps = 12, seconds = 0.5, release = true } = {}) {
+    await this.touch("touchStart", [from]);
+    await this.advance(1 / 60);
+    let at = from;
+    for (const target of to) {
+      for (let i = 1; i <= steps; i++) {
+        const p = { x: at.x + ((target.x - at.x) * i) / steps, y: at.y + ((target.y - at.y) * i) / steps };
+        await this.touch("touchMove", [p]);
+        await this.advance(seconds / steps / to.length);
+      }
+      at = target;
+    }
+    if (release) {
+      await this.touch("touchEnd", []);
+      await this.advance(1 / 60);
+    }
+    return at;
+  }
+  async tap(point) {
+    await this.touch("touchStart", [point]);
+    await this.advance(1 / 60);
+    await this.touch("touchEnd", []);
+    await this.advance(1 / 60);
+  }
+}
+
+// The page's log when a test fails, so that the game's own words come with it.
+export function withLog(game, error) {
+  error.message += "\n--- the page's log:\n" + game.log.slice(-40).join("\n");
+  return error;
+}
