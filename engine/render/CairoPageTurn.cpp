@@ -14,16 +14,10 @@ namespace eng {
 cairo_surface_t* CairoRenderer::drawPage(const Drawing& page, int w, int h) {
     cairo_surface_t* const surface = pageOfSize(w, h);
     if (!surface) return nullptr;
-    {
-        const CairoContext clear(cairo_create(surface));
-        cairo_set_operator(clear.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(clear.get(), _clearColor.r / 255.0, _clearColor.g / 255.0,
-                              _clearColor.b / 255.0, _clearColor.a / 255.0);
-        cairo_paint(clear.get());
-    }
     CairoRenderer& r = helper(1);
+    r.setClearColor(_clearColor);
     r.begin(surface, _base);
-    page(r);
+    r.drawBoxes({PixelBox{0, 0, w, h}}, [&](const PixelBox&) { page(r); });
     r.end();
     _pageValid = false; // what it holds is not kept track of
     return surface;

@@ -7,6 +7,7 @@
 #include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/PictureSampler.h"
+#include "engine/render/PixelMath.h"
 #include "engine/render/Texture.h"
 
 #include <cairo.h>
@@ -141,21 +142,21 @@ void CairoRenderer::render(const View& view, const Drawing& scene) {
         _damage.add(frame);
     begin(_own.get(), base);
     preparePage(_recording, alike);
-    drawBoxes(_recording, 0, std::uint32_t(_recording.commands().size()), _damage.boxes());
+    drawBoxes(_damage.boxes(), [&](const PixelBox& box) { _recording.replay(*this, &box); });
     end();
     std::swap(_drawn, _recording);
     _drawn.releaseTextures();
     _drawnValid = true, _drawnBase = base, _drawnClear = _clearColor;
 }
 
-void CairoRenderer::drawBoxes(const DrawList& list, std::uint32_t first, std::uint32_t last,
-                              const std::vector<PixelBox>& boxes) {
+void CairoRenderer::drawBoxes(const std::vector<PixelBox>& boxes,
+                              const std::function<void(const PixelBox&)>& draw) {
     for (const PixelBox& box : boxes) {
         // Each box cleared lazily and drawn by every command that reaches it, cairo's drawing
         // clipped to it as our blitters are.
         _clearBox = box, _pendingClear = true;
         withBox(box, [&](Renderer&) {
-            list.replay(*this, first, last, &box);
+            draw(box);
             settleClear(false);
         });
     }
@@ -193,9 +194,18 @@ void CairoRenderer::preparePage(const DrawList& list, bool alike) {
         // A page starts turning: it is the frame drawn last, but for what changed since.
         cairo_surface_flush(_own.get());
         cairo_surface_flush(page);
-        std::memcpy(cairo_image_surface_get_data(page), cairo_image_surface_get_data(_own.get()),
-                    std::size_t(cairo_image_surface_get_stride(page)) * std::size_t(frame.y1));
-        cairo_surface_mark_dirty(page);
+        const int stride = cairo_image_surface_get_stride(page);
+        const PixelTarget all{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(page)),
+                              stride,
+                              0,
+                              0,
+                              frame.x1,
+                              frame.y1};
+        _queue.copy(all, _own.get(),
+                    reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(_own.get())), stride,
+                    0, 0, frame.x1, frame.y1);
+        _queue.writesTo(page);
+        _queue.flush();
         redraw.compare(_drawn, 0, std::uint32_t(_drawn.commands().size()), list, 1, turn->split, frame);
     } else {
         redraw.add(frame);
@@ -203,7 +213,7 @@ void CairoRenderer::preparePage(const DrawList& list, bool alike) {
     CairoRenderer& r = helper(1);
     r.setClearColor(_clearColor);
     r.begin(page, _base);
-    r.drawBoxes(list, 1, turn->split, redraw.boxes());
+    r.drawBoxes(redraw.boxes(), [&](const PixelBox& box) { list.replay(r, 1, turn->split, &box); });
     r.end();
     _pageKey = key, _pageValid = true, _pagePrepared = true;
 }
@@ -308,20 +318,40 @@ bool CairoRenderer::isVisible(const Rect& nodeRect, const AffineTransform& trans
 
 void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
     if (!_cr || state.opacity <= 0 || !isVisible(nodeRect, state.transform)) return;
+    const AffineTransform m = _base * state.transform;
+    const float a = _stencilQuads ? 1.0f : state.opacity;
+    if (near(m.b, 0) && near(m.c, 0)) {
+        // Axis-aligned: whole pixels, so abutting rectangles leave no seam; by our blitters.
+        const Rect r = m.applyRect(nodeRect);
+        const PixelBox box{roundi(r.getMinX()), roundi(r.getMinY()), roundi(r.getMaxX()),
+                           roundi(r.getMaxY())};
+        const std::uint32_t alpha = alphaOfOpacity(a);
+        PixelTarget px;
+        cairo_surface_t* target = nullptr;
+        double offX = 0, offY = 0;
+        if (blitTarget(px, target, offX, offY)) {
+            settleClear(alpha == 255 && _clips.empty() && box.contains(_clearBox));
+            const std::uint32_t colour = pixel::scale(0xff000000u | std::uint32_t(state.color.r) << 16 |
+                                                          std::uint32_t(state.color.g) << 8 | state.color.b,
+                                                      alpha);
+            px.x0 = std::max(px.x0, box.x0 + int(offX)), px.y0 = std::max(px.y0, box.y0 + int(offY));
+            px.x1 = std::min(px.x1, box.x1 + int(offX)), px.y1 = std::min(px.y1, box.y1 + int(offY));
+            if (px.x0 < px.x1 && px.y0 < px.y1) _queue.fillOver(px, colour);
+            _queue.writesTo(target);
+            return;
+        }
+    }
     settleClear(false);
     _queue.flush();
-    const AffineTransform m = _base * state.transform;
     cairo_save(_cr.get());
     cairo_identity_matrix(_cr.get());
     if (near(m.b, 0) && near(m.c, 0)) {
-        // Axis-aligned: whole pixels, so abutting rectangles leave no seam.
         const Rect r = m.applyRect(nodeRect);
         const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
         cairo_rectangle(_cr.get(), x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
     } else {
         quadPath(_cr.get(), m, nodeRect);
     }
-    const float a = _stencilQuads ? 1.0f : state.opacity;
     cairo_set_source_rgba(_cr.get(), state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
     cairo_fill(_cr.get());
     cairo_restore(_cr.get());

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,9 +109,9 @@ private:
 
     // True when the surface was kept with the last frame's pixels.
     bool ensureOwnSurface(int w, int h);
-    // Draws commands [first, last) of `list` into each box of the target, cleared first.
-    void drawBoxes(const DrawList& list, std::uint32_t first, std::uint32_t last,
-                   const std::vector<PixelBox>& boxes);
+    // Draws into each box of the target, cleared first, what `draw` draws there (it is told the box),
+    // everything kept to the box.
+    void drawBoxes(const std::vector<PixelBox>& boxes, const std::function<void(const PixelBox&)>& draw);
     // Brings the page of the page turn that `list` is (a transition's) up to date on the kept
     // page before the frame is drawn, drawing only what changed on it: since the last frame's
     // page, or (`alike`: the frame was drawn before, at the same size) since the last frame

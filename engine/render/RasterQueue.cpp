@@ -117,6 +117,15 @@ void RasterQueue::fill(const PixelTarget& target, std::uint32_t pixel) {
     add(j, nullptr);
 }
 
+void RasterQueue::fillOver(const PixelTarget& target, std::uint32_t pixel) {
+    if ((pixel >> 24) == 0 && pixel == 0) return; // nothing to add
+    Job j;
+    j.kind = Kind::FillOver;
+    j.target = target, j.pixel = pixel;
+    j.rowBegin = target.y0, j.rowEnd = target.y1;
+    add(j, nullptr);
+}
+
 void RasterQueue::alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit) {
     Job j;
     j.kind = Kind::Alpha;
@@ -215,6 +224,9 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         break;
     case Kind::Fill:
         fillPixels(t, j.pixel);
+        break;
+    case Kind::FillOver:
+        eng::fillOver(t, j.pixel);
         break;
     case Kind::Masked:
         blitMaskedOver(t, j.src, j.srcStride, j.x, j.y, j.mask, j.inverted);

@@ -24,7 +24,8 @@ public:
     RasterQueue(const RasterQueue&) = delete;
     RasterQueue& operator=(const RasterQueue&) = delete;
 
-    // The jobs, as blitCopy, blitOver, blitAffineOver, fillPixels, blitMaskedOver and alphaToMask take them.
+    // The jobs, as blitCopy, blitOver, blitAffineOver, fillPixels, fillOver, blitMaskedOver and alphaToMask
+    // take them.
     // `keep` (may be null) is the surface the source pixels belong to: it is held until the work is done. The
     // source pixels must not change before then.
     void copy(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
@@ -35,6 +36,7 @@ public:
                 int w, int h, const AffineTransform& toDevice, float opacity, const Vec2* triangle = nullptr,
                 int offsetX = 0, int offsetY = 0);
     void fill(const PixelTarget& target, std::uint32_t pixel);
+    void fillOver(const PixelTarget& target, std::uint32_t pixel);
     void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
     void masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
                 int x, int y, cairo_surface_t* keepMask, const MaskRef& mask, bool inverted);
@@ -71,7 +73,7 @@ public:
     static Settings& settings();
 
 private:
-    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha, Scaled, Fold };
+    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, FillOver, Masked, Alpha, Scaled, Fold };
     struct Job {
         Kind kind = Kind::Fill;
         bool hasTriangle = false;
