@@ -12,14 +12,14 @@
 namespace eng {
 
 cairo_surface_t* CairoRenderer::drawPage(const Drawing& page, int w, int h) {
-    cairo_surface_t* const surface = pageOfSize(w, h);
+    cairo_surface_t* const surface = keptOfSize(_page, w, h);
     if (!surface) return nullptr;
     CairoRenderer& r = helper(1);
     r.setClearColor(_clearColor);
     r.begin(surface, _base);
     r.drawBoxes({PixelBox{0, 0, w, h}}, [&](const PixelBox&) { page(r); });
     r.end();
-    _pageValid = false; // what it holds is not kept track of
+    _page.valid = false; // what it holds is not kept track of
     return surface;
 }
 
@@ -41,7 +41,7 @@ void CairoRenderer::drawPageTurn(const Drawing& page, const Drawing& beneath, fl
 
     // The page drawn offscreen at the same scale, on a frame-sized picture kept while the page turns
     // (end() gives it back after a drawing without one).
-    cairo_surface_t* const pageSurface = prepared ? _page.get() : drawPage(page, w, h);
+    cairo_surface_t* const pageSurface = prepared ? _page.surface.get() : drawPage(page, w, h);
     if (!pageSurface) return;
     PixelTarget px;
     cairo_surface_t* drawn = nullptr;

@@ -93,14 +93,15 @@ bool CairoRenderer::ensureOwnSurface(int w, int h) {
     return false;
 }
 
-cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
-    _pageDrawn = true;
-    if (_page &&
-        (cairo_image_surface_get_width(_page.get()) != w || cairo_image_surface_get_height(_page.get()) != h))
-        _page.reset();
-    if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h), _pageValid = false;
-    if (cairo_surface_status(_page.get()) == CAIRO_STATUS_SUCCESS) return _page.get();
-    _page.reset();
+cairo_surface_t* CairoRenderer::keptOfSize(Kept& kept, int w, int h) {
+    kept.used = true;
+    CairoSurface& s = kept.surface;
+    if (s && (cairo_image_surface_get_width(s.get()) != w || cairo_image_surface_get_height(s.get()) != h))
+        s.reset();
+    if (!s) s = createImageSurface(CAIRO_FORMAT_ARGB32, w, h), kept.valid = false;
+    if (cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS) return s.get();
+    s.reset();
+    kept.valid = false;
     return nullptr;
 }
 
@@ -142,7 +143,26 @@ void CairoRenderer::render(const View& view, const Drawing& scene) {
         _damage.add(frame);
     begin(_own.get(), base);
     preparePage(_recording, alike);
-    drawBoxes(_damage.boxes(), [&](const PixelBox& box) { _recording.replay(*this, &box); });
+    prepareBelowVeil(_recording, alike);
+    drawBoxes(_damage.boxes(), [&](const PixelBox& box) {
+        if (_veil == 0) return _recording.replay(*this, &box);
+        // What lies below the veil as it is kept, then the veil and what is over it.
+        settleClear(true);
+        cairo_surface_t* below = _below.surface.get();
+        cairo_surface_flush(below);
+        const int stride = cairo_image_surface_get_stride(below);
+        const PixelTarget into{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_own.get())),
+                               cairo_image_surface_get_stride(_own.get()),
+                               box.x0,
+                               box.y0,
+                               box.x1,
+                               box.y1};
+        _queue.copy(into, below, reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(below)),
+                    stride, 0, 0, cairo_image_surface_get_width(below),
+                    cairo_image_surface_get_height(below));
+        _queue.writesTo(_own.get());
+        _recording.replay(*this, _veil, std::uint32_t(_recording.commands().size()), &box);
+    });
     end();
     std::swap(_drawn, _recording);
     _drawn.releaseTextures();
@@ -175,27 +195,24 @@ const DrawList::Command* pageTurnOf(const DrawList& list) {
 
 } // namespace
 
-void CairoRenderer::preparePage(const DrawList& list, bool alike) {
-    _pagePrepared = false;
-    const DrawList::Command* turn = pageTurnOf(list);
-    if (!turn) return;
+cairo_surface_t* CairoRenderer::keepUpToDate(Kept& kept, CairoRenderer& r, const DrawList& list, Range range,
+                                             const Range* before, bool alike) {
     const PixelBox& frame = list.frame();
-    const bool keptPage = _page && _pageValid;
-    cairo_surface_t* page = pageOfSize(frame.x1, frame.y1);
-    if (!page) return;
-    const std::uint64_t key = list.keyOf(1, turn->split);
-    const DrawList::Command* before = alike ? pageTurnOf(_drawn) : nullptr;
+    const bool had = kept.surface && kept.valid;
+    cairo_surface_t* surface = keptOfSize(kept, frame.x1, frame.y1);
+    if (!surface) return nullptr;
+    const std::uint64_t key = list.keyOf(range.first, range.last);
     Damage redraw;
-    if (keptPage && _pageValid && key == _pageKey) {
-        // The page shows as it did.
-    } else if (keptPage && _pageValid && before && _drawn.keyOf(1, before->split) == _pageKey) {
-        redraw.compare(_drawn, 1, before->split, list, 1, turn->split, frame);
+    if (had && kept.valid && key == kept.key) {
+        // It shows as it did.
+    } else if (had && kept.valid && before && _drawn.keyOf(before->first, before->last) == kept.key) {
+        redraw.compare(_drawn, before->first, before->last, list, range.first, range.last, frame);
     } else if (alike && !before) {
-        // A page starts turning: it is the frame drawn last, but for what changed since.
+        // It starts being kept: it is the frame drawn last, but for what changed since.
         cairo_surface_flush(_own.get());
-        cairo_surface_flush(page);
-        const int stride = cairo_image_surface_get_stride(page);
-        const PixelTarget all{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(page)),
+        cairo_surface_flush(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const PixelTarget all{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
                               stride,
                               0,
                               0,
@@ -204,18 +221,55 @@ void CairoRenderer::preparePage(const DrawList& list, bool alike) {
         _queue.copy(all, _own.get(),
                     reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(_own.get())), stride,
                     0, 0, frame.x1, frame.y1);
-        _queue.writesTo(page);
+        _queue.writesTo(surface);
         _queue.flush();
-        redraw.compare(_drawn, 0, std::uint32_t(_drawn.commands().size()), list, 1, turn->split, frame);
+        redraw.compare(_drawn, 0, std::uint32_t(_drawn.commands().size()), list, range.first, range.last,
+                       frame);
     } else {
         redraw.add(frame);
     }
-    CairoRenderer& r = helper(1);
     r.setClearColor(_clearColor);
-    r.begin(page, _base);
-    r.drawBoxes(redraw.boxes(), [&](const PixelBox& box) { list.replay(r, 1, turn->split, &box); });
+    r.begin(surface, _base);
+    r.drawBoxes(redraw.boxes(), [&](const PixelBox& box) { list.replay(r, range.first, range.last, &box); });
     r.end();
-    _pageKey = key, _pageValid = true, _pagePrepared = true;
+    kept.key = key, kept.valid = true;
+    return surface;
+}
+
+void CairoRenderer::preparePage(const DrawList& list, bool alike) {
+    _pagePrepared = false;
+    const DrawList::Command* turn = pageTurnOf(list);
+    if (!turn) return;
+    const DrawList::Command* turnBefore = alike ? pageTurnOf(_drawn) : nullptr;
+    const Range before{1, turnBefore ? turnBefore->split : 0};
+    _pagePrepared = keepUpToDate(_page, helper(1), list, {1, turn->split}, turnBefore ? &before : nullptr,
+                                 alike) != nullptr;
+}
+
+namespace {
+
+// The last translucent fill over the whole frame at a list's top level (0: none, nor one with
+// nothing below it).
+std::uint32_t veilOf(const DrawList& list) {
+    std::uint32_t veil = 0;
+    const auto& commands = list.commands();
+    for (std::uint32_t i = 0; i < commands.size(); i = commands[i].end)
+        if (commands[i].kind == DrawList::Kind::Fill && commands[i].state.opacity < 1 &&
+            commands[i].bounds.contains(list.frame()))
+            veil = i;
+    return veil;
+}
+
+} // namespace
+
+void CairoRenderer::prepareBelowVeil(const DrawList& list, bool alike) {
+    const std::uint32_t veilBefore = _veil;
+    _veil = 0;
+    // Only a frame drawn over the last one gains by it.
+    const std::uint32_t veil = alike ? veilOf(list) : 0;
+    if (veil == 0) return;
+    const Range before{0, veilBefore};
+    if (keepUpToDate(_below, helper(3), list, {0, veil}, veilBefore ? &before : nullptr, alike)) _veil = veil;
 }
 
 void CairoRenderer::settleClear(bool coveredOpaquely) {
@@ -260,8 +314,9 @@ void CairoRenderer::releasePixels() {
     _drawnValid = false;
     _drawn = DrawList();
     _recording = DrawList();
-    _page.reset();
-    _pageValid = false;
+    _page = {};
+    _below = {};
+    _veil = 0;
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
     _helpers.clear();
@@ -298,8 +353,10 @@ void CairoRenderer::end() {
     _cr.reset();
     cairo_surface_flush(target);
     // The page of a page turn is kept from one drawing to the next only while pages turn.
-    if (!_pageDrawn) _page.reset(), _pageValid = false;
-    _pageDrawn = false;
+    for (Kept* kept : {&_page, &_below}) {
+        if (!kept->used) *kept = {};
+        kept->used = false;
+    }
 }
 
 PixelBox CairoRenderer::deviceBox(const Rect& nodeRect, const AffineTransform& transform) const {

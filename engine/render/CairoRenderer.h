@@ -98,6 +98,14 @@ public:
     void resetStats() { _stats = {}; }
 
 private:
+    // A frame-sized picture kept from frame to frame while it is drawn: a turning page, or what
+    // lies below a veil. It holds the drawing of `key` (commands at their own level) when valid.
+    struct Kept {
+        CairoSurface surface;
+        bool used = false; // since begin(); end() gives it back otherwise
+        bool valid = false;
+        std::uint64_t key = 0;
+    };
     struct ClipFrame {
         PixelBox savedBox;
         CairoSurface mask; // A8, covers `box`
@@ -117,8 +125,21 @@ private:
     // page, or (`alike`: the frame was drawn before, at the same size) since the last frame
     // itself when the page starts turning. The page turn then shows it as it is.
     void preparePage(const DrawList& list, bool alike);
-    // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
-    cairo_surface_t* pageOfSize(int w, int h);
+    // The kept picture, w x h, its pixels as they are (invalid when made anew); null if it cannot
+    // be made.
+    static cairo_surface_t* keptOfSize(Kept& kept, int w, int h);
+    // Brings `kept` to the drawing of commands [first, last) of `list` (recorded over the frame)
+    // with `helper`, drawing only what changed: since `before` (the range of the last frame's list it
+    // held, if any), or, `alike` and holding nothing, since the last frame itself (copied first).
+    struct Range {
+        std::uint32_t first, last;
+    };
+    cairo_surface_t* keepUpToDate(Kept& kept, CairoRenderer& helper, const DrawList& list, Range range,
+                                  const Range* before, bool alike);
+    // Finds the frame's veil (a translucent fill over the whole frame at its top level, the last
+    // one) and brings what lies below it up to date on _below: frames where only the veil changes
+    // (a fade, a dialog's dimming coming in) copy it instead of drawing it.
+    void prepareBelowVeil(const DrawList& list, bool alike);
     // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
     cairo_surface_t* drawPage(const Drawing& page, int w, int h);
     // Clears the own surface if render() asked for it and nothing has been drawn yet.
@@ -168,12 +189,10 @@ private:
                           const std::array<Vec2, 3>& moved);
 
     CairoSurface _own;
-    CairoSurface _page;      // a page turn's page, kept while pages turn
-    bool _pageDrawn = false; // a page turn was drawn since begin()
-    // The kept page holds the drawing of this key (its commands at their own level).
-    bool _pageValid = false;
-    std::uint64_t _pageKey = 0;
+    Kept _page;
     bool _pagePrepared = false; // preparePage() made the page the frame's page turn shows
+    Kept _below;                // what the frame draws below its veil
+    std::uint32_t _veil = 0;    // the frame's veil: its first command drawn over _below (0: none)
     CairoContext _cr;           // while drawing
     AffineTransform _base;
     float _pixelScale = 1;

@@ -251,6 +251,40 @@ void PageFold::drawRow(std::uint32_t* out, int x0, int x1, int y, const std::uin
         const int at = std::clamp(int(e / _span * 255 + 0.5f), 0, 255);
         return over(scale(_shading[at], c), d);
     };
+    // The back of the paper over four pixels wholly inside the flap, from pixel x on.
+    auto paperFour = [&](std::uint32_t* d, int x, float e0, float ex, float py,
+                         const std::uint32_t* pagePixels, int stride) {
+        const __m128 px = _mm_add_ps(_mm_set1_ps(float(x)), _mm_setr_ps(0.5f, 1.5f, 2.5f, 3.5f));
+        const __m128 e = _mm_add_ps(_mm_set1_ps(e0), _mm_mul_ps(_mm_set1_ps(ex), px));
+        const __m128 twoE = _mm_mul_ps(_mm_set1_ps(2.0f), e);
+        const __m128 qx = _mm_sub_ps(px, _mm_mul_ps(twoE, _mm_set1_ps(_u.x)));
+        const __m128 qy = _mm_sub_ps(_mm_set1_ps(py), _mm_mul_ps(twoE, _mm_set1_ps(_u.y)));
+        // Rounded down, as std::floor: truncated, less one where that went up.
+        auto floorOf = [](__m128 v) {
+            const __m128i t = _mm_cvttps_epi32(v);
+            return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
+        };
+        const __m128 shade =
+            _mm_add_ps(_mm_mul_ps(_mm_div_ps(e, _mm_set1_ps(_span)), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+        alignas(16) std::int32_t ix[4], iy[4], at[4];
+        alignas(16) std::uint32_t m[4], g[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ix), floorOf(qx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(iy), floorOf(qy));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_cvttps_epi32(shade));
+        for (int k = 0; k < 4; ++k) {
+            m[k] = unsigned(ix[k]) < unsigned(_w) && unsigned(iy[k]) < unsigned(_h)
+                       ? reinterpret_cast<const std::uint32_t*>(
+                             reinterpret_cast<const unsigned char*>(pagePixels) +
+                             std::size_t(iy[k]) * stride)[ix[k]]
+                       : 0u;
+            g[k] = _shading[std::clamp(at[k], 0, 255)];
+        }
+        const __m128i through =
+            pixel::scale4(_mm_load_si128(reinterpret_cast<const __m128i*>(m)), kShowThrough);
+        const __m128i back = pixel::over4(through, _mm_set1_epi32(int(kPaper)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         pixel::over4(_mm_load_si128(reinterpret_cast<const __m128i*>(g)), back));
+    };
     auto general = [&](std::uint32_t d, int x) {
         const float px = float(x) + 0.5f;
         float e, flap, shadow;
@@ -289,6 +323,9 @@ void PageFold::drawRow(std::uint32_t* out, int x0, int x1, int y, const std::uin
             for (const double b : {s->lo, s->hi})
                 if (b > x && b < next) next = int(b);
         if (in(inside, x)) {
+            // Four at a time, each as paper(d, 255, ...) works it out one at a time.
+            for (; x + 4 <= next; x += 4)
+                paperFour(out + x, x, r.e0, r.ex, r.py, page, pageStride);
             for (; x < next; ++x) {
                 const float px = float(x) + 0.5f;
                 out[x] = paper(out[x], 255, px, r.e0 + r.ex * px);
