@@ -142,7 +142,8 @@ private:
     void prepareBelowVeil(const DrawList& list, bool alike);
     // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
     cairo_surface_t* drawPage(const Drawing& page, int w, int h);
-    // Clears the own surface if render() asked for it and nothing has been drawn yet.
+    // Clears the box being drawn (_clearBox) if a frame asked for it and nothing has been drawn
+    // there yet; not when what comes first covers it opaquely.
     void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
@@ -196,7 +197,7 @@ private:
     CairoContext _cr;           // while drawing
     AffineTransform _base;
     float _pixelScale = 1;
-    PixelBox _box; // current clip, in target pixels
+    PixelBox _box; // current clip, in device pixels
     std::vector<ClipFrame> _clips;
     // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
     bool _stencilQuads = false;
