@@ -37,6 +37,32 @@ inline std::uint32_t bilinear(const std::uint32_t* s, int stridePx, std::uint32_
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
+// bilinear() for four samples at once: the top-left, top-right, bottom-left and bottom-right
+// texels of each in q0..q3, its position in 16.16 in u and v (the weights their fractions' top
+// eight bits).
+inline __m128i bilinear4(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i u, __m128i v) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), byte = _mm_set1_epi32(0xff);
+    // Each lane's weight over its four channels, for lanes 0-1 (lo) and 2-3 (hi).
+    auto spread = [&](__m128i w32, bool hi) {
+        const __m128i w16 = _mm_packs_epi32(w32, w32);
+        const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+        return hi ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
+    };
+    const __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), byte),
+                  wy = _mm_and_si128(_mm_srli_epi32(v, 8), byte);
+    auto half = [&](bool hi) {
+        auto widen = [&](__m128i q) { return hi ? _mm_unpackhi_epi8(q, zero) : _mm_unpacklo_epi8(q, zero); };
+        const __m128i y = spread(wy, hi), iy = _mm_sub_epi16(full, y);
+        const __m128i x = spread(wx, hi), ix = _mm_sub_epi16(full, x);
+        const __m128i left =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(widen(q0), iy), _mm_mullo_epi16(widen(q2), y)), 8);
+        const __m128i right =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(widen(q1), iy), _mm_mullo_epi16(widen(q3), y)), 8);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, ix), _mm_mullo_epi16(right, x)), 8);
+    };
+    return _mm_packus_epi16(half(false), half(true));
+}
+
 // v in 16.16 fixed point, rounded to nearest (one instruction, no library call per row).
 inline std::int32_t fixed16(double v) {
     return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
@@ -138,17 +164,10 @@ struct RowSampler {
         const __m128i q3 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m128i flat = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(q0, q1), _mm_cmpeq_epi32(q0, q2)),
                                            _mm_cmpeq_epi32(q0, q3));
+        // Where the four texels are equal the filter gives them as they are; elsewhere the four
+        // lanes are filtered together, as bilinear() filters one (and a flat lane comes out as it is).
         __m128i s = q0;
-        if (const int flatLanes = _mm_movemask_ps(_mm_castsi128_ps(flat)); flatLanes != 0xf) {
-            alignas(16) std::uint32_t lanes[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), q0);
-            for (int k = 0; k < 4; ++k) {
-                if (flatLanes >> k & 1) continue;
-                const std::uint32_t fuk = std::uint32_t(fu + k * fdu), fvk = std::uint32_t(fv + k * fdv);
-                lanes[k] = bilinear(src + at[k], stridePx, (fuk >> 8) & 0xff, (fvk >> 8) & 0xff);
-            }
-            s = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        }
+        if (_mm_movemask_ps(_mm_castsi128_ps(flat)) != 0xf) s = bilinear4(q0, q1, q2, q3, u, v);
         if (alpha != 255) s = pixel::scale4(s, alpha);
         // Transparent samples leave the target as it is; opaque ones replace it.
         const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
