@@ -2,13 +2,13 @@
 
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
-#include "food/HotchocolateEatLayer.h"
-#include "food/ToastEatLayer.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
 #include "toast/ToastChooseFlavors.h"
+#include "toast/ToastEatLayer.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"

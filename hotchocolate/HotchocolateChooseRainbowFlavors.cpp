@@ -12,9 +12,9 @@
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonStir.h"
 #include "hotchocolate/CupAdapter.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolatePourInCup.h"
 
 #include "engine/actions/Actions.h"

@@ -12,9 +12,9 @@
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/systemfunction/EventMotionCotrol.h"
-#include "food/HotchocolateEatLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"

@@ -6,10 +6,10 @@
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonScoop.h"
 #include "common/spoon/Stirring.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"

@@ -6,7 +6,7 @@
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/FoodData.h"
+#include "common/records/FoodData.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
 #include "toast/ToastBakeLayer.h"
 

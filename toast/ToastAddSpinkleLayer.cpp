@@ -10,7 +10,7 @@
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/ToastEatLayer.h"
+#include "toast/ToastEatLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"

@@ -1,6 +1,6 @@
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 

@@ -1,4 +1,4 @@
-#include "food/ToastEatLayer.h"
+#include "toast/ToastEatLayer.h"
 
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"

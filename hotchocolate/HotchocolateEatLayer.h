@@ -5,8 +5,8 @@
 #pragma once
 
 #include "common/components/TouchNodeComponent.h"
+#include "common/eating/BaseEatLayer.h"
 #include "common/eating/ShadeSprite.h"
-#include "food/BaseEatLayer.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "food/HotchocolateEatLayer.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 
 #include "common/components/TouchNodeComponent.h"
 #include "common/eating/ShadeSprite.h"

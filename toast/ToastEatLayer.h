@@ -3,9 +3,9 @@
 // a second. When more than 86 % is gone, next and eat-again come and what is left crumbles away.
 #pragma once
 
+#include "common/eating/BaseEatLayer.h"
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"
-#include "food/BaseEatLayer.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "food/BaseEatLayer.h"
+#include "common/eating/BaseEatLayer.h"
 
 #include "common/album/AblumLayer.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/FoodData.h"
+#include "common/records/FoodData.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,4 +1,4 @@
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 
 #include "common/frame/BaseStepLayer.h"
 
