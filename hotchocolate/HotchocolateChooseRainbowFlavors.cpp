@@ -7,7 +7,7 @@
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/decoration/MoveSprite.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
@@ -15,7 +15,6 @@
 #include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonStir.h"
 #include "hotchocolate/CupAdapter.h"
-#include "hotchocolate/HotchocolatePourInCup.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -277,7 +276,7 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
 }
 
 void HotchocolateChooseRainbowFlavors::goToCup() {
-    Navigation::go<HotchocolatePourInCup>(SceneChange::pageTurn(1.8f));
+    StepFlow::goNext(*this);
 }
 
 // ---- buttons and leaving -------------------------------------------------------------------

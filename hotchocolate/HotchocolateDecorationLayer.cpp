@@ -8,13 +8,12 @@
 #include "common/decoration/AddSprinkle.h"
 #include "common/decoration/MultiSprite.h"
 #include "common/eating/MergedPictures.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/records/HotchocolateFoodData.h"
 #include "common/systemfunction/EventMotionCotrol.h"
-#include "hotchocolate/HotchocolateEatLayer.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
@@ -487,11 +486,11 @@ void HotchocolateDecorationLayer::saveDecoration() {
 
 // The eat step lies over the decoration (pushed), so its back button returns to the cup as it was.
 void HotchocolateDecorationLayer::goToEat() {
-    Navigation::go<HotchocolateEatLayer>(SceneChange::fade(0.8f).fromRoot().pushed().throughOverlay());
+    StepFlow::goNext(*this);
 }
 
 void HotchocolateDecorationLayer::reset() {
-    Navigation::go<HotchocolateDecorationLayer>(SceneChange::plain(), [] { play(kResetSound); });
+    StepFlow::goAgain(*this, SceneChange::plain(), [] { play(kResetSound); });
 }
 
 void HotchocolateDecorationLayer::onExitTransitionDidStart() {

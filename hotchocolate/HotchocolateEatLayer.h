@@ -46,8 +46,6 @@ public:
 
 protected:
     HotchocolateEatLayer() = default;
-    void eatAgain() override;
-    void restartFood() override;
     void slideInButtons();
     void jumpCupIn();
     void listenToSips();

@@ -1,7 +1,7 @@
 #include "hotchocolate/HotchocolatePutCream.h"
 
 #include "common/components/TouchMoveComponent.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
@@ -9,7 +9,6 @@
 #include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonScoop.h"
 #include "common/spoon/Stirring.h"
-#include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
@@ -306,5 +305,5 @@ void HotchocolatePutCream::stirringComplete() {
 }
 
 void HotchocolatePutCream::goToDecoration() {
-    Navigation::go<HotchocolateDecorationLayer>(SceneChange::pageTurn(1.8f));
+    StepFlow::goNext(*this);
 }

@@ -4,11 +4,10 @@
 // after its end the bowl jumps, and 2.8 s later the page turns.
 #include "toast/ToastAddIngredients.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
-#include "toast/ToastPourInBowl.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -74,13 +73,10 @@ void ToastAddIngredients::jumpAndMoveOn() {
     Node* parent = bowl->getParent();
     const Vec2 centre = parent ? Vec2{parent->getContentSize().width / 2, parent->getContentSize().height / 2}
                                : bowl->getPosition();
-    bowl->runAction(
-        Spawn::create(Sequence::create({ScaleTo::create(1, 1.2f), CallFunc::create([this] {
-                                            if (particleLayer* celebration = particleLayer::create())
-                                                addChild(celebration);
-                                        }),
-                                        DelayTime::create(1.8), CallFunc::create([] {
-                                            Navigation::go<ToastPourInBowl>(SceneChange::pageTurn(1.8f));
-                                        })}),
-                      JumpTo::create(1, centre, 200, 1)));
+    bowl->runAction(Spawn::create(
+        Sequence::create({ScaleTo::create(1, 1.2f), CallFunc::create([this] {
+                              if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
+                          }),
+                          DelayTime::create(1.8), CallFunc::create([this] { StepFlow::goNext(*this); })}),
+        JumpTo::create(1, centre, 200, 1)));
 }

@@ -5,12 +5,11 @@
 #include "common/decoration/PicHelp.h"
 #include "common/eating/EatMeasure.h"
 #include "common/frame/HandOverPicture.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "toast/ToastEatLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -312,5 +311,5 @@ void ToastAddSpinkleLayer::celebrate() {
 
 // The change to the eat step, through the advertisement overlay with a fade through white.
 void ToastAddSpinkleLayer::goToEating() {
-    Navigation::go<ToastEatLayer>(SceneChange::fade(kEatFadeSeconds).throughOverlay());
+    StepFlow::goNext(*this);
 }

@@ -7,12 +7,11 @@
 
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonStir.h"
-#include "toast/ToastPutCream.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -209,7 +208,7 @@ void ToastChooseFlavors::afterColour() {
         ActionHelper::delayFunc(1.0f, this, [this] {
             NodeHelper::reAddNode(node("mixLayer"), node("bowl1"));
             _wobbleGrid->setVisible(false);
-            Navigation::go<ToastPutCream>(SceneChange::pageTurn(1.8f));
+            StepFlow::goNext(*this);
         });
         return;
     }

@@ -43,8 +43,6 @@ public:
 
 protected:
     ToastEatLayer() { _btnNames = {"btn_home", "btn_camer"}; }
-    void eatAgain() override;
-    void restartFood() override;
     EatSprite* makeToast(eng::Node* container);
     void flyIn(eng::Node* container);
     void landed(eng::Node* container);

@@ -2,6 +2,7 @@
 
 #include "common/album/AblumLayer.h"
 #include "common/frame/HandOverPicture.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/records/FoodData.h"
@@ -55,10 +56,10 @@ void BaseEatLayer::touchEnd(ui::Widget* widget) {
         saveAbumle();
         SoundPlayer::getInstance()->playEffect(kCameraSound);
     } else if (name == "eat_again") {
-        eatAgain();
+        StepFlow::goAgain(*this, SceneChange::plain()); // a new eat step of the same food
     } else if (name == "btn_next") {
         FoodData::isHowAds = true;
-        restartFood();
+        StepFlow::goNext(*this);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(RegisteredClassesTest, TheRegisteredScreensAreTheStartableOnes) {
     for (const Registered& r : kRegistry)
         if (r.built && r.screen) screens.push_back(r.name);
     std::sort(screens.begin(), screens.end());
-    EXPECT_EQ(BaseStepLayer::registeredSteps(), screens);
+    EXPECT_EQ(DynObject::registeredSteps(), screens);
 }
 
 } // namespace
