@@ -34,12 +34,12 @@ void BaseEatLayer::setInputOn(bool on) {
 
 void BaseEatLayer::showEatPrompt(Node* food, float holdSeconds) {
     if (!_prompt || !food) return;
-    RefPtr<Node> eaten(food);
-    showHint([this, eaten, holdSeconds] {
-        const Size size = eaten->getContentSize();
+    RefPtr<Node> pressed(food);
+    showHint([this, pressed, holdSeconds] {
+        const Size size = pressed->getContentSize();
         _prompt->stopAllActions();
         _prompt->setScale(1);
-        _prompt->setPosition(promptPlace(eaten->convertToWorldSpace({size.width / 2, size.height / 2})));
+        _prompt->setPosition(promptPlace(pressed->convertToWorldSpace({size.width / 2, size.height / 2})));
         _prompt->setVisible(true);
         // A finger pressing down on the food and lifting again.
         _prompt->runAction(RepeatForever::create(Sequence::create(
