@@ -259,7 +259,7 @@ void HotchocolateChooseRainbowFlavors::afterColour() {
         ActionHelper::delayFunc(1.0f, this, [this] {
             NodeHelper::reAddNode(node("mixLayer"), node("bowl"));
             _wobbleGrid->setVisible(false);
-            goToCup();
+            StepFlow::goNext(*this);
         });
         return;
     }
@@ -273,10 +273,6 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
     for (auto& item : _scrollView->getItems())
         item->setEnable(true);
     keepHint([this] { bottleHint(); });
-}
-
-void HotchocolateChooseRainbowFlavors::goToCup() {
-    StepFlow::goNext(*this);
 }
 
 // ---- buttons and leaving -------------------------------------------------------------------

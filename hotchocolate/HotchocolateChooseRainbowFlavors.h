@@ -68,7 +68,6 @@ protected:
     // The ending of each colour.
     void afterColour();
     void bringFreshBowl();
-    void goToCup();
 
     eng::Node* _bottle = nullptr;
     eng::Node* _spoon = nullptr;

@@ -469,7 +469,7 @@ void HotchocolateDecorationLayer::touchEnd(ui::Widget* widget) {
         _categoryBoxes.nextScoll();
     else if (name == "btn_next") {
         saveDecoration();
-        goToEat();
+        StepFlow::goNext(*this);
         _firstEntry = false;
     }
 }
@@ -482,11 +482,6 @@ void HotchocolateDecorationLayer::saveDecoration() {
     HandOverPicture::save(_decorationContainer ? clip : nullptr,
                           {size.width + kHandOverExtraWidth, size.height + kHandOverExtraHeight},
                           {kHandOverMarginX, 0});
-}
-
-// The eat step lies over the decoration (pushed), so its back button returns to the cup as it was.
-void HotchocolateDecorationLayer::goToEat() {
-    StepFlow::goNext(*this);
 }
 
 void HotchocolateDecorationLayer::reset() {

@@ -110,9 +110,8 @@ protected:
     void flyIn(Mip::EventSprite* stripItem, const std::vector<std::string>& paths);
     void land(Mip::MultiSprite* item);
     void chooseStraw(const std::string& picture);
-    // Next.
+    // Next: the decorated cup is saved for the eat step, which the flow pushes over this one.
     void saveDecoration();
-    void goToEat();
 
     CheckBoxListView _categoryBoxes;
     bool _firstEntry = true;

@@ -189,13 +189,13 @@ void HotchocolatePourInBowl::finale() {
             SoundPlayer::getInstance()->playEffect(kFlyInSound);
             bowl->runAction(ScaleTo::create(0.7, 1));
             FiniteTimeAction* jump = JumpTo::create(0.7, to, 250, 1);
-            bowl->runAction(i == 0 ? Sequence::create(jump, CallFunc::create([this] { goToColours(); }))
-                                   : jump);
+            bowl->runAction(
+                i == 0 ? Sequence::create(jump, CallFunc::create([this] { celebrateAndMoveOn(); })) : jump);
         });
     }
 }
 
-void HotchocolatePourInBowl::goToColours() {
+void HotchocolatePourInBowl::celebrateAndMoveOn() {
     if (particleLayer* party = particleLayer::create()) addChild(party);
     ActionHelper::delayFunc(1.8f, this, [this] { StepFlow::goNext(*this); });
 }

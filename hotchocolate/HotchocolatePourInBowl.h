@@ -48,7 +48,8 @@ protected:
     void bowlFilled(int k);
     // After the third bowl: the spoon and the big bowl leave, the bowls jump into a row.
     void finale();
-    void goToColours();
+    // The celebration, then the flow's next step.
+    void celebrateAndMoveOn();
 
     eng::Node* smallBowl(int i) const;
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }

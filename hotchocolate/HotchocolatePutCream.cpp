@@ -299,11 +299,8 @@ void HotchocolatePutCream::stirringComplete() {
     cup->runAction(Sequence::create(ScaleTo::create(1.0, 1.2f), CallFunc::create([this] {
                                         if (particleLayer* party = particleLayer::create()) addChild(party);
                                     }),
-                                    DelayTime::create(1.8), CallFunc::create([this] { goToDecoration(); })));
+                                    DelayTime::create(1.8),
+                                    CallFunc::create([this] { StepFlow::goNext(*this); })));
     const Size parent = cup->getParent() ? cup->getParent()->getContentSize() : getContentSize();
     cup->runAction(JumpTo::create(1.0, Vec2{parent.width / 2, parent.height / 2} + Vec2{70, 0}, 200, 1));
-}
-
-void HotchocolatePutCream::goToDecoration() {
-    StepFlow::goNext(*this);
 }

@@ -62,7 +62,6 @@ protected:
     void startStirring();
     void showStirringStick(bool stirring);
     void stirringComplete();
-    void goToDecoration();
 
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }
     bool isEmpty(int k) const { return isSourceEmpty(k); }

@@ -293,23 +293,18 @@ void ToastAddSpinkleLayer::landEveryGrain(Node* sprinkles) {
 
 // ---- the ending ----------------------------------------------------------------
 
-// The toast grows and jumps with its sprinkles, the celebration plays, then the eat step.
+// The toast grows and jumps with its sprinkles, the celebration plays, then the flow's next step
+// (the eating).
 void ToastAddSpinkleLayer::celebrate() {
     Node* toast = _studioLayer->getNodeByName("toast");
     if (!toast) {
-        goToEating();
+        StepFlow::goNext(*this);
         return;
     }
-    toast->runAction(
-        Spawn::create(Sequence::create({ScaleTo::create(0.9, 1.25f), CallFunc::create([this] {
-                                            if (particleLayer* party = particleLayer::create())
-                                                addChild(party);
-                                        }),
-                                        DelayTime::create(1.8), CallFunc::create([this] { goToEating(); })}),
-                      JumpTo::create(0.9, toast->getPosition() + Vec2{20, 70}, 100, 1)));
-}
-
-// The change to the eat step, through the advertisement overlay with a fade through white.
-void ToastAddSpinkleLayer::goToEating() {
-    StepFlow::goNext(*this);
+    toast->runAction(Spawn::create(
+        Sequence::create({ScaleTo::create(0.9, 1.25f), CallFunc::create([this] {
+                              if (particleLayer* party = particleLayer::create()) addChild(party);
+                          }),
+                          DelayTime::create(1.8), CallFunc::create([this] { StepFlow::goNext(*this); })}),
+        JumpTo::create(0.9, toast->getPosition() + Vec2{20, 70}, 100, 1)));
 }

@@ -33,8 +33,6 @@ public:
     // a place off the spread is drawn again, this many times at most.
     static constexpr float kGrainReach = 10;
     static constexpr int kLandingDraws = 24;
-    // The eat step (through the overlay, a fade through white).
-    static constexpr float kEatFadeSeconds = 1.0f;
 
     static ToastAddSpinkleLayer* create() { return dynCreateWithInit<ToastAddSpinkleLayer>(); }
     static eng::Scene* createScene() { return createStepScene<ToastAddSpinkleLayer>(); }
@@ -72,7 +70,6 @@ protected:
     void landEveryGrain(eng::Node* sprinkles);
     // The ending.
     void celebrate();
-    void goToEating();
 
     // Children of "creamcontainer", which lives as long as the step.
     std::vector<eng::Node*> _spreadPictures;
