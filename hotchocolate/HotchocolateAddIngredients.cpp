@@ -225,7 +225,7 @@ void HotchocolateAddIngredients::mixEnd(ZoComponent* component, OperateListner* 
     ActionHelper::delayFunc(0.4f, bowl, [this] { jumpAndMoveOn(); });
 }
 
-// The pot jumps to the middle and grows, the celebration plays, then the page turns.
+// The pot jumps to the middle and grows, the celebration plays, then the next step follows.
 void HotchocolateAddIngredients::jumpAndMoveOn() {
     Node* bowl = _studioLayer->getNodeByName("bowl");
     Node* parent = bowl->getParent();

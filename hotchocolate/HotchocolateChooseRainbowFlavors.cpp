@@ -1,7 +1,7 @@
 // Timings per colour: the bottle flies 0.5 s, pours, waits 1.4 s and slides out in 0.8 s
 // (no touch reaches anything meanwhile); the spoon comes in 0.6 s; each mixing picture
 // takes 1.4 s of stirring inside "limit"; the bowl pulses 1 s, then goes out and comes back
-// (0.8 s, 0.5 s, 0.5 s) or, after the third colour, the page turns 1 s later.
+// (0.8 s, 0.5 s, 0.5 s) or, after the third colour, the next step follows 1 s later.
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 
 #include "common/components/TimerChangeComponent.h"

@@ -2,7 +2,8 @@
 // choice a page turn into the pot, the cream, the overlay before spooning it into the small bowls,
 // the colours, the pour into the cup, the cream on top after a plain change, the decoration, and
 // the eat step pushed over the decoration (whose back button returns to it); next, from there,
-// starts a new hot chocolate with the scene stack dropped to its root.
+// starts a new hot chocolate with the scene stack dropped to its root. A step that reads the
+// hand-over picture names the sample of it that --start gives it.
 #include "common/frame/StepFlow.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"

@@ -1,6 +1,6 @@
 // Sharing the mixture out: three times the player scoops with a stroke down and to the left in the
 // big bowl, whose mixture sinks, and empties the spoon into a small bowl still empty; then the
-// bowls jump into a row, the step celebrates and turns the page to the colour step.
+// bowls jump into a row, the step celebrates and the food's next step follows.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"

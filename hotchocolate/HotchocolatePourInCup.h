@@ -1,8 +1,8 @@
 // Pouring into the cup: the cup flies in, then the pot, which lands already in its pouring place
 // and pose, so the player only tilts the device (or taps the pot) to pour. The stream falls from
 // the pot's lip, the pot rises as it empties, the chocolate slides out of the pot inside its
-// outline while the chocolate in the cup rises inside the cup's; 1.2 s after the pour the next step
-// (the cream on top) replaces this one. No stirring: the document has no spoon.
+// outline while the chocolate in the cup rises inside the cup's; 1.2 s after the pour the food's next
+// step follows. No stirring: the document has no spoon.
 #pragma once
 
 #include "common/make/BaseMakeLayer.h"

@@ -1,8 +1,8 @@
-// Sprinkles on the toast, its last making step: the toast comes with the spread as the spreading
+// Sprinkles on the toast: the toast comes with the spread as the spreading
 // step left it (the hand-over picture); the knife smooths the spread while it moves over the
 // toast; then the sprinkle shaker is dragged over the toast and tilted (or tapped), and its
 // sprinkles land on the spread. They are saved as the new hand-over picture, the toast jumps with
-// a celebration and the eat step follows through the advertisement overlay. No stirring and no
+// a celebration and the food's next step (the eating) follows. No stirring and no
 // next button: the step moves on by itself.
 #pragma once
 

@@ -1,7 +1,8 @@
 // The toast's steps in their order, each with the change that brings it in: from the food choice a
 // page turn into the toaster, then the spread mixed, spooned into the small bowl, coloured after
 // the overlay, spread on the toast, the sprinkles after a long fade and the eat step after the
-// overlay; next, from there, starts a new toast.
+// overlay; next, from there, starts a new toast. A step that reads the hand-over picture names the
+// sample of it that --start gives it.
 #include "common/frame/StepFlow.h"
 #include "toast/ToastAddIngredients.h"
 #include "toast/ToastAddSpinkleLayer.h"
