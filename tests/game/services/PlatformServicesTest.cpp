@@ -196,9 +196,7 @@ TEST_F(PlatformServicesTest, PermissionAnswersOnALaterFrame) {
         AppSettings::get().refusePermissions = refuse;
         std::vector<std::pair<int, bool>> answers;
         RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
-        permissions->resultCallback = [&](int code, bool granted) {
-            answers.push_back({code, granted});
-        };
+        permissions->resultCallback = [&](int code, bool granted) { answers.push_back({code, granted}); };
         permissions->requestRuntimePermissions(2, RuntimePermissionManager::PERMISSION_STORAGE);
         EXPECT_TRUE(answers.empty());
         driver.step();
