@@ -127,16 +127,22 @@
       canvas.style.top = y + "px";
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
-      if (canvas.width !== pw || canvas.height !== ph || !picture) {
+      if (canvas.width !== pw || canvas.height !== ph) {
         canvas.width = pw;
         canvas.height = ph;
-        picture = context.createImageData(pw, ph);
+        picture = null; // the canvas was cleared: the next frame is put whole
       }
     },
-    putFrame(rgba, w, h) {
-      if (!picture || picture.width !== w || picture.height !== h) picture = context.createImageData(w, h);
-      picture.data.set(rgba);
-      context.putImageData(picture, 0, 0);
+    putFrame(rgba, w, h, x, y, bw, bh) {
+      if (!picture || picture.width !== w || picture.height !== h) {
+        picture = context.createImageData(w, h);
+        picture.data.set(rgba);
+        context.putImageData(picture, 0, 0);
+      } else if (bw > 0 && bh > 0) {
+        // Only the rows that changed are copied, and only the box is put on the canvas.
+        picture.data.set(rgba.subarray(y * w * 4, (y + bh) * w * 4), y * w * 4);
+        context.putImageData(picture, 0, 0, x, y, bw, bh);
+      }
       if (!started) {
         started = true;
         loading.remove();

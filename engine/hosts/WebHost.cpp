@@ -170,6 +170,7 @@ void WebHost::layout() {
     int pw = 0, ph = 0;
     _scene.pictureSize(int(f.width), int(f.height), pw, ph);
     web::placeCanvas(v.x, v.y, v.w, v.h, pw, ph);
+    _putWhole = true; // a canvas made anew holds no picture
     _input.setWindowSize(_windowW, _windowH);
     if (!_background) present();
 }
@@ -180,13 +181,22 @@ void WebHost::present() {
     const unsigned char* src = renderer.getData();
     if (!src) return;
     const int w = renderer.getWidth(), h = renderer.getHeight(), stride = renderer.getStride();
+    const PixelBox all{0, 0, w, h};
+    // Only what the frame drew again is converted and put on the page (all of it at a new size).
+    PixelBox changed;
+    for (const PixelBox& b : renderer.lastDamage())
+        changed = changed.unite(b);
+    if (_putWhole || _rgba.size() != std::size_t(w) * h * 4) changed = all;
+    _putWhole = false;
+    changed = changed.intersect(all);
     _rgba.resize(std::size_t(w) * h * 4);
+    if (changed.empty()) return;
     // Cairo's premultiplied 0xAARRGGBB words as the canvas's R, G, B, A bytes; the frame is
     // shown opaque, as the window shows it.
-    std::uint8_t* out = _rgba.data();
-    for (int y = 0; y < h; ++y) {
+    for (int y = changed.y0; y < changed.y1; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * stride);
-        for (int x = 0; x < w; ++x, out += 4) {
+        std::uint8_t* out = _rgba.data() + (std::size_t(y) * w + changed.x0) * 4;
+        for (int x = changed.x0; x < changed.x1; ++x, out += 4) {
             const std::uint32_t p = row[x];
             out[0] = std::uint8_t(p >> 16);
             out[1] = std::uint8_t(p >> 8);
@@ -194,7 +204,8 @@ void WebHost::present() {
             out[3] = 255;
         }
     }
-    web::putFrame(_rgba.data(), w, h);
+    web::putFrame(_rgba.data(), w, h, changed.x0, changed.y0, changed.x1 - changed.x0,
+                  changed.y1 - changed.y0);
 }
 
 void WebHost::enterBackground() {
