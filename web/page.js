@@ -11,7 +11,7 @@
   const message = document.getElementById("message");
   const loading = document.getElementById("loading");
   const context = canvas.getContext("2d", { alpha: false });
-  let picture = null; // the ImageData the frames are put through
+  let picture = null; // the ImageData the frames are put through (over the game's memory where it can be)
   let messageTimer = 0;
   let started = false;
 
@@ -107,11 +107,16 @@
   }
 
   let lastPhotoLink = null;
+  // A picture of the game's files as a file of the page (the album keeps JPEGs, a share is a PNG).
+  function pictureFile(path, name) {
+    const type = /\.png$/i.test(path) ? "image/png" : "image/jpeg";
+    return new File([Module.FS.readFile(path)], name || "Mellowmug-" + path.split("/").pop(), { type });
+  }
   function downloadLink(path, text) {
-    const bytes = Module.FS.readFile(path);
+    const file = pictureFile(path);
     const a = document.createElement("a");
-    a.href = URL.createObjectURL(new Blob([bytes], { type: "image/jpeg" }));
-    a.download = "Mellowmug-" + path.split("/").pop();
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
     a.textContent = text;
     return a;
   }
@@ -124,15 +129,23 @@
       canvas.style.top = y + "px";
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
-      if (canvas.width !== pw || canvas.height !== ph || !picture) {
+      if (canvas.width !== pw || canvas.height !== ph) {
         canvas.width = pw;
         canvas.height = ph;
-        picture = context.createImageData(pw, ph);
       }
     },
+    // `rgba`: the frame's pixels, a view of the game's memory. The canvas reads them from there
+    // (one copy, into the canvas); the threaded game's memory is shared, which a picture cannot
+    // be made over, so there they are copied into one first.
     putFrame(rgba, w, h) {
-      if (!picture || picture.width !== w || picture.height !== h) picture = context.createImageData(w, h);
-      picture.data.set(rgba);
+      const shared = !(rgba.buffer instanceof ArrayBuffer);
+      const same = picture && picture.width === w && picture.height === h;
+      if (shared) {
+        if (!same) picture = context.createImageData(w, h);
+        picture.data.set(rgba);
+      } else if (!same || picture.data.buffer !== rgba.buffer || picture.data.byteOffset !== rgba.byteOffset) {
+        picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, w * h * 4), w, h);
+      }
       context.putImageData(picture, 0, 0);
       if (!started) {
         started = true;
@@ -176,8 +189,8 @@
         a.click();
         if (path) say("Attach the photo to the mail:", { link: downloadLink(path, "Download it") });
       };
-      if (!path || !navigator.canShare) return mail();
-      const file = new File([Module.FS.readFile(path)], "Mellowmug.jpg", { type: "image/jpeg" });
+      if (!path || !navigator.share || !navigator.canShare) return mail();
+      const file = pictureFile(path, "Mellowmug" + path.slice(path.lastIndexOf(".")));
       if (!navigator.canShare({ files: [file] })) return mail();
       navigator.share({ files: [file], title: subject, text: body }).catch((e) => {
         if (e.name !== "AbortError") mail(); // closing the sheet is an answer too
