@@ -1,6 +1,7 @@
 #include "app/GameChecks.h"
 
 #include "common/album/AblumLayer.h"
+#include "common/frame/BaseStepLayer.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
 #include "common/systemfunction/WuSystemFunction.h"
@@ -18,8 +19,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -68,6 +71,9 @@ Check foodRecords() {
             return "the food records name no module: \"" + FoodData::getModuleName() + "\"";
         for (int index : HotchocolateFoodData::getRainbowFlavorIndexs())
             if (index < 0 || index > 4) return "a chosen colour outside the five: " + std::to_string(index);
+        for (int index : HotchocolateFoodData::getCupCreamIndexs())
+            if (index < 0 || index > 4)
+                return "a cream in the cup outside the five: " + std::to_string(index);
         return {};
     };
 }
@@ -94,10 +100,13 @@ Check handOverPicture() {
 }
 
 Check albumPhotos() {
-    // The album's folder is looked into again only when it changed, and each photo read once (and
-    // again when its size or time changed); a photo that is not a whole picture is said once.
+    // Only the photos this run writes or changes are the game's to answer for: what the album held
+    // at the first look is noted (its sizes and times, nothing read) and read only once changed.
+    // The folder is looked into again only when it changed, and each photo read once (and again
+    // when its size or time changed); a photo that is not a whole picture is said once.
     struct Seen {
         std::optional<std::filesystem::path> album;
+        bool looked = false;
         std::filesystem::file_time_type folder{};
         std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> photos;
     };
@@ -109,6 +118,8 @@ Check albumPhotos() {
         }
         const fs::path& album = *seen.album;
         if (album.empty()) return {};
+        const bool first = !seen.looked;
+        seen.looked = true;
         std::error_code ec;
         const fs::file_time_type changed = fs::last_write_time(album, ec);
         // File times are coarse: a folder that changed within the last second may have changed again
@@ -123,6 +134,7 @@ Check albumPhotos() {
             auto& before = seen.photos[entry.path().filename().string()];
             if (ec || before == now) continue;
             before = now;
+            if (first) continue; // there before the run: not this run's photo
             const bool whole = eng::Image::createWithImageFile(entry.path().string()) != nullptr;
             // One photo at a time: an album of a thousand photos is not held in memory at once.
             eng::AutoreleasePool::current().drain();
@@ -169,8 +181,85 @@ Check soundLoops() {
     };
 }
 
+std::string promptsOutOfFrame(eng::Scene* scene) {
+    if (!scene || dynamic_cast<eng::TransitionScene*>(scene)) return {};
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Rect frame(director->getVisibleOrigin(), director->getVisibleSize());
+    // A point of slack for the outline's antialiasing.
+    constexpr float kSlack = 1;
+    std::string out;
+    for (eng::Node* child : scene->getChildren()) {
+        auto* step = dynamic_cast<BaseStepLayer*>(child);
+        if (!step) continue;
+        for (eng::Node* prompt : step->promptsShown()) {
+            const eng::Size size = prompt->getContentSize();
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (eng::Vec2 corner : {eng::Vec2{0, 0}, eng::Vec2{size.width, 0}, eng::Vec2{0, size.height},
+                                     eng::Vec2{size.width, size.height}}) {
+                const eng::Vec2 at = prompt->convertToWorldSpace(corner);
+                left = std::min(left, at.x), right = std::max(right, at.x);
+                bottom = std::min(bottom, at.y), top = std::max(top, at.y);
+            }
+            std::string edges;
+            auto edge = [&](bool cut, const char* name, float by) {
+                if (cut)
+                    edges += (edges.empty() ? "" : ", ") + std::string(name) + " (by " +
+                             std::to_string(static_cast<int>(std::ceil(by))) + " points)";
+            };
+            edge(top > frame.getMaxY() + kSlack, "at the top", top - frame.getMaxY());
+            edge(bottom < frame.getMinY() - kSlack, "at the bottom", frame.getMinY() - bottom);
+            edge(left < frame.getMinX() - kSlack, "at the left", frame.getMinX() - left);
+            edge(right > frame.getMaxX() + kSlack, "at the right", right - frame.getMaxX());
+            if (edges.empty()) continue;
+            const std::string name =
+                prompt == step->getPrompt() ? "the hand" : "\"" + prompt->getName() + "\"";
+            out += (out.empty() ? "" : "; ") + name + " of " + step->className() + " is cut " + edges;
+        }
+    }
+    return out;
+}
+
+Check promptsInFrame() {
+    // The hints move on every tick: a watcher looks every tick and keeps what it saw, and the check
+    // reports each new cut once (the same hint cut in the same way goes on being cut while it moves).
+    struct Watch {
+        std::set<std::string> reported;
+        std::string news;
+    };
+    auto watch = std::make_shared<Watch>();
+    return [watch]() -> std::string {
+        if (!eng::Director::hasInstance()) return {};
+        eng::Scheduler& scheduler = *eng::Director::getInstance()->getScheduler();
+        static const std::string kKey = "GameChecks::promptsInFrame";
+        if (!scheduler.isScheduled(kKey, watch.get())) {
+            std::weak_ptr<Watch> seen = watch;
+            scheduler.schedule(
+                [seen](float) {
+                    std::shared_ptr<Watch> w = seen.lock();
+                    if (!w || !eng::Director::hasInstance()) return;
+                    const std::string cut =
+                        promptsOutOfFrame(eng::Director::getInstance()->getRunningScene());
+                    // The same hint cut at the same edges is told once, however far it moves.
+                    std::string kind;
+                    for (std::size_t i = 0; i < cut.size(); ++i)
+                        if (cut[i] == '(')
+                            i = cut.find(')', i);
+                        else
+                            kind += cut[i];
+                    if (!cut.empty() && w->reported.insert(kind).second)
+                        w->news += (w->news.empty() ? "" : "; ") + cut;
+                },
+                watch.get(), 0, false, kKey);
+        }
+        std::string news = std::move(watch->news);
+        watch->news.clear();
+        return news.empty() ? "" : "a hint the player cannot see whole: " + news;
+    };
+}
+
 std::vector<Check> all() {
-    return {nodeLookups(), missingResources(), foodRecords(), handOverPicture(), albumPhotos(), soundLoops()};
+    return {nodeLookups(), missingResources(), foodRecords(),   handOverPicture(),
+            albumPhotos(), soundLoops(),       promptsInFrame()};
 }
 
 } // namespace GameChecks

@@ -5,13 +5,20 @@
 //     missing (FileUtils::allowMissing: a picture it writes itself later);
 //   - the food records stay valid (a module that exists, colour indexes within the five);
 //   - the hand-over picture, whenever it is there, is a whole picture (never half written), and
-//     so is every photo the camera keeps in the album;
-//   - no looped sound of a screen keeps playing once the next screen is on.
+//     so is every photo the camera keeps in the album during the run (what was there before is
+//     not the game's to answer for, and is not read);
+//   - no looped sound of a screen keeps playing once the next screen is on;
+//   - the hand and the hints of the screen on screen lie inside the visible frame whenever they
+//     show (watched every tick, since they move between events).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Scene;
+}
 
 namespace GameChecks {
 
@@ -23,6 +30,11 @@ Check foodRecords();
 Check handOverPicture();
 Check albumPhotos();
 Check soundLoops();
+Check promptsInFrame();
+
+// What of the hand and the hints of `scene`'s screens lies outside the visible frame now, said for
+// a player ("" when every one that shows is inside); a transition's scenes are not looked at.
+std::string promptsOutOfFrame(eng::Scene* scene);
 
 // All of the above.
 std::vector<Check> all();

@@ -117,6 +117,44 @@ foreach(colour green blue yellow red purple)
     NAME ${colour} FILL ${${colour}_light} SHADE ${${colour}})
 endforeach()
 
+# What the creams in the cup look like once stirred, in each food colour (RainbowPictures draws
+# those of the creams the player put in over the plain pictures): the streaks of the cream
+# LAYER (0 the bottom) in the stirring picture P, chocolate_5/cup_creamP_LAYER_COLOUR; and the
+# drink's bands, EatLayer/bandB_COLOUR, from the lowest (B 0) up to the one at the surface, in a
+# colour between the food colour and its light one.
+set(green_drink "#8ddc8b")
+set(blue_drink "#86c2ff")
+set(yellow_drink "#ffe07a")
+set(red_drink "#ff8a8d")
+set(purple_drink "#c29cff")
+foreach(colour green blue yellow red purple)
+  foreach(layer 0 1 2)
+    set(top symbol:stir/under)
+    if(layer EQUAL 2)
+      set(top symbol:stir/shine)
+    endif()
+    foreach(picture 0 1 2)
+      set(shape 0)
+      if(picture EQUAL 2)
+        set(shape 2)
+      endif()
+      mm_svg_family(stir_streaks.svg.in studio/Hotchocolate/PNG/chocolate_5/cup_cream${picture}_${layer}_${colour}
+        NAME ${colour} LAYER ${layer} PICTURE ${picture} FILL ${${colour}}
+        SHAPE symbol:stir/shape${shape} STREAKS symbol:stir/streaks${picture}_${layer} TOP ${top})
+    endforeach()
+  endforeach()
+  foreach(band_at "0 166 0 drink/below" "1 114 40 drink/below" "2 62 0 drink/surface")
+    separate_arguments(b UNIX_COMMAND "${band_at}")
+    list(GET b 0 band)
+    list(GET b 1 y)
+    list(GET b 2 dx)
+    list(GET b 3 surface)
+    mm_svg_family(drink_band.svg.in studio/Hotchocolate/EatLayer/band${band}_${colour}
+      BAND ${band} NAME ${colour} Y ${y} DX ${dx} FILL ${${colour}_drink} SHADE ${${colour}}
+      LIGHT ${${colour}_light} SURFACE symbol:${surface})
+  endforeach()
+endforeach()
+
 # Hot chocolate decoration. Every item of a category is drawn once as a fragment
 # (templates/symbols/deco/); it makes both the picture that lands on the cup and the strip's
 # round tile. The categories' canvases, and how their art fits into an 80-point tile:

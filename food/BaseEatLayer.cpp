@@ -33,15 +33,18 @@ void BaseEatLayer::setInputOn(bool on) {
 
 void BaseEatLayer::showEatPrompt(Node* food, float holdSeconds) {
     if (!_prompt || !food) return;
-    const Size size = food->getContentSize();
-    _prompt->stopAllActions();
-    _prompt->setPosition(promptPlace(food->convertToWorldSpace({size.width / 2, size.height / 2})));
-    _prompt->setScale(1);
-    _prompt->setVisible(true);
-    // A finger pressing down on the food and lifting again.
-    _prompt->runAction(RepeatForever::create(
-        Sequence::create(EaseSineOut::create(ScaleTo::create(0.25, 0.85f)), DelayTime::create(holdSeconds),
-                         EaseSineIn::create(ScaleTo::create(0.25, 1)), DelayTime::create(0.9))));
+    RefPtr<Node> eaten(food);
+    showHint([this, eaten, holdSeconds] {
+        const Size size = eaten->getContentSize();
+        _prompt->stopAllActions();
+        _prompt->setScale(1);
+        _prompt->setPosition(promptPlace(eaten->convertToWorldSpace({size.width / 2, size.height / 2})));
+        _prompt->setVisible(true);
+        // A finger pressing down on the food and lifting again.
+        _prompt->runAction(RepeatForever::create(Sequence::create(
+            EaseSineOut::create(ScaleTo::create(0.25, 0.85f)), DelayTime::create(holdSeconds),
+            EaseSineIn::create(ScaleTo::create(0.25, 1)), DelayTime::create(0.9))));
+    });
 }
 
 // ---- the buttons -------------------------------------------------------------------------------
@@ -66,6 +69,7 @@ void BaseEatLayer::saveAbumle() {
 // ---- the ending ----------------------------------------------------------------------------------
 
 void BaseEatLayer::checkEnd() {
+    forgetHint(); // eaten: nothing more to show
     if (Node* next = _studioLayer->getNodeByName("btn_next")) {
         ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::SHOW_RIGHT, nullptr,
                                     kSlideSeconds);

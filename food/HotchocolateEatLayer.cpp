@@ -6,10 +6,12 @@
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
+#include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 
@@ -21,6 +23,8 @@ bool HotchocolateEatLayer::init() {
     if (!BaseStepLayer::init()) return false;
     if (!loadStudio(kFile)) return false;
     if (Node* cup = _studioLayer->getNodeByName("cupdec")) cup->setVisible(false);
+    // The drink shows the creams the player put into it.
+    if (Texture* drink = RainbowPictures::drink()) _studioLayer->changeNode("cup_hotchocolate", drink);
     sizeStandardButtons();
     // Their places as laid out: the standard buttons' own slide-in moves "btn_home" off them first.
     const std::pair<const char*, int> buttons[] = {{"btn_home", ActionHelper::SHOW_LEFT},

@@ -1,6 +1,6 @@
 // The toast's eat step: the toast with its spread and the sprinkles the step before saved flies
 // in along an arc; each tap bites a hole into it while the share that is gone is measured twice
-// a second. When more than 86 % is gone, next and eat-again come; biting goes on unmeasured.
+// a second. When more than 86 % is gone, next and eat-again come and what is left crumbles away.
 #pragma once
 
 #include "common/eating/CheckEatPercent.h"
@@ -22,6 +22,8 @@ public:
     // The toast counts as eaten when more than this share is gone.
     static constexpr float kEatenShare = 0.86f;
     static constexpr float kFlySeconds = 1.25f;
+    // How long what is left of the eaten toast takes to crumble away.
+    static constexpr float kCrumbleSeconds = 0.8f;
     // A tap is a short press of the hand prompt.
     static constexpr float kPromptHold = 0.1f;
 

@@ -16,6 +16,12 @@ Mip::EventSprite* CupAdapter::getItem(int index) {
     if (!item) return nullptr;
     item->setMoveType(Mip::MOVE_SPRITE_BACK);
     item->setRect(ZoRect::create(_limit));
+    item->setTargetAnPoint(kBottleSpout);
     item->setName(*path);
+    auto* spout = eng::Node::create();
+    spout->setName("spout");
+    const eng::Size size = item->getContentSize();
+    spout->setPosition({size.width * kBottleSpout.x, size.height * kBottleSpout.y});
+    item->addChild(spout);
     return item;
 }

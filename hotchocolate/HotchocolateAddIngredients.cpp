@@ -72,13 +72,14 @@ void HotchocolateAddIngredients::promptKnob() {
     if (!knob) return;
     knob->setEnabled(true);
     stopPrompt();
-    if (!_prompt) return;
-    const Size size = knob->getContentSize();
-    const Vec2 world = knob->convertToWorldSpace({size.width / 2, size.height / 2});
-    _prompt->setPosition(_prompt->getParent() ? _prompt->getParent()->convertToNodeSpace(world) : world);
-    _prompt->runAction(
-        RepeatForever::create(Sequence::create(ScaleTo::create(0.5, 1.05f), ScaleTo::create(0.5, 0.95f))));
-    _prompt->setVisible(true);
+    showHint([this, knob] {
+        if (!_prompt) return;
+        const Size size = knob->getContentSize();
+        _prompt->setPosition(promptPlace(knob->convertToWorldSpace({size.width / 2, size.height / 2})));
+        _prompt->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.5, 1.05f), ScaleTo::create(0.5, 0.95f))));
+        _prompt->setVisible(true);
+    });
 }
 
 // ---- the knob ------------------------------------------------------------------
@@ -87,6 +88,7 @@ void HotchocolateAddIngredients::touchEnd(ui::Widget* widget) {
     if (widget->getName() != "btn") return;
     widget->setTouchEnabled(false); // it turns once
     stopPrompt();
+    forgetHint(); // until the ingredients have come
     lightFire();
     for (std::size_t i = 0; i < _ingredients.size(); ++i)
         showThing(_ingredients[i], 0.4f * static_cast<float>(i),
@@ -136,8 +138,11 @@ void HotchocolateAddIngredients::promptPouring() {
     Node* limit = _studioLayer->getNodeByName("limit");
     if (!_prompt || !milk || !limit) return;
     const Vec2 p0 = milk->getPosition();
-    _prompt->setPosition(p0);
-    runAddPrompt(p0, p0 + Vec2{-140, 350}, p0 + Vec2{-330, 450}, limit->getPosition());
+    const Vec2 p3 = limit->getPosition();
+    showHint([this, p0, p3] {
+        _prompt->setPosition(p0);
+        runAddPrompt(p0, p0 + Vec2{-140, 350}, p0 + Vec2{-330, 450}, p3);
+    });
 }
 
 // ---- pouring -------------------------------------------------------------------

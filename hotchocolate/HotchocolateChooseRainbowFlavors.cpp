@@ -134,6 +134,10 @@ void HotchocolateChooseRainbowFlavors::showBottles() {
 
 // From the strip to where the bowl lands (it may still be on its way in).
 void HotchocolateChooseRainbowFlavors::showPrompt() {
+    showHint([this] { bottleHint(); });
+}
+
+void HotchocolateChooseRainbowFlavors::bottleHint() {
     if (!_prompt || !_prompt->getParent()) return;
     Node* bowl = node("bowl");
     const Vec2 from = _studioLayer->getPosinWord("icon_bg") + Vec2{100, 0};
@@ -149,6 +153,7 @@ void HotchocolateChooseRainbowFlavors::freeClick(Mip::EventSprite* item, int ind
     for (auto& each : _scrollView->getItems())
         each->setEnable(false);
     stopPrompt();
+    forgetHint();        // the colour is poured and stirred in, with no hint of the hand
     setTouchesOn(false); // until the bottle has gone (sendBottleAway)
     _chosenColours.push_back(index);
     const std::vector<std::string> paths = HotchocolateFoodData::getDecorationPath(_currentCategory, index);
@@ -268,6 +273,7 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
     moveToPose(_studioLayer.get(), node("bowl"), "addPos", 0.5f, nullptr);
     for (auto& item : _scrollView->getItems())
         item->setEnable(true);
+    keepHint([this] { bottleHint(); });
 }
 
 void HotchocolateChooseRainbowFlavors::goToCup() {

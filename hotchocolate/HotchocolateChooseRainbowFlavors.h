@@ -55,6 +55,8 @@ protected:
     void showBowl();
     void showBottles();
     void showPrompt();
+    // The hand from the strip to the bowl, the hint of each colour.
+    void bottleHint();
     // A bottle dropped onto the bowl.
     void flyBottle(Mip::EventSprite* item, const std::vector<std::string>& paths);
     void pour(Mip::EventSprite* item, const std::vector<std::string>& paths);

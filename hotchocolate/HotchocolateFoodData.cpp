@@ -7,6 +7,7 @@
 
 const std::vector<std::string> HotchocolateFoodData::rainbowNames{"green", "blue", "yellow", "red", "purple"};
 std::vector<int> HotchocolateFoodData::rainbowFlavorIndex{1, 2, 3};
+std::vector<int> HotchocolateFoodData::cupCreamIndex{1, 2, 3};
 
 namespace {
 const bool resetWithTheGame = registerGameStateReset(&HotchocolateFoodData::reset);
@@ -22,10 +23,16 @@ std::string numbered(const std::string& before, int n, const std::string& after)
 
 void HotchocolateFoodData::reset() {
     rainbowFlavorIndex = {1, 2, 3};
+    cupCreamIndex = rainbowFlavorIndex;
 }
 
 void HotchocolateFoodData::saveRainbowFlavorIndex(const std::vector<int>& indexes) {
     if (&indexes != &rainbowFlavorIndex) rainbowFlavorIndex = indexes;
+    cupCreamIndex = rainbowFlavorIndex;
+}
+
+void HotchocolateFoodData::saveCupCreamIndex(const std::vector<int>& indexes) {
+    if (&indexes != &cupCreamIndex) cupCreamIndex = indexes;
 }
 
 const std::string& HotchocolateFoodData::getRainbowNames(int position) {

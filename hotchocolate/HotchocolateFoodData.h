@@ -1,5 +1,6 @@
 // The hot chocolate's records: the five rainbow colours, the three chosen in the flavour step
-// (read back by the cream step), and the path rules that name the pictures of every item list
+// (read back by the cream step), the colours of the creams the cream step put into the cup (which
+// the drink shows from then on), and the path rules that name the pictures of every item list
 // and of every decoration item. Static state and functions only.
 #pragma once
 
@@ -13,6 +14,10 @@ public:
     static std::vector<int>& getRainbowFlavorIndexs() { return rainbowFlavorIndex; }
     // The colour name of the index stored at `position` of the chosen list (not checked).
     static const std::string& getRainbowNames(int position);
+    // The colours of the creams in the cup, bottom first (indexes into rainbowNames): what the cream
+    // step put in, spoonful by spoonful; a new choice of colours starts them again as that choice.
+    static void saveCupCreamIndex(const std::vector<int>& indexes);
+    static const std::vector<int>& getCupCreamIndexs() { return cupCreamIndex; }
 
     // The three pictures of the mixing bowl in a colour (0..4; another index throws out_of_range).
     static std::vector<std::string> getRainbowMixPath(int colour);
@@ -23,6 +28,7 @@ public:
 
     static const std::vector<std::string> rainbowNames; // green, blue, yellow, red, purple
     static std::vector<int> rainbowFlavorIndex;
+    static std::vector<int> cupCreamIndex;
 
     // The icon of "no decoration", item 0 of every list but the cream list.
     static constexpr const char* kNoDecorationIcon = "ui/decorate/no.png";

@@ -119,6 +119,13 @@ eng::Node* HotchocolatePourInBowl::carryPromptTarget() const {
     return _filledBowls == 0 ? smallBowl(0) : nullptr;
 }
 
+// A player who waits is shown the first small bowl that still takes a portion.
+eng::Node* HotchocolatePourInBowl::carryHintTarget() const {
+    for (int k = 0; k < kBowls; ++k)
+        if (!_filled[k]) return smallBowl(k);
+    return nullptr;
+}
+
 void HotchocolatePourInBowl::moveToDrop(int k) {
     if (_spoon->getParent()) _spoon->getParent()->reorderChild(_spoon, 2);
     RefPtr<FrameStatus> pose = FrameStatus::create("spoon");
@@ -140,6 +147,7 @@ void HotchocolatePourInBowl::dropped(int k) {
 
 void HotchocolatePourInBowl::bowlFilled(int k) {
     ++_filledBowls;
+    if (k >= 0 && k < kBowls) _filled[k] = true;
     if (_filledBowls >= kBowls) {
         finale();
         return;

@@ -5,6 +5,8 @@
 
 #include "common/spoon/SpoonStepLayer.h"
 
+#include <vector>
+
 class HotchocolatePourInBowl : public SpoonStepLayer {
     DYN_DECLARE_CLASS(HotchocolatePourInBowl)
 
@@ -39,6 +41,7 @@ protected:
     void scooping(int) override;
     // The hand shows the way to the first small bowl until it is filled.
     eng::Node* carryPromptTarget() const override;
+    eng::Node* carryHintTarget() const override;
     void moveToDrop(int k) override;
     // The portion lands in small bowl k (filled, it takes no more).
     void dropped(int k) override;
@@ -51,4 +54,5 @@ protected:
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }
 
     int _filledBowls = 0;
+    std::vector<bool> _filled = std::vector<bool>(kBowls); // small bowl k has its portion
 };

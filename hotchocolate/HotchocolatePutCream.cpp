@@ -10,9 +10,11 @@
 #include "common/spoon/Stirring.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
 #include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 
@@ -48,13 +50,18 @@ bool HotchocolatePutCream::init() {
     if (!loadStudio(kFile)) return false;
     _btnNames.clear();
     const std::vector<int>& chosen = HotchocolateFoodData::getRainbowFlavorIndexs();
-    for (std::size_t k = 0; k < chosen.size(); ++k)
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        _colours.push_back(chosen[k]);
         _colourNames.push_back(HotchocolateFoodData::getRainbowNames(static_cast<int>(k)));
+    }
     // Three bowls need three colours: a short list is made up with the first colours not chosen.
-    for (const std::string& name : HotchocolateFoodData::rainbowNames)
+    const std::vector<std::string>& names = HotchocolateFoodData::rainbowNames;
+    for (std::size_t colour = 0; colour < names.size(); ++colour)
         if (_colourNames.size() < kBowls &&
-            std::find(_colourNames.begin(), _colourNames.end(), name) == _colourNames.end())
-            _colourNames.push_back(name);
+            std::find(_colourNames.begin(), _colourNames.end(), names[colour]) == _colourNames.end()) {
+            _colours.push_back(static_cast<int>(colour));
+            _colourNames.push_back(names[colour]);
+        }
     prepareBowls();
     _spoon = sceneNode("spoon");
     _spoonful = sceneNode("spoonInner");
@@ -159,6 +166,11 @@ void HotchocolatePutCream::dropped(int) {
     if (!cream) return;
     if (auto* picture = dynamic_cast<Sprite*>(cream); picture && _currentSource >= 0)
         picture->setTexture("Hotchocolate/PNG/chocolate_5/cup_" + _colourNames[_currentSource] + ".png");
+    // The drink shows from now on the creams as they went in, bottom first.
+    if (_currentSource >= 0) {
+        _cupCreams.push_back(_colours[_currentSource]);
+        HotchocolateFoodData::saveCupCreamIndex(_cupCreams);
+    }
     // The layer grows in where it lies.
     SpoonScoop::land(cream, cream->getPosition(), [this, cream] { creamPlaced(cream); });
 }
@@ -228,8 +240,10 @@ void HotchocolatePutCream::startStirring() {
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
     const Size size = container->getContentSize();
     for (int i = 0; i < 3; ++i) {
-        Sprite* mix = Sprite::create("Hotchocolate/PNG/chocolate_5/cup_cream" + std::to_string(i) + ".png");
+        Sprite* mix = Sprite::create(RainbowPictures::stirringPath(i));
         if (!mix) continue;
+        // Streaked with the creams that went in, not with colours the player never chose.
+        if (Texture* streaked = RainbowPictures::stirring(i)) mix->setTexture(streaked);
         mix->setPosition({size.width / 2, size.height / 2});
         mix->setOpacity(0);
         container->addChild(mix);
@@ -250,12 +264,13 @@ void HotchocolatePutCream::startStirring() {
                             .ripple = {},
                             .pose = [this](bool stirring) { showStirringStick(stirring); },
                             .stirred = [this] { stopPrompt(); }});
-    if (_prompt) {
+    showHint([this, container] {
+        if (!_prompt) return;
         _prompt->setPosition(promptPlace(container->convertToWorldSpaceAR({0, 0}) + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5, {-50, 0}), MoveBy::create(0.5, {50, 0}))));
         _prompt->setVisible(true);
-    }
+    });
 }
 
 // While the stick stirs inside the cup its stirring picture shows instead of the stick.
@@ -273,6 +288,7 @@ void HotchocolatePutCream::setCreamsRunning(bool running) {
 }
 
 void HotchocolatePutCream::stirringComplete() {
+    forgetHint();
     Node* stick = sceneNode("stick");
     if (auto* drag = stick ? dynamic_cast<TouchMoveComponent*>(stick->getComponent(kDragName)) : nullptr) {
         drag->setEnabled(false);

@@ -1,6 +1,7 @@
 // Cream into the cup: three spoonfuls from bowls of the chosen colours, each a coloured layer in the
-// cup; then a stick stirs them, and only while it moves inside the cup the layers fade into the
-// mixing pictures; at the end the cup jumps to the middle and the page turns to the decoration.
+// cup (the food records keep their colours for the drink); then a stick stirs them, and only while
+// it moves inside the cup the layers fade into the mixing pictures, streaked with those creams; at
+// the end the cup jumps to the middle and the page turns to the decoration.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"
@@ -67,7 +68,9 @@ protected:
     bool isEmpty(int k) const { return isSourceEmpty(k); }
     void setCreamsRunning(bool running);
 
+    std::vector<int> _colours; // bowl k's colour (an index into the colour names)
     std::vector<std::string> _colourNames;
+    std::vector<int> _cupCreams; // the colours of the creams dropped into the cup, bottom first
     int _creamsPut = 0;
     std::vector<eng::Node*> _creamPictures; // the cream layers and the stirring pictures; not owned
 };

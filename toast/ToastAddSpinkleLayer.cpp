@@ -14,6 +14,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -21,7 +22,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 DYN_IMPLEMENT_STEP(ToastAddSpinkleLayer)
 
@@ -95,12 +95,13 @@ void ToastAddSpinkleLayer::prepareKnife() {
     TouchMoveComponent* drag = TouchMoveComponent::create();
     drag->setTarget(ZoRect::create(NodeHelper::getNodeRectInWorld(container)));
     knife->addComponent(drag);
-    if (_prompt) {
+    showHint([this] {
+        if (!_prompt) return;
         _prompt->setPosition(promptPlace(_studioLayer->getPosinWord("knife") + Vec2{50, 0}));
         _prompt->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5, {-50, 0}), MoveBy::create(0.5, {50, 0}))));
         _prompt->setVisible(true);
-    }
+    });
     addSpreadPictures(container);
     // The spread changes only while the knife moves over the toast.
     drag->addListners(ComponentTouchMove, [this, drag](ZoComponent*, OperateListner*) {
@@ -151,6 +152,7 @@ void ToastAddSpinkleLayer::spreading(bool on) {
 }
 
 void ToastAddSpinkleLayer::spreadingDone() {
+    forgetHint(); // until the shaker has come
     if (Node* knife = _studioLayer->getNodeByName("knife")) {
         if (auto* drag = dynamic_cast<ZoComponent*>(knife->getComponent("TouchMoveComponent"))) {
             drag->setEnabled(false);
@@ -170,10 +172,11 @@ void ToastAddSpinkleLayer::bringShaker() {
         shaker, shaker->getPosition(), ActionHelper::SHOW_RIGHT,
         [this, shaker] {
             createDraOperate(shaker)->setNeedGravity(true);
-            if (_prompt)
+            showHint([this] {
                 ActionHelper::runBezierMoveHideAction(_prompt,
                                                       promptPlace(_studioLayer->getPosinWord("sprinkle")),
                                                       promptPlace(_studioLayer->getPosinWord("toast")), 1.3f);
+            });
         },
         1.0f);
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
@@ -200,18 +203,19 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
     const int w = static_cast<int>(container->getContentSize().width);
     const int h = static_cast<int>(container->getContentSize().height);
     if (w <= 0 || h <= 0) return 0;
-    const int n = 45 + std::rand() % 6;
+    const int n = 45 + eng::Random::below(6);
     RefPtr<DragFall> keep(fall);
     for (int i = 0; i < n; ++i) {
-        Sprite* grain = Sprite::create(numbered(kGrainPicture, std::rand() % kGrainPictures));
+        Sprite* grain = Sprite::create(numbered(kGrainPicture, eng::Random::below(kGrainPictures)));
         if (!grain) grain = Sprite::create(); // a grain without its picture still keeps the pour's time
         grain->setVisible(false);
         container->addChild(grain);
         // From the shaker's mouth, in groups of eight half a second apart.
-        const Vec2 mouth{static_cast<float>(std::rand() % 20) + 36.37f,
-                         static_cast<float>(std::rand() % 20) + 87.4f};
+        const Vec2 mouth{static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.x,
+                         static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.y};
         grain->setPosition(container->convertToNodeSpace(shaker->convertToWorldSpace(mouth)));
-        const float delay = static_cast<float>(i / 8) * 0.5f + static_cast<float>(std::rand() % 15) * 0.01f;
+        const float delay =
+            static_cast<float>(i / 8) * 0.5f + static_cast<float>(eng::Random::below(15)) * 0.01f;
         const bool last = i == n - 1;
         ActionHelper::delayFunc(delay, grain, [this, grain, container, w, h, last, keep] {
             grain->setVisible(true);
@@ -222,10 +226,10 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
                 grain->runAction(Sequence::create(DelayTime::create(kGrainFall), CallFunc::create([keep] {
                                                       keep->dispatcherEvent(FallThingfallEnd);
                                                   })));
-            Action* turning = RotateTo::create(kGrainFall, static_cast<float>(std::rand() % 360));
+            Action* turning = RotateTo::create(kGrainFall, static_cast<float>(eng::Random::below(360)));
             turning->setTag(kTurningTag);
             grain->runAction(turning);
-            grain->setScale(0.85f + static_cast<float>(std::rand() % 15) * 0.01f);
+            grain->setScale(0.85f + static_cast<float>(eng::Random::below(15)) * 0.01f);
         });
     }
     return n;
@@ -233,8 +237,8 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
 
 Vec2 ToastAddSpinkleLayer::landingPlace(Node* container, int width, int height) const {
     auto draw = [width, height] {
-        const float x = static_cast<float>(std::rand() % width);
-        return Vec2{x, static_cast<float>(std::rand() % height)};
+        const float x = static_cast<float>(eng::Random::below(width));
+        return Vec2{x, static_cast<float>(eng::Random::below(height))};
     };
     Vec2 place = draw();
     for (int i = 1; i < kLandingDraws && !onSpread(container, place); ++i)

@@ -22,6 +22,10 @@ public:
     static constexpr int kSpreadPictures = 3;
     static constexpr const char* kGrainPicture = "Toast/PNG/toast_6/sprinkle/toast_sprinkle%d.png";
     static constexpr int kGrainPictures = 8;
+    // The shaker's mouth, in its own space: each grain leaves from a random whole-point offset of
+    // less than kMouthSpread from this corner.
+    static constexpr eng::Vec2 kMouthCorner{36.37f, 87.4f};
+    static constexpr int kMouthSpread = 20;
     // Each spread picture fades in over this much knife time, one after the other.
     static constexpr float kSpreadFadeIn = 3.0f;
     static constexpr float kGrainFall = 0.75f;

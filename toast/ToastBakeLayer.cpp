@@ -106,9 +106,11 @@ void ToastBakeLayer::bringPlate() {
 }
 
 void ToastBakeLayer::plateArrived() {
-    if (_prompt)
+    // From the plate to the toaster, as long as a slice is still on the plate.
+    showHint([this] {
         ActionHelper::runBezierMoveHideAction(_prompt, promptPlace(_studioLayer->getPosinWord("plate")),
                                               promptPlace(_studioLayer->getPosinWord("machine")), 1.3f);
+    });
     setInputDispatch(true);
 }
 
@@ -141,6 +143,7 @@ void ToastBakeLayer::moveEnd(ZoComponent* component, OperateListner*) {
 
 void ToastBakeLayer::sliceLanded() {
     if (++_slicesPlaced != 2) return;
+    forgetHint(); // until the slider can be pushed
     if (Node* plate = _studioLayer->getNodeByName("plate"))
         ActionHelper::hide(plate, ActionHelper::SHOW_LEFT, nullptr, true, 0.8f);
     Node* machine = _studioLayer->getNodeByName("machine");
@@ -156,10 +159,10 @@ void ToastBakeLayer::startSlider() {
     auto* slider = _studioLayer->getNodeByName<ui::Slider>("slider");
     if (!slider) return;
     slider->setEnabled(true);
-    if (_prompt) {
-        const Vec2 from = promptPlace(slider->convertToWorldSpace({20, slider->getContentSize().height / 2}));
-        ActionHelper::runMoveHideAction(_prompt, from, from + Vec2{70, 0}, 0.8f);
-    }
+    showHint([this, slider] {
+        const Vec2 from = slider->convertToWorldSpace({20, slider->getContentSize().height / 2});
+        ActionHelper::runMoveHideAction(_prompt, promptPlace(from), promptPlace(from + Vec2{70, 0}), 0.8f);
+    });
     slider->addEventListener([this, slider](Ref*, ui::Slider::EventType type) {
         if (type != ui::Slider::EventType::ON_PERCENTAGE_CHANGED || slider->getPercent() <= kSliderThreshold)
             return;
@@ -167,6 +170,7 @@ void ToastBakeLayer::startSlider() {
         slider->addEventListener(nullptr); // the slider keeps its own copy of this call while it runs
         slider->setPercent(100);
         stopPrompt();
+        forgetHint();
         bake();
     });
 }

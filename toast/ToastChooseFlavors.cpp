@@ -79,6 +79,7 @@ void ToastChooseFlavors::onEnterTransitionDidFinish() {
 void ToastChooseFlavors::showBottle(int k) {
     Node* bottle = node(_colourNames[static_cast<std::size_t>(k)]);
     DragFall* fall = createDraOperate(bottle);
+    fall->setCheckPoint(kBottleSpout);
     fall->setEnabled(false);
     fall->setNeedGravity(true);
     // Registered after the pourer's own and the base's handlers: one colour at a time.
@@ -98,9 +99,11 @@ void ToastChooseFlavors::showBottle(int k) {
                 if (_colourInProgress) return;
                 fall->setEnabled(true);
                 if (k == kColours - 1 && _prompt)
-                    ActionHelper::runBezierMoveHideAction(
-                        _prompt, promptPlace(_studioLayer->getPosinWord("green")),
-                        promptPlace(_studioLayer->getPosinWord("bowl1")), 1.3f);
+                    showHint([this] {
+                        ActionHelper::runBezierMoveHideAction(
+                            _prompt, promptPlace(_studioLayer->getPosinWord("green")),
+                            promptPlace(_studioLayer->getPosinWord("bowl1")), 1.3f);
+                    });
             },
             1.0f);
         bottle->setVisible(true);
@@ -169,24 +172,22 @@ void ToastChooseFlavors::prepareStirring(const std::string& colour) {
         pictures.push_back(colourPicture(kMixPicture, colour, n));
     SpoonStir::begin(_spoon, drag, _wobbleGrid, node("mixLayer"), pictures, kMixSecondsPerPicture,
                      [this](ZoComponent* c, OperateListner* l) { timerLisEnd(c, l); });
-    // The turning arrows over the bowl show the way until the spoon first stirs in it.
-    showStirPrompt(true);
-    drag->addListners(ComponentTouchMove, [this, drag](ZoComponent*, OperateListner* l) {
-        if (!drag->checkInlimit()) return;
-        l->setEnable(false);
-        showStirPrompt(false);
+    // The turning arrows over the bowl show the way until the spoon stirs in it (and again for a
+    // player who stops); stopPrompt hides them.
+    showHint([this] {
+        Node* hint = _studioLayer->findNode("mixPrompt");
+        if (!hint) return;
+        hint->stopAllActions();
+        hint->setVisible(true);
+        hint->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    });
+    drag->addListners(ComponentTouchMove, [this, drag](ZoComponent*, OperateListner*) {
+        if (drag->checkInlimit()) stopPrompt();
     });
 }
 
-void ToastChooseFlavors::showStirPrompt(bool shown) {
-    Node* hint = _studioLayer->findNode("mixPrompt");
-    if (!hint) return;
-    hint->stopAllActions();
-    hint->setVisible(shown);
-    if (shown) hint->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-}
-
 void ToastChooseFlavors::timerLisEnd(ZoComponent* component, OperateListner*) {
+    forgetHint(); // until the bowl is back
     SpoonStir::stopWobble(_wobbleGrid);
     node("mixLayer")->stopAllActions();
     if (auto* drag = dynamic_cast<TouchMoveComponent*>(_spoon->getComponent("TouchMoveComponent"))) {
@@ -224,4 +225,7 @@ void ToastChooseFlavors::bringPlainBowl() {
     runPose("bowl1", "startpos", 0.5f);
     _colourInProgress = false;
     enableBottles(true);
+    keepHint([this] {
+        if (Node* next = nextToPour()) pourHint(next);
+    });
 }

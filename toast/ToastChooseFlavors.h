@@ -27,6 +27,9 @@ public:
     static constexpr float kMixSecondsPerPicture = 1.4f;
     // From the start of a pour to its end: the drop falls for 1 s of it.
     static constexpr float kPourSeconds = 1.4f;
+    // A bottle's nozzle tip (fractions of its size, a tenth below its top middle, where the drop
+    // of colour leaves it): what the player brings over the bowl, the pourer's check point.
+    static constexpr eng::Vec2 kBottleSpout{0.5f, 0.9f};
 
     static ToastChooseFlavors* create() { return dynFinishCreate(new (std::nothrow) ToastChooseFlavors()); }
     static eng::Scene* createScene() { return createStepScene<ToastChooseFlavors>(); }
@@ -53,7 +56,6 @@ protected:
     // A bottle poured: the spoon comes in and the stirring is set up.
     void bringSpoon(const std::string& colour);
     void prepareStirring(const std::string& colour);
-    void showStirPrompt(bool shown);
     // After each colour.
     void afterColour();
     void bringPlainBowl();

@@ -47,7 +47,7 @@ public:
     eng::Node* getSelectionMarker() const { return _selectionMarker.get(); }
 
 protected:
-    BaseDecorationLayer() = default;
+    BaseDecorationLayer() { _hintNames = {"down"}; }
     // The shift that takes the strip's items out of sight (the reverse brings them back).
     eng::Vec2 hiddenShift() const;
 

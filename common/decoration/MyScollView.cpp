@@ -4,6 +4,7 @@
 
 #include "common/motion/NodeHelper.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ void MyScollView::setAdapter(MyBaseAdapter* adapter) {
     _items.clear();
     _touched = nullptr;
     const int n = adapter ? adapter->getCount() : 0;
+    // The items show the adapter's pictures: decoded side by side before the items are made.
+    if (adapter) eng::TextureCache::getInstance()->preload(adapter->getFilePath());
     float largestWidth = 0, largestHeight = 0;
     for (int i = 0; i < n; ++i) {
         EventSprite* item = adapter->getItem(i);

@@ -89,7 +89,8 @@ void CheckEatPercent::checkSchedle(float) {
     std::vector<eng::Node*> nodes;
     for (const eng::RefPtr<eng::Node>& node : _checkNodes)
         nodes.push_back(node.get());
-    const std::uint64_t count = calcute(EatMeasure::render(_renderSize, nodes).get());
+    // As calcute() counts the picture drawn, without its copy.
+    const std::uint64_t count = 1 + EatMeasure::countDrawn(_renderSize, nodes);
     if (_totalCount == 0) {
         _totalCount = count;
         return;

@@ -6,7 +6,12 @@
 
 namespace EatMeasure {
 
-eng::RefPtr<eng::Image> render(const eng::Size& size, const std::vector<eng::Node*>& nodes) {
+namespace {
+
+constexpr std::uint8_t kFaintAlpha = 10; // a fringe this faint shows nothing
+
+// The nodes drawn into a new render texture of `size`, or nullptr.
+eng::RenderTexture* draw(const eng::Size& size, const std::vector<eng::Node*>& nodes) {
     const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
     if (width < 1 || height < 1) return nullptr;
     eng::RenderTexture* target =
@@ -17,7 +22,14 @@ eng::RefPtr<eng::Image> render(const eng::Size& size, const std::vector<eng::Nod
     for (eng::Node* node : nodes)
         target->drawNode(node);
     target->end();
-    return eng::RefPtr<eng::Image>(target->newImage(true));
+    return target;
+}
+
+} // namespace
+
+eng::RefPtr<eng::Image> render(const eng::Size& size, const std::vector<eng::Node*>& nodes) {
+    eng::RenderTexture* target = draw(size, nodes);
+    return eng::RefPtr<eng::Image>(target ? target->newImage(true) : nullptr);
 }
 
 std::uint64_t countVisible(const eng::Image* image) {
@@ -26,8 +38,13 @@ std::uint64_t countVisible(const eng::Image* image) {
     const std::size_t bytes = image->getDataLen();
     std::uint64_t n = 0;
     for (std::size_t i = 0; i + 3 < bytes; i += 4)
-        n += p[i + 3] > 10 && (p[i] | p[i + 1] | p[i + 2]) != 0;
+        n += p[i + 3] > kFaintAlpha && (p[i] | p[i + 1] | p[i + 2]) != 0;
     return n;
+}
+
+std::uint64_t countDrawn(const eng::Size& size, const std::vector<eng::Node*>& nodes) {
+    const eng::RenderTexture* target = draw(size, nodes);
+    return target ? target->countVisiblePixels(kFaintAlpha, true) : 0;
 }
 
 } // namespace EatMeasure

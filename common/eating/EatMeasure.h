@@ -25,4 +25,8 @@ eng::RefPtr<eng::Image> render(const eng::Size& size, const std::vector<eng::Nod
 // and a faint fringe do not count). 0 for no image.
 std::uint64_t countVisible(const eng::Image* image);
 
+// countVisible(render(size, nodes)), counted on the drawn pixels themselves without the copy
+// (0 when the size holds no whole pixel).
+std::uint64_t countDrawn(const eng::Size& size, const std::vector<eng::Node*>& nodes);
+
 } // namespace EatMeasure

@@ -4,6 +4,7 @@
 #include "common/eating/MergedPictures.h"
 #include "common/registry/DynObject.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
@@ -126,6 +127,23 @@ void EatSprite::onTouchEnded(eng::Touch* touch, eng::Event*) {
     MergedPictures::mergeWhenMany(_downMaskLayer, kMostBitePictures);
 }
 
+void EatSprite::crumbleAway(float seconds) {
+    _enable = false;
+    if (!_foodSprites.empty() && getParent()) {
+        eng::Sprite* food = _foodSprites.front().get();
+        const eng::Size size = food->getContentSize();
+        const eng::Vec2 middle = food->convertToWorldSpace({size.width / 2, size.height / 2});
+        if (eng::ParticleSystem* crumbs = eng::ParticleSystem::create(particleFile)) {
+            crumbs->setAutoRemoveOnFinish(true);
+            crumbs->setPosition(getParent()->convertToNodeSpace(middle));
+            getParent()->addChild(crumbs, kParticleZOrder);
+        }
+    }
+    for (eng::ClippingNode* clip : {_foodClip, _downClip})
+        for (eng::Node* picture : clip->getChildren())
+            picture->runAction(eng::FadeOut::create(seconds));
+}
+
 void EatSprite::reset() {
     _maskLayer->removeAllChildren();
     _downMaskLayer->removeAllChildren();
@@ -146,7 +164,8 @@ float EatSprite::getEatPercentage() const {
 
 void EatSprite::checkEatStatus(float) {
     if (!_enable) return;
-    const std::uint64_t count = calcute(EatMeasure::render(getContentSize(), {this}).get());
+    // As calcute() counts the picture drawn, without its copy.
+    const std::uint64_t count = EatMeasure::countDrawn(getContentSize(), {this});
     if (_totalCount == 0) {
         _totalCount = count == 0 ? 1 : count;
         return;

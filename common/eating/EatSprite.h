@@ -55,6 +55,9 @@ public:
     virtual void checkEatStatus(float dt);
     // Every bite vanishes, both counts start again, and the self-measurement restarts if enabled.
     virtual void reset();
+    // The food counts as eaten: what is left of it crumbles away (a burst of crumbs at its middle,
+    // every picture fading out over `seconds`), and no bite is taken any more.
+    void crumbleAway(float seconds);
     virtual bool getEnable() const { return _enable; }
     virtual void setEnable(bool enable) { _enable = enable; }
     virtual bool getCheckEnable() const { return _checkEnable; }

@@ -7,6 +7,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/TypeName.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -36,6 +38,8 @@ void BaseStepLayer::fitBackground(Node* bg) {
 }
 
 BaseStepLayer::~BaseStepLayer() {
+    if (_fingerWatch && Director::hasInstance())
+        Director::getInstance()->getEventDispatcher()->removeEventListener(_fingerWatch.get());
     stopLoopSound();
 }
 
@@ -98,11 +102,30 @@ bool BaseStepLayer::onBack() {
 }
 
 void BaseStepLayer::stopPrompt() {
+    // The player got on (or the hint has shown again for its while): the clock starts again.
+    _hintShows = false;
+    _hintIdle = 0;
+    _hintAgainLeft = 0;
     if (!_prompt) return;
     _prompt->stopAllActions();
     _prompt->setVisible(false);
     _prompt->setOpacity(255);
     _prompt->setRotation(0);
+}
+
+std::vector<Node*> BaseStepLayer::promptsShown() const {
+    auto shows = [](const Node* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible() || node->getOpacity() == 0) return false;
+        return true;
+    };
+    std::vector<Node*> shown;
+    if (_prompt && shows(_prompt.get())) shown.push_back(_prompt.get());
+    if (_studioLayer)
+        for (const std::string& name : _hintNames)
+            if (Node* hint = _studioLayer->findNode(name); hint && hint != _prompt && shows(hint))
+                shown.push_back(hint);
+    return shown;
 }
 
 void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
@@ -120,6 +143,8 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
         const Size size = node->getContentSize();
         overlay->setPosition({size.width / 2, size.height / 2});
         node->addChild(overlay);
+        // Covered by its overlay, the picture is not drawn: its pixels can go until it is.
+        if (overlay->getTexture()->isOpaque()) node->getTexture()->releasePixels();
     }
 }
 
@@ -154,7 +179,23 @@ void BaseStepLayer::addParticleAt(const std::string& file, Vec2 world) {
 }
 
 Vec2 BaseStepLayer::promptPlace(Vec2 world) const {
-    Node* parent = _prompt ? _prompt->getParent() : nullptr;
+    if (!_prompt) return world;
+    // The whole hand stays on screen: a point too near an edge moves in by what would be cut.
+    const Size size = _prompt->getContentSize();
+    const Vec2 at = _prompt->convertToWorldSpace(_prompt->getAnchorPointInPoints());
+    float left = 0, right = 0, bottom = 0, top = 0;
+    for (Vec2 corner :
+         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+        const Vec2 off = _prompt->convertToWorldSpace(corner) - at;
+        left = std::min(left, off.x), right = std::max(right, off.x);
+        bottom = std::min(bottom, off.y), top = std::max(top, off.y);
+    }
+    const Director* director = Director::getInstance();
+    const Rect frame(director->getVisibleOrigin(), director->getVisibleSize());
+    auto inside = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : v; };
+    world.x = inside(world.x, frame.getMinX() - left, frame.getMaxX() - right);
+    world.y = inside(world.y, frame.getMinY() - bottom, frame.getMaxY() - top);
+    Node* parent = _prompt->getParent();
     return parent ? parent->convertToNodeSpace(world) : world;
 }
 
@@ -186,6 +227,7 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
     }
     showButtons();
     animateNextButton();
+    startHintClock();
 }
 
 void BaseStepLayer::showButtons() {
@@ -244,6 +286,7 @@ void BaseStepLayer::sizeStandardButtons() {
 
 void BaseStepLayer::onExitTransitionDidStart() {
     Layer::onExitTransitionDidStart();
+    stopHintClock();
     stopLoopSound();
 }
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class EventListenerTouchOneByOne;
+}
+
 class BaseStepLayer : public eng::Layer, public DynObject {
 public:
     using BtnHandler = std::function<void(eng::ui::Widget*)>;
@@ -27,7 +31,30 @@ public:
 
     virtual void touchEnd(eng::ui::Widget* widget) {}
     virtual bool onBack();
+    // Stops and hides the hand: the player got on with what it showed (or the step moves on).
     virtual void stopPrompt();
+
+    // ---- The stage's hint, shown again to a player who does not get on (BaseStepHints.cpp) ----
+    // Once the hand's hint of the stage the step is at has stopped, it shows again after this long
+    // in which the player did not get on (no stopPrompt) while the step waited for them (input on,
+    // no finger down, nothing over the step), for a few passes, and then again after as long.
+    static constexpr float kHintAgainSeconds = 8;
+    static constexpr float kHintAgainShowsFor = 6;
+    // Starts the hand's hint of what to do now (positions read when it runs), and keeps it as the
+    // stage's hint to show again.
+    using Hint = std::function<void()>;
+    void showHint(Hint hint);
+    // Keeps the stage's hint without showing it now (a stage that shows the hand only once the
+    // player has waited).
+    void keepHint(Hint hint);
+    // The stage has no hint of the hand to show again (the step is busy, or shows another hint).
+    void forgetHint();
+    bool hasHint() const { return static_cast<bool>(_hint); }
+    // Whether the step waits for the player now: what the seconds without getting on count in.
+    bool isWaitingForPlayer() const;
+    // A layer that covers the step while it shows (a pop-up): the step does not wait for the
+    // player then.
+    virtual bool coversTheStep() const { return false; }
     // On frames whose larger side is at least 2048 pixels, overlays the node with its
     // high-resolution picture (bg.png -> bg<suffix>.png) when that file exists.
     void changeHDPic(const std::string& name, const std::string& suffix);
@@ -38,7 +65,8 @@ public:
     // A burst of the particle description `file` added to this layer at a world position; it
     // removes itself when it has finished.
     void addParticleAt(const std::string& file, eng::Vec2 world);
-    // A world point in the space the prompt moves in (where its hints start and end).
+    // A world point in the space the prompt moves in (where its hints start and end), moved in from
+    // an edge of the screen as far as the hand would be cut there, so that all of it shows.
     eng::Vec2 promptPlace(eng::Vec2 world) const;
 
     // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
@@ -50,6 +78,9 @@ public:
 
     StudioLayer* getStudioLayer() const { return _studioLayer.get(); }
     eng::Node* getPrompt() const { return _prompt.get(); }
+    // The hand and the step's hints that show now (visible and not transparent, all their parents
+    // too).
+    std::vector<eng::Node*> promptsShown() const;
     const std::vector<std::string>& getBtnNames() const { return _btnNames; }
 
     bool init() override;
@@ -82,6 +113,20 @@ protected:
     WuSystemFunction _systemFunction;
     int _loopSoundId = -1;
     std::vector<std::string> _btnNames{"btn_home", "btn_more"};
+    // The nodes of the document that hint at what to do besides the hand (such as a tilt hint).
+    std::vector<std::string> _hintNames;
+
+private:
+    void startHintClock();
+    void stopHintClock();
+    void tickHint(float dt);
+
+    Hint _hint;               // the stage's hint, to show again
+    bool _hintShows = false;  // the hand shows it (from showHint or again), until stopPrompt
+    float _hintIdle = 0;      // seconds the player did not get on while the step waited
+    float _hintAgainLeft = 0; // while it shows again: how long it still shows
+    int _fingersDown = 0;
+    eng::RefPtr<eng::EventListenerTouchOneByOne> _fingerWatch;
 };
 
 // Registers a screen class X in the class registry under "X" (DYN_IMPLEMENT_CLASS) and lists it

@@ -1,6 +1,7 @@
 #include "common/frame/HandOverPicture.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -27,8 +28,10 @@ bool save(Node* node, Size size, Vec2 at) {
     picture->drawNode(node);
     node->setPosition(position);
     node->setAnchorPoint(anchor);
-    // Written to a new file that then replaces the old one, so a reader never sees half a picture.
-    return picture->saveToFile(kName, RenderTexture::Format::PNG, true);
+    // Written to a new file that then replaces the old one, so a reader never sees half a picture;
+    // quickly, as every step that hands the food on writes it.
+    RefPtr<Image> drawn = picture->newImage(true);
+    return drawn && drawn->saveToFile(path(), true, Image::PngEffort::Quick);
 }
 
 bool save(Node* node) {

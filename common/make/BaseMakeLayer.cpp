@@ -16,7 +16,9 @@
 
 using namespace eng;
 
-BaseMakeLayer::BaseMakeLayer() = default;
+BaseMakeLayer::BaseMakeLayer() {
+    _hintNames = {"gravityPrompt", "mixPrompt", "down"};
+}
 BaseMakeLayer::~BaseMakeLayer() = default;
 
 void BaseMakeLayer::setMixAction(ActionInterval* action) {
@@ -94,7 +96,24 @@ void BaseMakeLayer::showAddPrompt() {
     Node* bowl = _studioLayer ? _studioLayer->findNode("bowl") : nullptr;
     if (!_prompt || !bowl) return;
     const Vec2 p0 = _prompt->getPosition();
-    runAddPrompt(p0, p0 + Vec2{-140, 130}, p0 + Vec2{-330, 90}, bowl->getPosition());
+    const Vec2 p3 = bowl->getPosition();
+    showHint([this, p0, p3] { runAddPrompt(p0, p0 + Vec2{-140, 130}, p0 + Vec2{-330, 90}, p3); });
+}
+
+void BaseMakeLayer::pourHint(Node* container) {
+    Node* to = _studioLayer->findNode("limit");
+    if (!to) to = _studioLayer->findNode("bowl");
+    if (!_prompt || !container || !to) return;
+    _prompt->stopAllActions();
+    ActionHelper::runBezierMoveHideAction(_prompt.get(),
+                                          promptPlace(container->convertToWorldSpaceAR({0, 0})),
+                                          promptPlace(to->convertToWorldSpaceAR({0, 0})), 1.3f);
+}
+
+Node* BaseMakeLayer::nextToPour() const {
+    for (const RefPtr<Node>& container : _toPour)
+        if (container->isVisible() && container->getParent()) return container.get();
+    return nullptr;
 }
 
 void BaseMakeLayer::runAddPrompt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) {
@@ -116,7 +135,12 @@ void BaseMakeLayer::runAddPrompt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) {
 
 void BaseMakeLayer::stopPrompt() {
     BaseStepLayer::stopPrompt();
-    if (Node* down = _studioLayer ? _studioLayer->findNode("down") : nullptr) down->setVisible(false);
+    if (!_studioLayer) return;
+    if (Node* down = _studioLayer->findNode("down")) down->setVisible(false);
+    if (Node* hint = _studioLayer->findNode("mixPrompt")) {
+        hint->stopAllActions();
+        hint->setVisible(false);
+    }
 }
 
 // ---- pourers -------------------------------------------------------------------
@@ -137,10 +161,12 @@ DragFall* BaseMakeLayer::createDraOperate(Node* node) {
     fall->getMoveComponent()->addListners(ComponentTouchMove, [this, fall](ZoComponent*, OperateListner* l) {
         if (!fall->getMoveComponent()->checkInlimit()) return;
         stopPrompt();
+        forgetHint(); // the tilt hint shows what to do now
         showGravityHint(fall);
         moveToTarget(fall, l);
     });
     ++_containerCount;
+    _toPour.emplace_back(node);
     node->addComponent(fall);
     fall->getFrameStatus()->setSearchAction(_studioLayer->getAction());
     return fall;
@@ -172,6 +198,7 @@ void BaseMakeLayer::moveToTarget(ZoComponent*, OperateListner*) {
 }
 
 void BaseMakeLayer::startFall(ZoComponent* component, OperateListner*) {
+    std::erase_if(_toPour, [component](const RefPtr<Node>& n) { return n.get() == component->getOwner(); });
     auto* fall = dynamic_cast<DragFall*>(component);
     if (fall && fall->getNeedGravity() && _gravityPrompt) {
         _gravityPrompt->stopAllActions();
@@ -200,6 +227,11 @@ void BaseMakeLayer::hideThing(Node* node, float delay) {
     RefPtr<Node> keep(node);
     ActionHelper::delayFunc(delay, this, [this, keep] {
         Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        // The next pour's hint, for a player who waits.
+        if (nextToPour())
+            keepHint([this] {
+                if (Node* next = nextToPour()) pourHint(next);
+            });
         Node* bowl = _studioLayer->findNode("bowl");
         const bool left =
             bowl && keep->convertToWorldSpaceAR({0, 0}).x < bowl->convertToWorldSpaceAR({0, 0}).x;

@@ -48,7 +48,7 @@ public:
 
     // Buttons whose name contains "rote" wiggle when tapped.
     void touchEnd(eng::ui::Widget* widget) override;
-    // Also hides the arrow "down" that goes with the hand.
+    // Also hides the arrow "down" that goes with the hand, and the stirring hint.
     void stopPrompt() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -56,8 +56,13 @@ public:
     // Makes the container a pourer whose target is the area "limit" and returns it.
     DragFall* createDraOperate(eng::Node* node);
     void showBowl();
-    // The hand's endless way from where it stands to the bowl.
+    // The hand's endless way from where it stands to the bowl: the first pour's hint.
     void showAddPrompt();
+    // The hint of the next pour, once one has poured: the hand carries the first container still
+    // to pour over to the pouring area (shown again to a player who waits, BaseStepLayer::keepHint).
+    virtual void pourHint(eng::Node* container);
+    // The first container that has arrived and not poured yet, or nothing.
+    eng::Node* nextToPour() const;
     // After `delay` seconds input comes back and the emptied container (and its dish) leaves.
     void hideThing(eng::Node* node, float delay);
     // Each named picture keeps its outline but shows, clipped to it, a copy named "inner" that
@@ -109,6 +114,7 @@ protected:
     bool _bowlRaised = false;
     int _pouredCount = 0;
     int _containerCount = 0;
+    std::vector<eng::RefPtr<eng::Node>> _toPour; // the containers that have not poured yet
     eng::RefPtr<eng::Node> _gravityPrompt;
     eng::RefPtr<eng::GridNode> _mixGrid;
 };

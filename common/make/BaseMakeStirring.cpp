@@ -60,11 +60,14 @@ void BaseMakeLayer::showSpoon() {
     ActionHelper::showBackInOut(
         spoon, spoon->getPosition(), ActionHelper::SHOW_RIGHT,
         [this] {
-            if (Node* hint = _studioLayer->findNode("mixPrompt")) {
-                hint->stopAllActions();
-                hint->setVisible(true);
-                hint->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-            }
+            // The stirring hint turns until the spoon stirs, and again for a player who stops.
+            showHint([this] {
+                if (Node* hint = _studioLayer->findNode("mixPrompt")) {
+                    hint->stopAllActions();
+                    hint->setVisible(true);
+                    hint->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+                }
+            });
             _spoonDrag->setEnabled(true);
         },
         1.1f);
@@ -107,13 +110,7 @@ void BaseMakeLayer::startStirring(OperateListner* spoonInListener) {
                                             },
                                         .ripple = [this](bool on) { rippleContents(on); },
                                         .pose = [this](bool in) { spoonInContents(in); },
-                                        .stirred =
-                                            [this] {
-                                                if (Node* hint = _studioLayer->findNode("mixPrompt")) {
-                                                    hint->stopAllActions();
-                                                    hint->setVisible(false);
-                                                }
-                                            }});
+                                        .stirred = [this] { stopPrompt(); }});
 }
 
 // Entering the contents: the spoon's stirring picture and the overlays on the contents; leaving
@@ -174,6 +171,7 @@ void BaseMakeLayer::rippleContents(bool on) {
 }
 
 void BaseMakeLayer::mixEnd(ZoComponent*, OperateListner*) {
+    forgetHint();
     if (_spoonDrag) {
         _spoonDrag->setEnabled(false);
         _spoonDrag->stopSound(); // the stirring is over even while the finger still moves

@@ -18,10 +18,13 @@ void SpoonStepLayer::startScooping(bool withPrompt) {
     TouchMoveComponent* drag = SpoonScoop::scoopingDrag();
     drag->addListners(ComponentTouchMove, [this](ZoComponent* c, OperateListner* l) { get(c, l); });
     _spoon->addComponent(drag);
-    if (withPrompt && _prompt) {
-        const Vec2 at = promptPlace(_spoon->convertToWorldSpaceAR({0, 0}));
-        ActionHelper::runMoveHideAction(_prompt.get(), at, at - Vec2{25, 25}, 0.8f);
-    }
+    // A stroke down and to the left at the spoon.
+    Hint hint = [this] {
+        if (!_prompt || !_spoon) return;
+        const Vec2 at = _spoon->convertToWorldSpaceAR({0, 0});
+        ActionHelper::runMoveHideAction(_prompt.get(), promptPlace(at), promptPlace(at - Vec2{25, 25}), 0.8f);
+    };
+    withPrompt ? showHint(std::move(hint)) : keepHint(std::move(hint));
 }
 
 void SpoonStepLayer::scoopAgain(bool withPrompt) {
@@ -87,10 +90,17 @@ void SpoonStepLayer::startCarrying() {
         places.push_back(place.get());
     SpoonScoop::carryOn(drag.get(), places);
     drag->addListners(ComponentTouchEnd, [this](ZoComponent* c, OperateListner* l) { put(c, l); });
-    if (Node* to = carryPromptTarget(); to && _prompt)
+    // The hand carries the spoon over to where its spoonful goes.
+    auto carry = [this](Node* to) {
+        if (!to || !_prompt || !_spoon) return;
         ActionHelper::runBezierMoveHideAction(_prompt.get(),
                                               promptPlace(_spoon->convertToWorldSpaceAR({0, 0})),
                                               promptPlace(to->convertToWorldSpaceAR({0, 0})), 1.3f);
+    };
+    if (Node* to = carryPromptTarget())
+        showHint([this, carry] { carry(carryHintTarget()); });
+    else
+        keepHint([this, carry] { carry(carryHintTarget()); });
 }
 
 void SpoonStepLayer::put(ZoComponent* component, OperateListner* listener) {
@@ -98,6 +108,7 @@ void SpoonStepLayer::put(ZoComponent* component, OperateListner* listener) {
     if (k < 0 || k >= static_cast<int>(_places.size())) return;
     component->setEnabled(false);
     stopPrompt();
+    forgetHint(); // the next scoop brings its own
     moveToDrop(k);
     ActionHelper::delayFunc(kDropDelay, this, [this, k] {
         SoundPlayer::getInstance()->playEffect(kDropSound);

@@ -36,7 +36,8 @@ public:
 protected:
     SpoonStepLayer() = default;
 
-    // The spoon waits for a scoop (with the hand showing a stroke at it, if `withPrompt`).
+    // The spoon waits for a scoop (with the hand showing a stroke at it, if `withPrompt`; without,
+    // for a player who waits).
     void startScooping(bool withPrompt);
     // After a drop: the spoon's drag goes and the spoon waits for the next scoop.
     void scoopAgain(bool withPrompt);
@@ -49,6 +50,8 @@ protected:
     virtual void scooping(int k) = 0;
     // Where the hand's carrying prompt goes after a scoop; nothing for no prompt.
     virtual eng::Node* carryPromptTarget() const = 0;
+    // Where it goes for a player who waits with a full spoon (the prompt's place by default).
+    virtual eng::Node* carryHintTarget() const { return carryPromptTarget(); }
     // The released spoon moves to its dropping pose over place k.
     virtual void moveToDrop(int k) = 0;
     // The spoonful has started to leave the spoon over place k: what lands there.

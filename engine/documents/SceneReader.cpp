@@ -11,6 +11,7 @@
 #include "engine/documents/ResourcePath.h"
 #include "engine/documents/SceneParser.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -95,6 +96,16 @@ Node* makeTree(const NodeData& d, Made& made) {
     return node;
 }
 
+// The picture files the nodes of `d` and of its children show when they are made.
+void pictureFiles(const NodeData& d, std::vector<std::string>& out) {
+    for (const PictureRef* p : {&d.picture, &d.normal, &d.pressed, &d.disabled, &d.background,
+                                &d.backgroundSelected, &d.cross, &d.backgroundDisabled, &d.crossDisabled,
+                                &d.bar, &d.progress, &d.ball, &d.ballPressed, &d.ballDisabled})
+        if (p->kind == PictureRef::Kind::File) out.push_back(p->name);
+    for (const NodeData& c : d.children)
+        pictureFiles(c, out);
+}
+
 Node* failWith(const std::string& error) {
     lastError() = error;
     logError(error);
@@ -129,6 +140,10 @@ std::shared_ptr<const SceneData> SceneReader::loadScene(const std::string& path,
 
 Node* SceneReader::createNodeFromData(std::shared_ptr<const SceneData> data) {
     if (!data) return nullptr;
+    // The document's picture files decoded side by side before its nodes are made.
+    std::vector<std::string> pictures;
+    pictureFiles(data->root, pictures);
+    TextureCache::getInstance()->preload(pictures);
     Made made;
     Node* root = makeTree(data->root, made);
     if (!root) return failWith(data->file + ": /root: the root node could not be made");

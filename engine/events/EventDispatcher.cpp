@@ -5,23 +5,47 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace eng {
 
 namespace {
 
-// Draw order of every node under `root`: later drawn, higher number.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i], order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i)
-        numberInDrawOrder(children[i], order, next);
-}
+// The draw order of the listeners' nodes: every node under a root numbered as drawn (later
+// drawn, higher number), each node's children sorted on the way as drawing sorts them; only the
+// numbers of the nodes asked for are kept (0 for one not under the root).
+class DrawOrder {
+public:
+    explicit DrawOrder(std::vector<const Node*> nodes) : _nodes(std::move(nodes)) {
+        std::sort(_nodes.begin(), _nodes.end());
+        _nodes.erase(std::unique(_nodes.begin(), _nodes.end()), _nodes.end());
+        _numbers.assign(_nodes.size(), 0);
+    }
+    void number(Node* root) {
+        std::size_t next = 1;
+        walk(root, next);
+    }
+    std::size_t of(const Node* node) const {
+        const auto it = std::lower_bound(_nodes.begin(), _nodes.end(), node);
+        return it != _nodes.end() && *it == node ? _numbers[std::size_t(it - _nodes.begin())] : 0;
+    }
+
+private:
+    void walk(Node* node, std::size_t& next) {
+        node->sortAllChildren();
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            walk(children[i], next);
+        const auto it = std::lower_bound(_nodes.begin(), _nodes.end(), node);
+        if (it != _nodes.end() && *it == node) _numbers[std::size_t(it - _nodes.begin())] = next;
+        ++next;
+        for (; i < children.size(); ++i)
+            walk(children[i], next);
+    }
+
+    std::vector<const Node*> _nodes;   // by address
+    std::vector<std::size_t> _numbers; // of each node in _nodes
+};
 
 bool isUnder(const Node* node, const Node* ancestor) {
     for (const Node* n = node; n; n = n->getParent())
@@ -157,26 +181,23 @@ bool EventDispatcher::isDeliverable(const EventListener* l) const {
 
 std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListener::Type type) const {
     std::vector<RefPtr<EventListener>> out;
-    bool anyNode = false;
+    std::vector<const Node*> nodes;
     for (auto& l : _listeners) {
         if (l->_type != type) continue;
         out.push_back(l);
-        anyNode = anyNode || l->_node;
+        if (l->_node) nodes.push_back(l->_node);
     }
-    std::unordered_map<const Node*, std::size_t> order;
-    if (anyNode && Director::hasInstance()) {
-        std::size_t next = 1;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
-    }
+    const bool anyNode = !nodes.empty();
+    DrawOrder order(std::move(nodes));
+    if (anyNode && Director::hasInstance())
+        if (Scene* scene = Director::getInstance()->getRunningScene()) order.number(scene);
     auto band = [](const EventListener* l) { return l->_node ? 1 : (l->_fixedPriority < 0 ? 0 : 2); };
     std::stable_sort(out.begin(), out.end(),
                      [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
                          const int ba = band(a.get()), bb = band(b.get());
                          if (ba != bb) return ba < bb;
                          if (ba == 1) {
-                             auto ia = order.find(a->_node), ib = order.find(b->_node);
-                             const std::size_t oa = ia == order.end() ? 0 : ia->second,
-                                               ob = ib == order.end() ? 0 : ib->second;
+                             const std::size_t oa = order.of(a->_node), ob = order.of(b->_node);
                              if (oa != ob) return oa > ob; // drawn later hears first
                              return a->_arrival < b->_arrival;
                          }

@@ -30,6 +30,10 @@ public:
     void cleanup() override;
 
     void visit(Renderer& renderer, const DrawState& parent) override;
+    // The stencil's pictures too.
+    void addPictures(std::vector<Texture*>& out) const override {
+        if (_stencil) _stencil->collectPictures(out);
+    }
 
 protected:
     ClippingNode();

@@ -114,7 +114,8 @@ bool pngDecode(PngReadSource* src, PngErrorState* err, std::vector<unsigned char
 }
 
 bool pngEncode(const std::function<const unsigned char*(int)>& rowAt, int w, int h, bool withAlpha,
-               std::vector<unsigned char>* out, std::vector<unsigned char>* rowBuf, PngErrorState* err) {
+               Image::PngEffort effort, std::vector<unsigned char>* out, std::vector<unsigned char>* rowBuf,
+               PngErrorState* err) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, err, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -125,7 +126,12 @@ bool pngEncode(const std::function<const unsigned char*(int)>& rowAt, int w, int
     png_set_write_fn(png, out, pngWrite, pngFlush);
     png_set_IHDR(png, info, w, h, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
+    if (effort == Image::PngEffort::Quick) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+    } else {
+        png_set_compression_level(png, 3);
+    }
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = rowAt(y);
@@ -361,12 +367,12 @@ void Image::flipRows() {
     }
 }
 
-std::vector<unsigned char> Image::encodePNG(bool withAlpha) const {
+std::vector<unsigned char> Image::encodePNG(bool withAlpha, PngEffort effort) const {
     std::vector<unsigned char> out, row(std::size_t(_width) * 3);
     PngErrorState err;
     if (_rgba.empty()) return {};
     const auto rowAt = [this](int y) { return _rgba.data() + std::size_t(y) * _width * 4; };
-    if (!pngEncode(rowAt, _width, _height, withAlpha, &out, &row, &err)) return {};
+    if (!pngEncode(rowAt, _width, _height, withAlpha, effort, &out, &row, &err)) return {};
     return out;
 }
 
@@ -402,20 +408,21 @@ Image::Format Image::formatForPath(const std::string& path) {
     return Format::Unknown;
 }
 
-bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {
+bool Image::saveToFile(const std::string& fullPath, bool withAlpha, PngEffort effort) const {
     const Format f = formatForPath(fullPath);
     if (f == Format::Unknown) {
         logError("image \"" + fullPath + "\": cannot save, the name ends in neither .png nor .jpg");
         return false;
     }
-    return writeEncoded(f == Format::PNG ? encodePNG(withAlpha) : encodeJPEG(), fullPath);
+    return writeEncoded(f == Format::PNG ? encodePNG(withAlpha, effort) : encodeJPEG(), fullPath);
 }
 
 bool Image::savePngRows(const std::string& fullPath, int w, int h, bool withAlpha,
                         const std::function<const unsigned char*(int y)>& rowAt) {
     std::vector<unsigned char> out, row(std::size_t(std::max(w, 0)) * 3);
     PngErrorState err;
-    if (w <= 0 || h <= 0 || !pngEncode(rowAt, w, h, withAlpha, &out, &row, &err)) out.clear();
+    if (w <= 0 || h <= 0 || !pngEncode(rowAt, w, h, withAlpha, PngEffort::Small, &out, &row, &err))
+        out.clear();
     return writeEncoded(out, fullPath);
 }
 

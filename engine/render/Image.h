@@ -58,12 +58,19 @@ public:
     // Reverses the order of the rows (top becomes bottom).
     void flipRows();
 
+    // How PNG encoding trades size for speed: Small for files that are kept (screenshots, shared
+    // photos: each row filtered as suits it best), Quick for a working file the game writes often
+    // and soon reads back (rows unfiltered, light compression: about four times faster, and for
+    // drawn art with clear margins no larger).
+    enum class PngEffort { Small, Quick };
+
     // Encodes to PNG or JPEG bytes; empty on failure.
-    std::vector<unsigned char> encodePNG(bool withAlpha) const;
+    std::vector<unsigned char> encodePNG(bool withAlpha, PngEffort effort = PngEffort::Small) const;
     std::vector<unsigned char> encodeJPEG(int quality = 90) const;
     // Writes atomically to a full path. The format follows the extension (.png, .jpg,
     // .jpeg); JPEG never carries alpha. False (and one error line) on failure.
-    bool saveToFile(const std::string& fullPath, bool withAlpha = true) const;
+    bool saveToFile(const std::string& fullPath, bool withAlpha = true,
+                    PngEffort effort = PngEffort::Small) const;
     static Format formatForPath(const std::string& path);
     // A w x h picture given a row at a time (`rowAt(y)`: w * 4 bytes of RGBA, valid until the
     // next call), encoded as PNG and written as saveToFile() does, without a copy of the whole

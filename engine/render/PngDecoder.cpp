@@ -7,6 +7,7 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <sys/mman.h>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -36,6 +37,23 @@ struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Room for a large picture's inflated rows, mapped on its own and given back at once: from a
+// heap (one of the raster threads' own), it would stay with the process.
+struct Scratch {
+    static constexpr std::size_t kFromBytes = 256 * 1024;
+    unsigned char* data = nullptr;
+    std::size_t bytes = 0;
+    explicit Scratch(std::size_t n) : bytes(n) {
+        void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    }
+    ~Scratch() {
+        if (data) munmap(data, bytes);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+};
+
 libdeflate_decompressor* decompressor() {
     thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(
         libdeflate_alloc_decompressor());
@@ -44,45 +62,52 @@ libdeflate_decompressor* decompressor() {
 
 // ---- unfiltering: each row is predicted from the decoded pixel to its left (a), the one above (b)
 // and the one above-left (c); a pixel is `bpp` bytes and the arithmetic is modulo 256 per byte.
+// A row is read from the filtered bytes (`in`) and written decoded to a row of its own (`out`);
+// the row above is `prev`. The rows have a byte to spare at their end (see loadPixel).
 
-void unfilterUp(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+void unfilterNone(const unsigned char* in, unsigned char* out, std::size_t n) {
+    std::memcpy(out, in, n);
+}
+
+void unfilterUp(const unsigned char* in, unsigned char* out, const unsigned char* prev, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-        cur[i] = static_cast<unsigned char>(cur[i] + prev[i]);
+        out[i] = static_cast<unsigned char>(in[i] + prev[i]);
 }
 
 #if defined(__SSE2__)
 
 // Four bytes, whatever the pixel's size: a 3-byte pixel brings the next byte along in a lane of
-// its own, which no other lane depends on and which is never stored (the buffers have a byte to
-// spare at their end).
-template <int Bpp> __m128i loadPixel(const unsigned char* p) {
+// its own, which no other lane depends on; stored, that byte is overwritten by the next pixel
+// (or lands in the byte to spare after the row).
+__m128i loadPixel(const unsigned char* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
-template <int Bpp> void storePixel(unsigned char* p, __m128i v) {
+void storePixel(unsigned char* p, __m128i v) {
     const std::uint32_t bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &bits, Bpp);
+    std::memcpy(p, &bits, 4);
 }
 
-template <int Bpp> void unfilterSub(unsigned char* cur, std::size_t n) {
+template <int Bpp> void unfilterSub(const unsigned char* in, unsigned char* out, std::size_t n) {
     __m128i a = _mm_setzero_si128();
     for (std::size_t i = 0; i < n; i += Bpp) {
-        a = _mm_add_epi8(loadPixel<Bpp>(cur + i), a);
-        storePixel<Bpp>(cur + i, a);
+        a = _mm_add_epi8(loadPixel(in + i), a);
+        storePixel(out + i, a);
     }
 }
 
-template <int Bpp> void unfilterAverage(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+template <int Bpp>
+void unfilterAverage(const unsigned char* in, unsigned char* out, const unsigned char* prev, std::size_t n) {
     const __m128i one = _mm_set1_epi8(1);
     __m128i a = _mm_setzero_si128();
     for (std::size_t i = 0; i < n; i += Bpp) {
-        const __m128i b = loadPixel<Bpp>(prev + i);
+        const __m128i b = loadPixel(prev + i);
         // floor((a + b) / 2): the rounded-up average less the bit that rounding added.
         const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-        a = _mm_add_epi8(loadPixel<Bpp>(cur + i), mean);
-        storePixel<Bpp>(cur + i, a);
+        a = _mm_add_epi8(loadPixel(in + i), mean);
+        storePixel(out + i, a);
     }
 }
 
@@ -94,11 +119,12 @@ __m128i select16(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+template <int Bpp>
+void unfilterPaeth(const unsigned char* in, unsigned char* out, const unsigned char* prev, std::size_t n) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero; // 16-bit lanes
     for (std::size_t i = 0; i < n; i += Bpp) {
-        const __m128i b = _mm_unpacklo_epi8(loadPixel<Bpp>(prev + i), zero);
+        const __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
         // With p = a + b - c: |p - a| = |b - c|, |p - b| = |a - c|, |p - c| = |(b - c) + (a - c)|.
         __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
         __m128i pc = abs16(_mm_add_epi16(pa, pb));
@@ -107,8 +133,8 @@ template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* p
         // Ties go to a, then b, then c.
         const __m128i predicted =
             select16(_mm_cmpeq_epi16(smallest, pa), a, select16(_mm_cmpeq_epi16(smallest, pb), b, c));
-        const __m128i x = _mm_add_epi8(loadPixel<Bpp>(cur + i), _mm_packus_epi16(predicted, predicted));
-        storePixel<Bpp>(cur + i, x);
+        const __m128i x = _mm_add_epi8(loadPixel(in + i), _mm_packus_epi16(predicted, predicted));
+        storePixel(out + i, x);
         a = _mm_unpacklo_epi8(x, zero);
         c = b;
     }
@@ -116,61 +142,70 @@ template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* p
 
 #else
 
-template <int Bpp> void unfilterSub(unsigned char* cur, std::size_t n) {
-    for (std::size_t i = Bpp; i < n; ++i)
-        cur[i] = static_cast<unsigned char>(cur[i] + cur[i - Bpp]);
+template <int Bpp> void unfilterSub(const unsigned char* in, unsigned char* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(in[i] + (i >= Bpp ? out[i - Bpp] : 0));
 }
 
-template <int Bpp> void unfilterAverage(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+template <int Bpp>
+void unfilterAverage(const unsigned char* in, unsigned char* out, const unsigned char* prev, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned left = i >= Bpp ? cur[i - Bpp] : 0;
-        cur[i] = static_cast<unsigned char>(cur[i] + ((left + prev[i]) >> 1));
+        const unsigned left = i >= Bpp ? out[i - Bpp] : 0;
+        out[i] = static_cast<unsigned char>(in[i] + ((left + prev[i]) >> 1));
     }
 }
 
-template <int Bpp> void unfilterPaeth(unsigned char* cur, const unsigned char* prev, std::size_t n) {
+template <int Bpp>
+void unfilterPaeth(const unsigned char* in, unsigned char* out, const unsigned char* prev, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = i >= Bpp ? cur[i - Bpp] : 0, b = prev[i], c = i >= Bpp ? prev[i - Bpp] : 0;
+        const int a = i >= Bpp ? out[i - Bpp] : 0, b = prev[i], c = i >= Bpp ? prev[i - Bpp] : 0;
         const int pa = b > c ? b - c : c - b, pb = a > c ? a - c : c - a;
         const int pc = (a + b - 2 * c) < 0 ? -(a + b - 2 * c) : a + b - 2 * c;
         const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        cur[i] = static_cast<unsigned char>(cur[i] + predicted);
+        out[i] = static_cast<unsigned char>(in[i] + predicted);
     }
 }
 
 #endif
 
 template <int Bpp>
-bool unfilterRow(int filter, unsigned char* cur, const unsigned char* prev, std::size_t n) {
+bool unfilterRow(int filter, const unsigned char* in, unsigned char* out, const unsigned char* prev,
+                 std::size_t n) {
     switch (filter) {
     case 0:
+        unfilterNone(in, out, n);
         return true;
     case 1:
-        unfilterSub<Bpp>(cur, n);
+        unfilterSub<Bpp>(in, out, n);
         return true;
     case 2:
-        unfilterUp(cur, prev, n);
+        unfilterUp(in, out, prev, n);
         return true;
     case 3:
-        unfilterAverage<Bpp>(cur, prev, n);
+        unfilterAverage<Bpp>(in, out, prev, n);
         return true;
     case 4:
-        unfilterPaeth<Bpp>(cur, prev, n);
+        unfilterPaeth<Bpp>(in, out, prev, n);
         return true;
     default:
         return false; // libpng names the bad filter
     }
 }
 
-// One decoded row (R G B [A] bytes) into the caller's row.
+// One decoded row (R G B [A] bytes, with a byte to spare after an RGB row) into the caller's row.
 void emitRow(const unsigned char* row, int channels, int width, unsigned char* out,
              PngDecoder::Output output) {
     const std::size_t w = static_cast<std::size_t>(width);
     if (output == PngDecoder::Output::PremultipliedArgb32) {
         auto* argb = reinterpret_cast<std::uint32_t*>(out);
         if (channels == 4) return rgbaToArgb32(row, argb, w);
-        for (std::size_t x = 0; x < w; ++x, row += 3)
-            argb[x] = 0xff000000u | (std::uint32_t(row[0]) << 16) | (std::uint32_t(row[1]) << 8) | row[2];
+        // Four bytes R G B x read as one little-endian word, shifted up and byte-swapped, are
+        // 0x00RRGGBB.
+        for (std::size_t x = 0; x < w; ++x, row += 3) {
+            std::uint32_t v;
+            std::memcpy(&v, row, 4);
+            argb[x] = 0xff000000u | __builtin_bswap32(v << 8);
+        }
         return;
     }
     if (channels == 4) {
@@ -240,15 +275,20 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
     const std::size_t filteredSize = std::size_t(_height) * (rowBytes + 1);
     // RGB rows filtered take less than the output's four bytes a pixel: into rows without gaps
     // (the gaps stay as they are) the stream is inflated at the end of the output itself, and each
-    // row, copied out before it is unfiltered, is written over rows already read (row y's output
+    // row, unfiltered into a row of its own, is written over rows already read (row y's output
     // ends at or before row y + 1's filtered bytes begin, for pictures two pixels wide or more).
     // Otherwise (RGBA, rows with gaps) into a buffer of its own.
     const std::size_t outBytes = std::size_t(_height) * stride;
     const bool inPlace = _channels == 3 && _width >= 2 && stride == std::size_t(_width) * 4;
     std::unique_ptr<unsigned char[]> own;
+    std::unique_ptr<Scratch> mapped;
     unsigned char* filtered = nullptr;
     if (inPlace) {
         filtered = out + (outBytes - filteredSize - 1);
+    } else if (filteredSize + 1 >= Scratch::kFromBytes) {
+        mapped = std::make_unique<Scratch>(filteredSize + 1);
+        filtered = mapped->data;
+        if (!filtered) return false;
     } else {
         own.reset(new unsigned char[filteredSize + 1]);
         filtered = own.get();
@@ -260,15 +300,14 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
                                       nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != _dataBytes)
         return false;
-    // Two rows (+ 1 byte: see loadPixel): the one being unfiltered and the one above it.
+    // Two decoded rows (+ 1 byte: see loadPixel): the one being unfiltered and the one above it.
     std::vector<unsigned char> rows(2 * (rowBytes + 1), 0);
     unsigned char* prev = rows.data();
     unsigned char* cur = rows.data() + rowBytes + 1;
     for (int y = 0; y < _height; ++y) {
         const unsigned char* line = filtered + std::size_t(y) * (rowBytes + 1);
-        std::memcpy(cur, line + 1, rowBytes);
-        const bool ok = _channels == 4 ? unfilterRow<4>(line[0], cur, prev, rowBytes)
-                                       : unfilterRow<3>(line[0], cur, prev, rowBytes);
+        const bool ok = _channels == 4 ? unfilterRow<4>(line[0], line + 1, cur, prev, rowBytes)
+                                       : unfilterRow<3>(line[0], line + 1, cur, prev, rowBytes);
         if (!ok) return false;
         emitRow(cur, _channels, _width, out + std::size_t(y) * stride, output);
         std::swap(prev, cur);

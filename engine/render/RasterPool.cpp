@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sched.h>
 
 namespace eng {
@@ -54,6 +57,13 @@ void RasterPool::setThreads(int threads) {
 
 void RasterPool::startWorkers() {
     _stop = false;
+#if defined(__GLIBC__)
+    // What the workers allocate (a few rows for blends, small decoded pictures) is mostly freed
+    // by the game's thread: in one heap for all threads, the room freed is used again, where
+    // heaps of the workers' own kept it (3 MB more at the peak of a playthrough).
+    static const bool oneHeap = mallopt(M_ARENA_MAX, 1) != 0;
+    (void)oneHeap;
+#endif
     for (int i = int(_workers.size()); i < _threads - 1; ++i)
         _workers.emplace_back([this] { workerLoop(); });
 }

@@ -1,6 +1,6 @@
 // The renderer's own few threads: run(n, task) calls task(0..n-1) spread over
 // the calling thread and the workers and returns when all are done. Only the
-// raster uses it; the game's logic never runs here.
+// raster and the decoding of pictures use it; the game's logic never runs here.
 #pragma once
 
 #include <atomic>

@@ -81,9 +81,9 @@ Image* RenderTexture::newImage(bool flipped) const {
     return img;
 }
 
-std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove) const {
+std::uint64_t RenderTexture::countVisiblePixels(std::uint8_t alphaAbove, bool colouredOnly) const {
     RasterQueue::flushAll(); // counts what was drawn so far
-    return _texture->countAlphaAbove(alphaAbove);
+    return _texture->countAlphaAbove(alphaAbove, colouredOnly);
 }
 
 bool RenderTexture::saveToFile(const std::string& filename, bool isRGBA) const {

@@ -52,8 +52,10 @@ public:
     // Straight RGBA copy, under automatic release. Flipped (the default) puts the top row
     // first like any picture file; not flipped gives the bottom row first.
     Image* newImage(bool flipped = true) const;
-    // Pixels whose alpha is above `alphaAbove`.
-    std::uint64_t countVisiblePixels(std::uint8_t alphaAbove = 0) const;
+    // Pixels whose alpha is above `alphaAbove`; coloured only, of those only the ones whose colour
+    // is not black (read from the premultiplied pixels: a colour is black there exactly when it
+    // is black in newImage()'s straight copy).
+    std::uint64_t countVisiblePixels(std::uint8_t alphaAbove = 0, bool colouredOnly = false) const;
     // Saves to the writable folder (atomic write); format from the name's extension, or given.
     bool saveToFile(const std::string& filename, bool isRGBA = true) const;
     bool saveToFile(const std::string& filename, Format format, bool isRGBA = true) const;

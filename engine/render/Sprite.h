@@ -53,6 +53,9 @@ public:
     bool isDrawnNear(Vec2 local, float radius) const;
 
     void draw(Renderer& renderer, const DrawState& state) override;
+    void addPictures(std::vector<Texture*>& out) const override {
+        if (_texture) out.push_back(_texture.get());
+    }
     // True when a child drawn after this sprite hides all of it: a visible sprite of an opaque
     // picture, upright, at full opacity, drawn with a normal blend, whose box covers this one's
     // (a high-resolution picture laid over its low-resolution one). Such a sprite is not drawn.

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
@@ -14,7 +15,9 @@ namespace eng {
 
 namespace {
 std::uint64_t g_nextTextureId = 0;
-}
+std::uint64_t g_uses = 0;        // uses of any picture so far
+std::uint64_t g_usesAtFrame = 0; // when the last frame was drawn
+} // namespace
 
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels) {
     // Rounded premultiplication x * a / 255, exact for every a (an opaque pixel keeps its colour).
@@ -52,45 +55,63 @@ void argb32ToRgba(const std::uint32_t* argb, unsigned char* rgba, std::size_t pi
     }
 }
 
-Texture* Texture::createWithImage(const Image* image) {
-    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+namespace {
+
+// The picture's pixels in a new surface, or nothing.
+CairoSurface surfaceOf(const Image& image) {
     // On the heap, unlike a picture file's pixels: a texture made from an image (a photo, a
     // picture the game made, a file the fast decoder does not read) comes at a size of its own,
     // where pixels mapped anew cost more than the heap's (a fuzzed stream of pictures went at
     // half the speed).
-    const CairoSurface made(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->getWidth(), image->getHeight()));
+    CairoSurface made(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.getWidth(), image.getHeight()));
     cairo_surface_t* s = made.get();
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < image->getHeight(); ++y)
-        rgbaToArgb32(image->getData() + std::size_t(y) * image->getWidth() * 4,
-                     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image->getWidth());
+    for (int y = 0; y < image.getHeight(); ++y)
+        rgbaToArgb32(image.getData() + std::size_t(y) * image.getWidth() * 4,
+                     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride), image.getWidth());
     cairo_surface_mark_dirty(s);
-    return createWithSurface(s);
+    return made;
+}
+
+// A picture file's pixels in a new surface: decoded straight into it when it is of the kind
+// PngDecoder reads, else by the general decoders; nothing (one error line) if it cannot be.
+CairoSurface decodeFile(const std::string& path) {
+    const auto bytes = Image::readFile(path);
+    if (!bytes) return nullptr;
+    if (CairoSurface s = decodePngSurface(bytes->data(), bytes->size())) return s;
+    // Any other file, or damaged data: the general decoders read it or say what is wrong.
+    RefPtr<Image> image = Image::createWithImageData(bytes->data(), bytes->size(), path);
+    return image ? surfaceOf(*image) : nullptr;
+}
+
+} // namespace
+
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size) {
+    PngDecoder fast;
+    if (!fast.open(data, size)) return nullptr;
+    CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+    cairo_surface_t* s = made.get();
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(s);
+    const bool decoded =
+        fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
+                    PngDecoder::Output::PremultipliedArgb32);
+    cairo_surface_mark_dirty(s);
+    return decoded ? std::move(made) : nullptr;
+}
+
+Texture* Texture::createWithImage(const Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return nullptr;
+    const CairoSurface s = surfaceOf(*image);
+    return createWithSurface(s.get());
 }
 
 Texture* Texture::createWithImageFile(const std::string& path) {
-    const auto bytes = Image::readFile(path);
-    if (!bytes) return nullptr;
-    PngDecoder fast;
-    if (fast.open(bytes->data(), bytes->size())) {
-        const CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
-        cairo_surface_t* s = made.get();
-        bool decoded = false;
-        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(s);
-            decoded =
-                fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
-                            PngDecoder::Output::PremultipliedArgb32);
-            cairo_surface_mark_dirty(s);
-        }
-        if (Texture* t = decoded ? createWithSurface(s) : nullptr) return t;
-    }
-    // Any other file, or damaged data: the general decoders read it or say what is wrong.
-    return createWithImage(Image::createWithImageData(bytes->data(), bytes->size(), path));
+    const CairoSurface s = decodeFile(path);
+    return createWithSurface(s.get());
 }
 
 Texture* Texture::createWithSurface(cairo_surface_t* surface) {
@@ -101,7 +122,46 @@ Texture* Texture::createWithSurface(cairo_surface_t* surface) {
     t->_width = cairo_image_surface_get_width(surface);
     t->_height = cairo_image_surface_get_height(surface);
     t->_id = ++g_nextTextureId;
+    t->noteUse();
     return t;
+}
+
+cairo_surface_t* Texture::getSurface() const {
+    if (!_surface) reload();
+    noteUse();
+    return _surface.get();
+}
+
+void Texture::noteUse() const {
+    _lastUse = ++g_uses;
+}
+
+bool Texture::isUsedSinceLastFrame() const {
+    return _lastUse > g_usesAtFrame;
+}
+
+bool Texture::releasePixels() {
+    if (!_surface || !_reloadable || _version != 0) return false;
+    if (!_opaqueKnown) scanOpaque(); // known without the pixels from now on
+    _surface.reset();
+    return true;
+}
+
+void Texture::reload() const {
+    CairoSurface s = decodeFile(_path);
+    if (s && (cairo_image_surface_get_width(s.get()) != _width ||
+              cairo_image_surface_get_height(s.get()) != _height))
+        s.reset();
+    if (!s) {
+        // The file changed or went: the picture shows nothing rather than something else.
+        logError("texture \"" + _path + "\": its pixels cannot be decoded again; drawn clear");
+        s = createImageSurface(CAIRO_FORMAT_ARGB32, _width, _height);
+    }
+    _surface = std::move(s);
+}
+
+void Texture::frameDrawn() {
+    g_usesAtFrame = g_uses;
 }
 
 Texture* Texture::createBlank(int width, int height) {
@@ -125,28 +185,31 @@ bool Texture::isOpaque() const {
 }
 
 std::uint8_t Texture::alphaAt(int x, int y) const {
-    if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    if (cairo_image_surface_get_format(_surface.get()) == CAIRO_FORMAT_RGB24) return 255;
-    if (cairo_image_surface_get_format(_surface.get()) != CAIRO_FORMAT_ARGB32) return 0;
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    cairo_surface_t* surface = getSurface();
+    if (!surface) return 0;
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) return 255;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return 0;
     RasterQueue::flushAll(); // the picture as drawn so far
-    cairo_surface_flush(_surface.get());
-    const unsigned char* row = cairo_image_surface_get_data(_surface.get()) +
-                               std::size_t(y) * cairo_image_surface_get_stride(_surface.get());
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + std::size_t(y) * cairo_image_surface_get_stride(surface);
     return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
 }
 
 void Texture::scanOpaque() const {
+    cairo_surface_t* surface = getSurface();
     _opaqueKnown = true;
     _opaque = false;
-    if (cairo_image_surface_get_format(_surface.get()) == CAIRO_FORMAT_RGB24) {
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
         _opaque = true;
         return;
     }
-    if (cairo_image_surface_get_format(_surface.get()) != CAIRO_FORMAT_ARGB32) return;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
     RasterQueue::flushAll(); // the picture as drawn so far
-    cairo_surface_flush(_surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(_surface.get());
-    const int stride = cairo_image_surface_get_stride(_surface.get());
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
         for (int x = 0; x < _width; ++x)
@@ -156,7 +219,7 @@ void Texture::scanOpaque() const {
 }
 
 void Texture::fill(float r, float g, float b, float a) {
-    cairo_surface_t* s = _surface.get();
+    cairo_surface_t* s = getSurface();
     cairo_surface_flush(s);
     if (a <= 0) {
         std::memset(cairo_image_surface_get_data(s), 0,
@@ -171,8 +234,8 @@ void Texture::fill(float r, float g, float b, float a) {
     markChanged();
 }
 
-std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha) const {
-    cairo_surface_t* s = _surface.get();
+std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha, bool colouredOnly) const {
+    cairo_surface_t* s = getSurface();
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -180,19 +243,25 @@ std::uint64_t Texture::countAlphaAbove(std::uint8_t alpha) const {
     std::uint64_t n = 0;
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < _width; ++x)
-            n += row[x] > limit;
+        if (colouredOnly) {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit && (row[x] & 0xffffffu) != 0;
+        } else {
+            for (int x = 0; x < _width; ++x)
+                n += row[x] > limit;
+        }
     }
     return n;
 }
 
 Image* Texture::newImage() const {
     RasterQueue::flushAll(); // the picture as drawn so far
+    cairo_surface_t* surface = getSurface();
     Image* img = Image::create(_width, _height);
     if (!img) return nullptr;
-    cairo_surface_flush(_surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(_surface.get());
-    const int stride = cairo_image_surface_get_stride(_surface.get());
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < _height; ++y)
         argb32ToRgba(reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride),
                      img->getData() + std::size_t(y) * _width * 4, _width);

@@ -1,7 +1,9 @@
 // A picture ready to draw: a cairo ARGB32 image surface (premultiplied alpha)
 // in pixels, one pixel per point. Render targets keep their rows bottom-up, as
 // the layout code expects of them: a sprite shows such a texture upside down
-// unless it is flipped vertically.
+// unless it is flipped vertically. A picture decoded from a file that the game
+// never writes may let its pixels go while nothing draws it (the texture cache
+// decides) and decodes them again when something does.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -32,7 +34,8 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return {float(_width), float(_height)}; }
-    cairo_surface_t* getSurface() const { return _surface.get(); }
+    // The pixels (decoded again if they were let go); counts as a use of the picture.
+    cairo_surface_t* getSurface() const;
     // True when every pixel is opaque; the renderer copies such pictures without blending.
     bool isOpaque() const;
     // The opacity of the pixel at (x, y), counted from the top-left as stored; 0 outside.
@@ -50,12 +53,31 @@ public:
     void markChanged();
     // Sets every pixel to the colour (straight alpha, 0..1 each).
     void fill(float r, float g, float b, float a);
-    // How many pixels have an alpha above `alpha`, as the surface holds them now.
-    std::uint64_t countAlphaAbove(std::uint8_t alpha) const;
+    // How many pixels have an alpha above `alpha`, as the surface holds them now; coloured only,
+    // of those only the ones whose colour is not black (read from the premultiplied pixels: a
+    // colour is black there exactly when it is black in newImage()'s straight copy).
+    std::uint64_t countAlphaAbove(std::uint8_t alpha, bool colouredOnly = false) const;
 
     // The path it was loaded from, for the texture cache and messages.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
+
+    // Whether the pixels may be let go and decoded again from the file at getPath() (a file that
+    // no one rewrites: the game's own resources). The texture cache says so when it loads one.
+    void setReloadable(bool reloadable) { _reloadable = reloadable; }
+    // Lets the pixels go, if the texture is reloadable and nothing was drawn into it; true if it
+    // did. Whatever holds them already (a picture being drawn) keeps them until it is done.
+    bool releasePixels();
+    bool hasPixels() const { return _surface != nullptr; }
+    std::size_t getPixelBytes() const { return std::size_t(_width) * std::size_t(_height) * 4; }
+    // When the picture was last used (made, asked for again, drawn): later uses, higher numbers.
+    std::uint64_t getLastUse() const { return _lastUse; }
+    void noteUse() const;
+    // Whether the picture was used since the last frame was drawn (a picture made since counts
+    // as used: it may not have had a frame to be drawn in yet).
+    bool isUsedSinceLastFrame() const;
+    // Called when a frame has been drawn.
+    static void frameDrawn();
 
     // Straight-alpha RGBA copy of the pixels (top row first, as stored).
     Image* newImage() const;
@@ -65,15 +87,22 @@ protected:
 
 private:
     void scanOpaque() const;
+    void reload() const;
 
-    CairoSurface _surface;
+    mutable CairoSurface _surface;
     int _width = 0, _height = 0;
     mutable bool _opaque = false;
     mutable bool _opaqueKnown = false;
     bool _upsideDown = false;
+    bool _reloadable = false;
+    mutable std::uint64_t _lastUse = 0;
     std::uint64_t _id = 0, _version = 0;
     std::string _path;
 };
+
+// The pixels of a picture file's bytes in a new surface when PngDecoder reads them, else
+// nothing. Safe on any thread, so that pictures can be decoded side by side.
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size);
 
 // Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);

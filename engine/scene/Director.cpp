@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Transition.h"
@@ -169,6 +170,19 @@ void Director::setNextScene() {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
+    // The pictures of the scene that left go, and those of the scenes below the one on screen,
+    // not drawn until they come back (as far as the texture cache needs the room).
+    if (!newIsTransition && _runningScene) {
+        TextureCache* cache = TextureCache::getInstance();
+        cache->fitBudget();
+        if (cache->isOverBudget() && _stack.size() > 1) {
+            std::vector<Texture*> shown, hidden;
+            _runningScene->collectPictures(shown);
+            for (const RefPtr<Scene>& s : _stack)
+                if (s != _runningScene) s->collectPictures(hidden);
+            cache->releaseHidden(std::move(shown), std::move(hidden));
+        }
+    }
 }
 
 void Director::tick() {
@@ -184,6 +198,7 @@ void Director::tick() {
 
 void Director::drawScene(Renderer& renderer) {
     if (_runningScene) _runningScene->visit(renderer, DrawState{});
+    TextureCache::getInstance()->frameDrawn();
 }
 
 } // namespace eng

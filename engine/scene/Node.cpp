@@ -523,4 +523,10 @@ void Node::visit(Renderer& renderer, const DrawState& parent) {
         if (children[i]->_parent == this) children[i]->visit(renderer, inherited);
 }
 
+void Node::collectPictures(std::vector<Texture*>& out) const {
+    addPictures(out);
+    for (const Node* child : _children)
+        child->collectPictures(out);
+}
+
 } // namespace eng

@@ -22,6 +22,7 @@ class Component;
 class EventDispatcher;
 class Renderer;
 class Scene;
+class Texture;
 struct DrawState;
 
 class Node : public Ref {
@@ -231,6 +232,10 @@ public:
     virtual void visit(Renderer& renderer, const DrawState& parent);
     // Draws this node alone; `state` is its own world transform and cascaded colour.
     virtual void draw(Renderer& renderer, const DrawState& state) {}
+    // The pictures this node and those below it show (whether drawn now or not), so that the
+    // texture cache knows which pictures a scene holds; a node adds its own in addPictures.
+    void collectPictures(std::vector<Texture*>& out) const;
+    virtual void addPictures(std::vector<Texture*>& out) const {}
     // The state this node draws with, given its parent's.
     DrawState childState(const DrawState& parent) const;
 

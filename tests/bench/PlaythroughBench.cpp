@@ -1,9 +1,11 @@
 // Whole foods played through by their autoplay scripts (tests/e2e/hotchocolate.play and
 // toast.play, with the flags their "# flags:" lines give), as fast as the machine goes:
 //   - playthrough_<food>_x_realtime: game seconds per wall second, logic only (nothing drawn);
-//   - step_frame_worst_<frame>_ms: the slowest frame of either food drawn after every tick at
-//     the frame's full resolution (every pixel of it, as a screenshot is drawn, not through the
-//     window's cap on pixels per point), with the screen it was drawn on.
+//   - step_frame_median_<frame>_ms and step_frame_worst_<frame>_ms: the median and the slowest
+//     of the frames of both foods drawn after every tick at the frame's full resolution (every
+//     pixel of it, as a screenshot is drawn, not through the window's cap on pixels per point),
+//     the slowest with the screen it was drawn on; with the raster on the machine's cores, and
+//     again on one thread ("..._one_thread_ms", as on a browser tab or a small tablet).
 #include <benchmark/benchmark.h>
 
 #include "app/AppDelegate.h"
@@ -19,8 +21,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/RasterPool.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -60,7 +64,8 @@ struct Played {
     bool ok = false;
     std::string failure;
     double gameSeconds = 0, wallSeconds = 0;
-    double worstFrame = 0; // seconds, when frames were drawn
+    std::vector<double> frames; // seconds each, when frames were drawn
+    double worstFrame = 0;
     std::string worstScreen;
 };
 
@@ -88,6 +93,7 @@ Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
             const auto t0 = Clock::now();
             eng::renderScene(renderer, *eng::Director::getInstance());
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+            result.frames.push_back(took);
             if (took > result.worstFrame) {
                 result.worstFrame = took;
                 result.worstScreen = eng::Monkey::screenName(eng::Director::getInstance()->getRunningScene());
@@ -133,9 +139,13 @@ void BM_PlaythroughLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaythroughLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_StepFrameWorst(benchmark::State& state) {
+// Arguments: the frame's width and height, and the raster's threads (0: as many as the renderer
+// takes on this machine; 1: one thread, the figures named "..._one_thread_ms").
+void BM_StepFrames(benchmark::State& state) {
     const eng::Size frame{static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
-    const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
+    eng::RasterPool::shared().setThreads(threads);
+    std::vector<double> frames;
     double worst = 0;
     std::string where;
     for (auto _ : state) {
@@ -143,18 +153,35 @@ void BM_StepFrameWorst(benchmark::State& state) {
             const Played p = play(food, frame);
             if (!p.ok) {
                 state.SkipWithError((std::string(food) + ": " + p.failure).c_str());
+                eng::RasterPool::shared().setThreads(0);
                 return;
             }
+            frames.insert(frames.end(), p.frames.begin(), p.frames.end());
             if (p.worstFrame > worst) worst = p.worstFrame, where = p.worstScreen;
         }
     }
-    const std::string name = "step_frame_worst_" + size + "_ms";
-    state.counters[name] = worst * 1e3;
-    state.SetLabel(name + "[ms in " + where + "]");
+    eng::RasterPool::shared().setThreads(0);
+    if (frames.empty()) {
+        state.SkipWithError("no frame was drawn");
+        return;
+    }
+    const auto middle = frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2);
+    std::nth_element(frames.begin(), middle, frames.end());
+    const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    const std::string suffix = threads == 1 ? "_one_thread_ms" : "_ms";
+    const std::string median = "step_frame_median_" + size + suffix,
+                      slowest = "step_frame_worst_" + size + suffix;
+    state.counters[median] = *middle * 1e3;
+    state.counters[slowest] = worst * 1e3;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["raster_threads"] = threads > 0 ? threads : eng::RasterPool::shared().getThreads();
+    state.SetLabel(median + "[ms] " + slowest + "[ms in " + where + "]");
 }
-BENCHMARK(BM_StepFrameWorst)
-    ->Args({640, 960})
-    ->Args({1080, 2340})
+BENCHMARK(BM_StepFrames)
+    ->Args({640, 960, 0})
+    ->Args({640, 960, 1})
+    ->Args({1080, 2340, 0})
+    ->Args({1080, 2340, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -7,7 +7,8 @@ import { GamePage, launch, photoPopUp, servedToABrowser, withLog } from "./brows
 
 const served = servedToABrowser();
 
-const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12";
+// The photo is kept past the grown-up question: turned off here, as in the exact e2e scripts.
+const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12&gate=off";
 
 // The camera button, then the album's button on its pop-up: the photo is saved.
 const keepPhoto = (game) => photoPopUp(game, "btn_ablum");

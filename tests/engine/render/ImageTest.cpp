@@ -70,17 +70,21 @@ std::vector<unsigned char> pngHeader(std::uint32_t w, std::uint32_t h) {
 }
 } // namespace
 
+// Either way of encoding (a small file, or a quick one) reads back as the same picture.
 TEST_F(ImageTest, PngRoundTripKeepsStraightAlpha) {
     RefPtr<Image> img = sample();
-    ASSERT_TRUE(img->saveToFile(path("a.png"), true));
-    RefPtr<Image> back = Image::createWithImageFile(path("a.png"));
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->getWidth(), 3);
-    ASSERT_EQ(back->getHeight(), 2);
-    EXPECT_TRUE(back->hasAlpha());
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(back->getPixel(x, y), img->getPixel(x, y)) << x << "," << y;
+    for (const Image::PngEffort effort : {Image::PngEffort::Small, Image::PngEffort::Quick}) {
+        SCOPED_TRACE(effort == Image::PngEffort::Small ? "small" : "quick");
+        ASSERT_TRUE(img->saveToFile(path("a.png"), true, effort));
+        RefPtr<Image> back = Image::createWithImageFile(path("a.png"));
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->getWidth(), 3);
+        ASSERT_EQ(back->getHeight(), 2);
+        EXPECT_TRUE(back->hasAlpha());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(back->getPixel(x, y), img->getPixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(ImageTest, PngWithoutAlphaAndJpegAreOpaque) {

@@ -1,12 +1,13 @@
 // The game's invariants as the monkey asks them: each new missing node or resource once, food
 // records that name a module and colours within the five, a hand-over picture and album photos
-// that are whole whenever they are there, and no looped sound of a screen still playing once the
-// next screen is on.
+// that are whole whenever they are there, no looped sound of a screen still playing once the
+// next screen is on, and no hint cut by the edge of the screen.
 #include "game/support/GameFixture.h"
 
 #include "app/GameChecks.h"
 #include "common/album/AblumLayer.h"
 #include "common/frame/AppSettings.h"
+#include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
 #include "food/FoodData.h"
 #include "hotchocolate/HotchocolateFoodData.h"
@@ -65,6 +66,9 @@ TEST_F(GameChecksTest, TheFoodRecordsNameAModuleAndColoursWithinTheFive) {
     FoodData::setModuleName("Hotchocolate");
     HotchocolateFoodData::saveRainbowFlavorIndex({1, 5, 2});
     EXPECT_NE(check(), "");
+    HotchocolateFoodData::saveRainbowFlavorIndex({1, 2});
+    HotchocolateFoodData::saveCupCreamIndex({1, -1});
+    EXPECT_NE(check(), "") << "a cream in the cup outside the five";
 }
 
 TEST_F(GameChecksTest, TheHandOverPictureIsWholeWheneverItIsThere) {
@@ -107,6 +111,26 @@ TEST_F(GameChecksTest, EveryPhotoOfTheAlbumIsAWholePicture) {
     EXPECT_EQ(check(), "");
 }
 
+// Photos the album held before the run (one the game never wrote, and not a picture at all) are
+// not the run's: they fail nothing, until the run writes one of them again.
+TEST_F(GameChecksTest, OnlyThePhotosTheRunWritesOrChangesAreChecked) {
+    AppSettings::get().picturesDir = (temp / "pictures").string();
+    const std::filesystem::path album = temp / "pictures" / AblumLayer::mailTitle;
+    std::filesystem::create_directories(album);
+    std::ofstream(album / "old.jpg") << "not a picture";
+    std::ofstream(album / "older.jpg") << "nor this";
+    auto check = GameChecks::albumPhotos();
+    EXPECT_EQ(check(), "") << "there before the run";
+    const std::vector<unsigned char> jpeg = eng::Image::create(40, 30, eng::Color4B::WHITE)->encodeJPEG(90);
+    std::ofstream(album / "new.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    EXPECT_EQ(check(), "") << "a whole photo of the run";
+    std::ofstream(album / "old.jpg") << "rewritten by the run, still no picture";
+    const std::string answer = check();
+    EXPECT_NE(answer.find("old.jpg"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("older.jpg"), std::string::npos) << answer;
+}
+
 TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {
     useBuiltResources();
     for (bool stopsAsItLeaves : {true, false}) {
@@ -134,6 +158,38 @@ TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {
         EXPECT_NE(next, eng::AudioEngine::INVALID_ID);
         EXPECT_EQ(check(), "") << "the new screen's own loop";
     }
+}
+
+TEST_F(GameChecksTest, AHintCutByTheEdgeOfTheScreenFailsOnceWheneverItShowed) {
+    start("HotchocolatePourInCup");
+    auto check = GameChecks::promptsInFrame();
+    EXPECT_EQ(check(), "");
+    auto* step = dynamic_cast<BaseStepLayer*>(driver.runningScene()->getChildren().front());
+    ASSERT_TRUE(step);
+    eng::Node* hand = step->getPrompt();
+    ASSERT_TRUE(hand);
+    const eng::Vec2 inside = hand->getParent()->convertToNodeSpace({320, 480});
+    hand->setPosition(inside);
+    hand->setVisible(true);
+    driver.advance(0.5);
+    EXPECT_EQ(check(), "") << "on screen";
+    // Out over the right edge for a moment, between two checks: the watcher saw it.
+    hand->setPosition(hand->getParent()->convertToNodeSpace({630, 480}));
+    driver.step();
+    hand->setPosition(inside);
+    driver.step();
+    const std::string cut = check();
+    EXPECT_NE(cut.find("the hand of HotchocolatePourInCup is cut at the right"), std::string::npos) << cut;
+    hand->setPosition(hand->getParent()->convertToNodeSpace({620, 480}));
+    driver.step();
+    EXPECT_EQ(check(), "") << "told once however far it goes";
+    hand->setOpacity(0);
+    hand->setPosition(hand->getParent()->convertToNodeSpace({320, 1000}));
+    driver.step();
+    EXPECT_EQ(check(), "") << "a transparent hand shows nothing";
+    hand->setOpacity(255);
+    driver.step();
+    EXPECT_NE(check().find("at the top"), std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "EatingFixture.h"
 
 #include "common/eating/CheckEatPercent.h"
+#include "common/eating/EatMeasure.h"
 #include "common/eating/EatSprite.h"
 
 namespace {
@@ -183,6 +184,28 @@ TEST_F(CheckEatPercentTest, PixelsCountWhenTheyShowSomething) {
     }
     EXPECT_EQ(eat->calcute(nullptr), 0u);
     EXPECT_EQ(check->calcute(nullptr), 1u);
+}
+
+// The measurements count the pixels drawn where they lie; that must be the count of the
+// picture read back, for every alpha and for colours so dim that they may round to black.
+TEST_F(CheckEatPercentTest, TheDrawnPixelsCountAsThePictureReadBack) {
+    eng::RefPtr<eng::Image> shades = eng::Image::create(256, 8, eng::Color4B::TRANSPARENT_BLACK);
+    for (int a = 0; a < 256; ++a)
+        for (int y = 0; y < 8; ++y) {
+            const auto dim = static_cast<std::uint8_t>(y < 4 ? y : 255 - y);
+            shades->setPixel(
+                a, y, {dim, 0, static_cast<std::uint8_t>(y == 5 ? 1 : 0), static_cast<std::uint8_t>(a)});
+        }
+    eng::Sprite* drawn = eng::Sprite::createWithTexture(eng::Texture::createWithImage(shades.get()));
+    drawn->setAnchorPoint({0, 0});
+    for (int opacity : {255, 200, 40}) {
+        SCOPED_TRACE(opacity);
+        drawn->setOpacity(static_cast<std::uint8_t>(opacity));
+        const std::uint64_t read = EatMeasure::countVisible(EatMeasure::render({256, 8}, {drawn}).get());
+        EXPECT_GT(read, 0u);
+        EXPECT_EQ(EatMeasure::countDrawn({256, 8}, {drawn}), read);
+    }
+    EXPECT_EQ(EatMeasure::countDrawn({0.5f, 8}, {drawn}), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The food records and their picture path rules, over a small resource tree of our own: the
-// defaults, saving the chosen colours, every category rule of the icon lists and of the item
-// pictures, the sprinkle variants that exist in their sheet, and folder counts asked only once.
+// defaults, saving the chosen colours and the creams in the cup, every category rule of the icon
+// lists and of the item pictures, the sprinkle variants that exist in their sheet, and folder
+// counts asked only once.
 #include "game/support/GameFixture.h"
 
 #include "food/FilePathUtil.h"
@@ -60,10 +61,19 @@ TEST_F(FoodRecordsTest, DefaultsAndSavedChoices) {
     EXPECT_EQ(HotchocolateFoodData::getIconPath("rainbowChooseFlavor"),
               (Paths{"Hotchocolate/PNG/4/Piping-bag_purple.png", "Hotchocolate/PNG/4/Piping-bag_green.png",
                      "Hotchocolate/PNG/4/Piping-bag_red.png"}));
+    // The creams in the cup start as the choice, are what the cream step put in, and start again
+    // with the next choice.
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{4, 0, 3}));
+    HotchocolateFoodData::saveCupCreamIndex({0, 0, 3});
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{0, 0, 3}));
+    EXPECT_EQ(HotchocolateFoodData::getRainbowNames(0), "purple") << "the choice stays";
+    HotchocolateFoodData::saveRainbowFlavorIndex({2, 1, 4});
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{2, 1, 4}));
 
     resetGameState(); // a new start of the app
     EXPECT_EQ(FoodData::getModuleName(), "Hotchocolate");
     EXPECT_EQ(HotchocolateFoodData::getRainbowFlavorIndexs(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(FoodRecordsTest, ColourIndexesOutsideTheFiveAreRefused) {

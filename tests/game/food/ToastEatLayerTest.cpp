@@ -1,8 +1,8 @@
 // The toast's eat step: the toast flies in with the input off and nothing is measured before it has
 // landed; taps bite only inside the food's pictures; more than 86 % eaten (not 86 % exactly) brings
-// next and eat-again, and biting goes on unmeasured; a toast without its sprinkles is eaten to the
-// end too; next restarts the toast from toasting through the overlay; eat-again opens a fresh step
-// with the same picture; the back button does nothing here.
+// next and eat-again, and what is left of the toast crumbles away; a toast without its sprinkles is eaten to
+// the end too; next restarts the toast from toasting through the overlay; eat-again opens a fresh step with
+// the same picture; the back button does nothing here.
 #include "game/support/GameFixture.h"
 
 #include "common/frame/AdLoadingLayerBase.h"
@@ -11,7 +11,10 @@
 #include "screens/LoadingLayer.h"
 #include "toast/ToastBakeLayer.h"
 
+#include "common/frame/HandOverPicture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 
@@ -118,7 +121,7 @@ TEST_F(ToastEatLayerTest, MoreThanTheEatenShareEndsTheEating) {
     }
 }
 
-TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndBitingGoesOnUnmeasured) {
+TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndWhatIsLeftCrumblesAway) {
     startStep();
     driver.advance(kLanding);
     eatUp();
@@ -127,9 +130,18 @@ TEST_F(ToastEatLayerTest, BitingTheToastAwayBringsNextAndBitingGoesOnUnmeasured)
     EXPECT_TRUE(visible("eat_again"));
     EXPECT_EQ(driver.find("eat_again")->getPosition(), step->getEatAgainPosition());
     EXPECT_FALSE(step->getChecker()->percentCallback);
+    // The plate is clean: no sliver of crust or spread is drawn any more.
+    driver.advance(ToastEatLayer::kCrumbleSeconds);
+    const eng::Size size = container()->getContentSize();
+    eng::RenderTexture* plate = eng::RenderTexture::create(int(size.width), int(size.height));
+    ASSERT_TRUE(plate);
+    plate->beginWithClear(0, 0, 0, 0);
+    plate->drawNode(toast());
+    plate->end();
+    EXPECT_EQ(plate->countVisiblePixels(8), 0u) << "slivers stay on the plate";
     const std::size_t before = audio().callsOf(Op::PlayEffect).size();
     driver.tap(onToast(0, 0));
-    EXPECT_EQ(audio().callsOf(Op::PlayEffect).size(), before + 1) << "still bitten";
+    EXPECT_EQ(audio().callsOf(Op::PlayEffect).size(), before) << "nothing is left to bite";
 }
 
 TEST_F(ToastEatLayerTest, WithoutItsSprinklesTheToastIsEatenToTheEndToo) {
@@ -141,6 +153,41 @@ TEST_F(ToastEatLayerTest, WithoutItsSprinklesTheToastIsEatenToTheEndToo) {
     driver.advance(kLanding);
     eatUp();
     EXPECT_TRUE(visible("btn_next"));
+}
+
+// A hand-over picture of any size (a valid 4096 x 4096 one too) is drawn inside the toast's place,
+// scaled to fit, and eating it still brings next; one that fits is drawn as it is.
+TEST_F(ToastEatLayerTest, AHandOverPictureOfAnySizeIsDrawnInsideTheToastsPlace) {
+    for (int side : {4096, 300}) {
+        SCOPED_TRACE(side);
+        resetGameState();
+        useBuiltResources();
+        LoadingLayer::installSharedHandlers();
+        // The toast with its sprinkles in the middle 60 % of the picture, clear around it.
+        eng::RefPtr<eng::Image> picture = eng::Image::create(side, side);
+        for (int y = side / 5; y < side * 4 / 5; ++y) {
+            unsigned char* row = picture->getData() + static_cast<std::size_t>(y) * side * 4;
+            for (int x = side / 5; x < side * 4 / 5; ++x) {
+                unsigned char* px = row + x * 4;
+                px[0] = 200, px[1] = 80, px[2] = 160, px[3] = 255;
+            }
+        }
+        ASSERT_TRUE(picture->saveToFile((temp / "data" / HandOverPicture::kName).string(), false));
+        driver.start(ToastEatLayer::createScene());
+        ASSERT_TRUE(step = top<ToastEatLayer>());
+        ASSERT_EQ(toast()->getFoodSprites().size(), 2u);
+        eng::Sprite* sprinkles = toast()->getFoodSprites().back().get();
+        const eng::Size place = container()->getContentSize();
+        const eng::Rect drawn = sprinkles->getBoundingBox();
+        EXPECT_LE(drawn.size.width, place.width + 0.5f);
+        EXPECT_LE(drawn.size.height, place.height + 0.5f);
+        if (side <= place.width) {
+            EXPECT_FLOAT_EQ(sprinkles->getScale(), 1.0f);
+        }
+        driver.advance(kLanding);
+        eatUp();
+        EXPECT_TRUE(visible("btn_next"));
+    }
 }
 
 TEST_F(ToastEatLayerTest, NextRestartsTheToastFromToastingThroughTheOverlay) {

@@ -1,6 +1,7 @@
 // The step layer's shared behaviour over a small document of its own: button
 // slide-in order and sides, the shared handlers before touchEnd, taps during
-// the exit transition, the background fit and the high-resolution overlay.
+// the exit transition, the background fit, the high-resolution overlay, and the stage's hint shown
+// again to a player who does not get on.
 #include "FrameFixture.h"
 #include "support/BuiltResources.h"
 
@@ -11,6 +12,7 @@
 #include "common/frame/MyDialog.h"
 #include "common/frame/particleLayer.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -434,6 +436,70 @@ TEST_F(StepLayerTest, AParticleBurstLandsAtItsWorldPlaceAndGoesWhenItHasFinished
     step->addParticleAt("particles/none.plist", {300, 400});
     EXPECT_EQ(step->getChildrenCount(), before) << "nothing for a description that is not there";
     eng::FileUtils::getInstance().clearMissingFiles();
+}
+
+TEST_F(StepLayerTest, TheStagesHintShowsAgainToAPlayerWhoDoesNotGetOn) {
+    writeDoc({});
+    ProbeStep* step = start();
+    driver.advance(1.5); // entered
+    eng::Node* hand = step->getPrompt();
+    ASSERT_TRUE(hand);
+    int shown = 0;
+    step->keepHint([&] {
+        ++shown;
+        hand->setVisible(true);
+    });
+    const double again = BaseStepLayer::kHintAgainSeconds, showsFor = BaseStepLayer::kHintAgainShowsFor;
+    // The wait, in the stopped hand's own time: `seconds` after it was last stopped, is it shown?
+    auto waited = [&](double seconds) {
+        step->stopPrompt();
+        const int before = shown;
+        driver.advance(seconds);
+        return shown > before;
+    };
+    EXPECT_FALSE(waited(again - 0.1)) << "not before the player has waited";
+    EXPECT_TRUE(waited(again + 0.1));
+    EXPECT_TRUE(hand->isVisible());
+    driver.advance(showsFor - 0.2);
+    EXPECT_TRUE(hand->isVisible()) << "a few passes";
+    driver.advance(0.3);
+    EXPECT_FALSE(hand->isVisible()) << "then it rests";
+    const int rested = shown;
+    driver.advance(again + 0.1);
+    EXPECT_EQ(shown, rested + 1) << "and comes again";
+
+    // A finger down, the input off or a dialog over the step: the player is busy, the wait holds.
+    step->stopPrompt();
+    driver.advance(3);
+    driver.touchDown(0, {320, 480});
+    driver.advance(20);
+    driver.touchUp(0, {320, 480});
+    const int lifted = shown;
+    driver.advance(again - 3 - 0.1);
+    EXPECT_EQ(shown, lifted) << "the seconds with the finger down do not count";
+    driver.advance(0.2);
+    EXPECT_EQ(shown, lifted + 1);
+    step->stopPrompt();
+    eng::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    driver.advance(20);
+    eng::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    EXPECT_EQ(shown, lifted + 1) << "input off";
+    step->stopPrompt();
+    MyDialog* dialog = MyDialog::create("Do you want to start over?", MyDialog::twoBtnPath);
+    ASSERT_TRUE(dialog);
+    driver.runningScene()->addChild(dialog);
+    driver.advance(20);
+    EXPECT_EQ(shown, lifted + 1) << "a dialog over the step";
+    dialog->removeFromParent();
+
+    // A hint shown at once shows for as long as the player does not get on; a stage without one
+    // shows nothing again.
+    step->showHint([&] { ++shown; });
+    EXPECT_EQ(shown, lifted + 2);
+    driver.advance(30);
+    EXPECT_EQ(shown, lifted + 2);
+    step->forgetHint();
+    EXPECT_FALSE(waited(30));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The first hot chocolate step on its own document: the knob (disabled at first, turned once),
 // containers that wait until they have landed, the four pours in any order with their lengths and
-// input off until each container has left, the spoon after the fourth, the end with the page turn
-// to the cream, and the fire that stops whichever way the step is left.
+// input off until each container has left, the hint of the next pour for a player who waits, the
+// spoon after the fourth, the end with the page turn to the cream, and the fire that stops
+// whichever way the step is left.
 #include "game/make/MakePlay.h"
 #include "game/support/GameFixture.h"
 
@@ -133,6 +134,25 @@ TEST_F(AddIngredientsTest, PoursInAnyOrderWithTheirLengthsAndTheSpoonAfterTheFou
         EXPECT_FALSE(driver.find(p.name)) << "sent away";
         EXPECT_EQ(play.node("spoon")->isVisible(), i + 1 == std::size(pours));
     }
+}
+
+TEST_F(AddIngredientsTest, APlayerWhoWaitsIsShownTheNextContainerToPourAgain) {
+    lightAndBringIn();
+    eng::Node* hand = play.node("finger");
+    EXPECT_TRUE(hand->isVisible()) << "from the milk to the pot";
+    play.pour("milk"); // the input is back: the next pour's hint waits for the player
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    // It carries the chips (the first container still to pour) over to the pot.
+    const eng::Vec2 from = hand->convertToWorldSpaceAR({0, 0});
+    const eng::Vec2 chips = eng::HeadlessDriver::centreOf(play.node("whitechocolatechips"));
+    EXPECT_LT(std::abs(from.x - chips.x), 60) << from.x << " " << chips.x;
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
+    EXPECT_FALSE(hand->isVisible()) << "it rests again";
+    // Over the pot the tilt hint shows the way: the hand waits.
+    play.dragToLimit("vanilla");
+    driver.advance(2 * BaseStepLayer::kHintAgainSeconds);
+    EXPECT_FALSE(hand->isVisible());
+    EXPECT_TRUE(play.node("gravityPrompt")->getNumberOfRunningActions() > 0);
 }
 
 TEST_F(AddIngredientsTest, DuringAPourNothingCanBeTapped) {

@@ -1,7 +1,8 @@
 // The cream step on its own document (the containers' way in: tests/game/make/RockingInTest.cpp):
 // the dollop that becomes the in-bowl picture before its pour ends, the sugar's pour, input off
-// until each container has gone, the spoon only after both, and the end: the finished cream in
-// the bowl, the celebration and the overlay on the way to the spooning step.
+// until each container has gone, the spoon only after both, the hints again for a player who waits,
+// and the end: the finished cream in the bowl, the celebration and the overlay on the way to the
+// spooning step.
 #include "game/make/MakePlay.h"
 #include "game/support/GameFixture.h"
 
@@ -88,6 +89,27 @@ TEST_F(MakeCreamTest, BothPoursWithTheirLengthsAndTheSpoonOnlyAfterBoth) {
     EXPECT_TRUE(play.node("spoon")->isVisible()) << "0.4 s after the second pour";
     driver.advance(1.0);
     EXPECT_FALSE(driver.find("sugar")) << "sent away";
+}
+
+TEST_F(MakeCreamTest, APlayerWhoWaitsIsShownTheNextPourAndTheStirringAgain) {
+    driver.advance(2.6);
+    play.pour("sugar");
+    eng::Node* hand = play.node("finger");
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand)) << "the cream cheese to the bowl";
+    EXPECT_LT(
+        hand->convertToWorldSpaceAR({0, 0}).distance(eng::HeadlessDriver::centreOf(play.node("creamcheese"))),
+        80);
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
+    play.pour("creamcheese");
+    driver.advance(1.6); // the spoon comes and the stirring hint turns
+    eng::Node* stirHint = play.node("mixPrompt");
+    EXPECT_TRUE(stirHint->isVisible());
+    play.spoonIn();
+    play.stirFor(1.0);
+    play.release();
+    EXPECT_FALSE(stirHint->isVisible()) << "gone while it stirred";
+    EXPECT_TRUE(hintShowsAgainAfterTheWait(stirHint)) << "a stirrer who stopped";
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
 }
 
 TEST_F(MakeCreamTest, TheFinishedCreamStaysInTheBowlAndTheOverlayLeadsOn) {

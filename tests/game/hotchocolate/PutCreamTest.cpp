@@ -1,6 +1,8 @@
 // Cream into the cup, played through the headless driver on the built resources: the bowls take
 // the chosen colours whatever they are, which strokes scoop, a bowl's two spoonfuls, the layers in
-// the cup, the prompts, and the stirring that runs only while the stick moves inside the cup.
+// the cup and the record of their colours, the prompts, and the stirring that runs only while the
+// stick moves inside the cup and shows only the creams put in.
+#include "game/support/FoodColours.h"
 #include "game/support/GameFixture.h"
 
 #include "common/components/TouchMoveComponent.h"
@@ -205,6 +207,45 @@ TEST_F(PutCreamTest, ThePromptAtTheSpoonComesOnceAndTheOneTowardsTheCupEveryTime
     EXPECT_GT(hand->getNumberOfRunningActions(), 0u) << "the hint towards the cup again";
 }
 
+TEST_F(PutCreamTest, APlayerWhoWaitsIsShownTheNextScoopAgain) {
+    open();
+    eng::Node* hand = driver.find("finger");
+    scoopFrom(0);
+    dropInCup(); // the second spoonful has no hint at the spoon at first
+    EXPECT_FALSE(hand->isVisible());
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_LT(hand->convertToWorldSpaceAR({0, 0}).distance(HeadlessDriver::centreOf(spoon)), 60)
+        << "a stroke at the spoon";
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
+    scoopFrom(1);
+    EXPECT_TRUE(hand->isVisible()) << "the way to the cup shows at once, every time";
+}
+
+TEST_F(PutCreamTest, TheCreamsPutInAreKeptAndTheStirringShowsOnlyThem) {
+    open({0, 3, 4}); // green, red, purple
+    scoopFrom(0);
+    dropInCup();
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{0}))
+        << "kept spoonful by spoonful";
+    scoopFrom(0); // the green bowl's second and last spoonful
+    dropInCup();
+    scoopFrom(2);
+    dropInCup();
+    EXPECT_EQ(HotchocolateFoodData::getCupCreamIndexs(), (std::vector<int>{0, 0, 4}));
+    EXPECT_EQ(HotchocolateFoodData::getRainbowFlavorIndexs(), (std::vector<int>{0, 3, 4}))
+        << "the choice stays";
+    driver.advance(1.0); // the stirring pictures are made
+    const std::vector<eng::Node*>& pictures = step->getCreamPictures();
+    ASSERT_EQ(pictures.size(), 6u);
+    for (std::size_t i = 3; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* picture = dynamic_cast<eng::Sprite*>(pictures[i]);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(FoodColours::shown(FoodColours::shares(picture->getTexture())), (std::vector<int>{0, 4}))
+            << "streaks of the green and the purple cream only";
+    }
+}
+
 class StirringTest : public PutCreamTest {
 protected:
     void SetUp() override {
@@ -306,6 +347,23 @@ TEST_F(StirringTest, FadesRunOnlyWhileTheStickMovesInsideTheCup) {
     for (eng::Node* child : step->getChildren())
         celebrations += dynamic_cast<particleLayer*>(child) != nullptr;
     EXPECT_EQ(celebrations, 2) << "one when the stick comes, one when the cup has grown";
+}
+
+TEST_F(StirringTest, AStirrerWhoStopsIsShownTheStirringAgain) {
+    eng::Node* hand = driver.find("finger");
+    EXPECT_TRUE(hand->isVisible()) << "the stirring hint";
+    takeStickIntoCup();
+    stir(2);
+    driver.touchUp(0, finger);
+    EXPECT_FALSE(hand->isVisible());
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_LT(hand->convertToWorldSpaceAR({0, 0}).distance(HeadlessDriver::centreOf(container)), 80);
+    takeStickIntoCup();
+    stir(0.5);
+    EXPECT_FALSE(hand->isVisible()) << "stirring again sends it away";
+    driver.touchUp(0, finger);
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
 }
 
 TEST_F(StirringTest, TheStirringSoundStopsWhenTheStepIsLeftForANewGame) {

@@ -5,9 +5,11 @@
 // screen looked up a node or a file that is not there and was not declared optional.
 #pragma once
 
+#include "app/GameChecks.h"
 #include "app/JyVisibleRect.h"
 #include "app/StartScreens.h"
 #include "common/frame/AppSettings.h"
+#include "common/frame/BaseStepLayer.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
 #include "common/systemfunction/WuSystemFunction.h"
@@ -87,6 +89,30 @@ protected:
     }
 
     eng::RecordingAudioBackend& audio() { return *eng::AudioEngine::getInstance()->getRecorder(); }
+
+    // A player who waits without getting on, from the moment the stage began (within the last
+    // second): `hint` (the hand, or another hint) stays hidden until the stage's hint shows again
+    // after BaseStepLayer::kHintAgainSeconds, and shows then.
+    ::testing::AssertionResult hintShowsAgainAfterTheWait(eng::Node* hint) {
+        if (!hint) return ::testing::AssertionFailure() << "no hint";
+        driver.advance(BaseStepLayer::kHintAgainSeconds - 1);
+        if (hint->isVisible()) return ::testing::AssertionFailure() << "it shows before the wait";
+        for (int tick = 0; tick < 84 && !hint->isVisible(); ++tick)
+            driver.step(); // to the tick it shows, where its way starts
+        if (!hint->isVisible() || hint->getNumberOfRunningActions() == 0)
+            return ::testing::AssertionFailure() << "it does not show after the wait";
+        return ::testing::AssertionSuccess();
+    }
+    // What of the running screen's hand and hints is cut by the edge of the screen on any tick of
+    // the next `seconds` ("" when nothing is).
+    std::string hintsCutWithin(double seconds) {
+        std::string cut;
+        for (int tick = 0; tick < static_cast<int>(seconds * 60) && cut.empty(); ++tick) {
+            driver.step();
+            cut = GameChecks::promptsOutOfFrame(driver.runningScene());
+        }
+        return cut;
+    }
 
     eng::HeadlessDriver driver;
     std::vector<std::vector<std::string>> launched;

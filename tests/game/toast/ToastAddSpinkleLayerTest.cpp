@@ -1,10 +1,11 @@
 // Sprinkles on the toast on its own document: the handed-over spread where the spreading step left
 // it (or, without one, the knife's pictures alone); the spread changing only while the knife moves
-// over the toast, nine seconds of it in all; the shaker poured by a tilt, its 45 to 50 grains
-// landing on the spread and the last-numbered one ending the pour once; the sprinkles saved alone
-// with their margin, lying on the spread as the eat step puts it under them, moved into the toast,
-// the jump, the celebration, the overlay and the fade to the eat step; and a container without a
-// size (or none) making no grain while the pour still ends.
+// over the toast, nine seconds of it in all, and the knife's hint again for a player who stops; the
+// shaker poured by a tilt, its 45 to 50 grains landing on the spread and the last-numbered one
+// ending the pour once; the sprinkles saved alone with their margin, lying on the spread as the eat
+// step puts it under them, moved into the toast, the jump, the celebration, the overlay and the
+// fade to the eat step; and a container without a size (or none) making no grain while the pour
+// still ends.
 #include "game/make/MakePlay.h"
 #include "game/support/GameFixture.h"
 
@@ -226,6 +227,23 @@ TEST_F(ToastAddSpinkleLayerTest, NineSecondsOfKnifeTimeEndTheSpreadingAndBringTh
     ASSERT_TRUE(pourer()) << "the shaker has rocked in and pours";
     EXPECT_TRUE(pourer()->getNeedGravity());
     EXPECT_TRUE(play.node("finger")->isVisible()) << "the hand shows the way to the toast";
+}
+
+TEST_F(ToastAddSpinkleLayerTest, APlayerWhoStopsSmoothingIsShownTheKnifeAgain) {
+    knifeDown();
+    rub(8.1); // nine tenths of the smoothing
+    release();
+    eng::Node* hand = play.node("finger");
+    EXPECT_FALSE(hand->isVisible());
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_LT(hand->convertToWorldSpaceAR({0, 0}).distance(driver.centreOf(play.node("knife"))), 100)
+        << "at the knife";
+    knifeDown();
+    rub(0.2);
+    EXPECT_FALSE(hand->isVisible()) << "smoothing again sends it away";
+    release();
+    ASSERT_TRUE(hintShowsAgainAfterTheWait(hand));
+    EXPECT_EQ(hintsCutWithin(BaseStepLayer::kHintAgainShowsFor), "");
 }
 
 TEST_F(ToastAddSpinkleLayerTest, TheSprinklesLandOnTheSpreadAreSavedAloneAndTheToastCelebrates) {
