@@ -102,6 +102,10 @@ void drawPaperBack(cairo_t* cr, cairo_surface_t* page, const Fold& f) {
     cairo_matrix_t inv = f.mirror;
     cairo_matrix_invert(&inv);
     cairo_pattern_set_matrix(through.get(), &inv);
+    // A mirror image at the page's own scale, seen faintly: its nearest pixels are as good as a
+    // filtered sample through the mirror's turn, which took pixman's slowest path (the better
+    // part of a tall phone's frame in a browser).
+    cairo_pattern_set_filter(through.get(), CAIRO_FILTER_FAST);
     cairo_set_source(cr, through.get());
     cairo_paint_with_alpha(cr, 0.16);
     const float span = std::max(1.0f, 2 * (f.dist - (Vec2{f.W, f.H} - f.c).dot(f.u)));
