@@ -191,16 +191,37 @@ void CairoRenderer::drawPageTurn(const Drawing& page, const Drawing& beneath, fl
     if (!_cr) return;
     settleClear(false);
     if (fold <= 0) return page(*this);
-    beneath(*this);
-    if (fold >= 1) return;
+    if (fold >= 1) return beneath(*this);
+    cairo_surface_t* target = cairo_get_target(_cr.get());
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const Fold f = foldAt(fold, w, h, std::max(1.0f, _pixelScale));
+
+    // The scene beneath shows only where the page has turned away (the page lying flat is opaque
+    // and covers the rest): it is drawn within that part's box alone, a pixel of the fold line's
+    // edge to spare.
+    PixelBox turned{w, h, 0, 0};
+    for (const Vec2 p : f.folded) {
+        turned.x0 = std::min(turned.x0, int(std::floor(p.x)) - 1),
+        turned.y0 = std::min(turned.y0, int(std::floor(p.y)) - 1);
+        turned.x1 = std::max(turned.x1, int(std::ceil(p.x)) + 1),
+        turned.y1 = std::max(turned.y1, int(std::ceil(p.y)) + 1);
+    }
+    const PixelBox whole = _box;
+    _box = _box.intersect(turned);
+    if (!_box.empty()) {
+        cairo_save(_cr.get());
+        cairo_identity_matrix(_cr.get());
+        cairo_rectangle(_cr.get(), _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
+        cairo_clip(_cr.get());
+        beneath(*this);
+        cairo_restore(_cr.get());
+    }
+    _box = whole;
 
     // The page drawn offscreen at the same scale, on a frame-sized picture kept while the page turns
     // (end() gives it back after a drawing without one).
-    cairo_surface_t* target = cairo_get_target(_cr.get());
-    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     cairo_surface_t* const pageSurface = drawPage(page, w, h);
     if (!pageSurface) return;
-    const Fold f = foldAt(fold, w, h, std::max(1.0f, _pixelScale));
 
     _queue.flush(); // the scene beneath is drawn before cairo draws over it
     cairo_surface_flush(target);
