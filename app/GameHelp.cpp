@@ -44,7 +44,7 @@ const struct {
     std::vector<std::string> names;
 } kGroups[] = {
     {"The game", {"next-layer", "parental-gate", "mute", "config"}},
-    {"The window", {"frame", "headless"}},
+    {"The window", {"frame", "headless", "show-damage"}},
     {"Photos and sharing", {"pictures-dir", "shared-dir", "refuse-permissions"}},
     {"Pages and advertisements",
      {"more-games-url", "privacy-url", "ads", "ads-load-seconds", "ads-close-seconds"}},
@@ -59,6 +59,8 @@ const std::map<std::string, Entry> kHostFlags = {
     {"frame", {"", "WxH", "device frame in pixels, e.g. 1080x2340 (default 640x960, at most 4096 a side)"}},
     {"headless", {"", "", "no window and no sound device"}},
     {"mute", {"", "", "every sound at volume 0 (M in the window switches sound off and on)"}},
+    {"show-damage",
+     {"", "", "the window tints in magenta what each frame drew again (only what changed is drawn)"}},
     {"seed", {"", "N", "fixes the clock and the random choices, so runs repeat exactly"}},
     {"config", {"", "FILE", "settings as \"key = value\" lines, the same names as the flags (flags win)"}},
     {"help", {"", "", "this text"}},

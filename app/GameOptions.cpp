@@ -1,7 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "app/MonkeyRun.h"
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/hosts/Monkey.h"
 

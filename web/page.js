@@ -135,21 +135,25 @@
       if (canvas.width !== pw || canvas.height !== ph) {
         canvas.width = pw;
         canvas.height = ph;
+        picture = null; // the canvas was cleared: the next frame is put whole
       }
     },
-    // `rgba`: the frame's pixels, a view of the game's memory. The canvas reads them from there
-    // (one copy, into the canvas); the threaded game's memory is shared, which a picture cannot
-    // be made over, so there they are copied into one first.
-    putFrame(rgba, w, h) {
+    // `rgba`: the frame's pixels (w x h), a view of the game's memory, of which the box at (x, y)
+    // of bw x bh changed. The canvas reads them from there; the threaded game's memory is
+    // shared, which a picture cannot be made over, so there the rows that changed are copied
+    // into one first. Only the box is put on the canvas.
+    putFrame(rgba, w, h, x, y, bw, bh) {
       const shared = !(rgba.buffer instanceof ArrayBuffer);
-      const same = picture && picture.width === w && picture.height === h;
+      const whole = !picture || picture.width !== w || picture.height !== h;
       if (shared) {
-        if (!same) picture = context.createImageData(w, h);
-        picture.data.set(rgba);
-      } else if (!same || picture.data.buffer !== rgba.buffer || picture.data.byteOffset !== rgba.byteOffset) {
+        if (whole) picture = context.createImageData(w, h);
+        if (whole) picture.data.set(rgba);
+        else if (bw > 0 && bh > 0) picture.data.set(rgba.subarray(y * w * 4, (y + bh) * w * 4), y * w * 4);
+      } else if (whole || picture.data.buffer !== rgba.buffer || picture.data.byteOffset !== rgba.byteOffset) {
         picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, w * h * 4), w, h);
       }
-      context.putImageData(picture, 0, 0);
+      if (whole) context.putImageData(picture, 0, 0);
+      else if (bw > 0 && bh > 0) context.putImageData(picture, 0, 0, x, y, bw, bh);
       if (!started) {
         started = true;
         loading.remove();

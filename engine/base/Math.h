@@ -151,6 +151,7 @@ struct AffineTransform {
     float determinant() const { return a * d - b * c; }
     Rect applyRect(const Rect& r) const;
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    bool operator==(const AffineTransform&) const = default;
 
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }

@@ -45,7 +45,9 @@ void SdlRelease::operator()(SDL_Texture* texture) const noexcept {
 }
 
 DesktopHost::DesktopHost(Application& app, const HostOptions& options)
-    : _app(app), _options(options), _input(logInputAsked()) {}
+    : _app(app), _options(options), _input(logInputAsked()) {
+    _scene.setShowDamage(options.showDamage);
+}
 
 DesktopHost::~DesktopHost() {
     closeWindow();
@@ -161,7 +163,9 @@ void DesktopHost::present() {
     int fw = static_cast<int>(view.getFrameSize().width);
     int fh = static_cast<int>(view.getFrameSize().height);
     if (_source) _source->pictureSize(fw, fh, fw, fh); // SDL_RenderCopy stretches it to the window
+    bool fresh = false;                                // a new texture holds no picture yet
     if (_source && (!_texture || fw != _textureW || fh != _textureH)) {
+        fresh = true;
         _texture.reset(); // given back before its successor is made
         _texture.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, fw, fh));
@@ -175,9 +179,16 @@ void DesktopHost::present() {
     SDL_RenderClear(_renderer.get());
     void* pixels = nullptr;
     int pitch = 0;
-    if (_source && _texture && SDL_LockTexture(_texture.get(), nullptr, &pixels, &pitch) == 0) {
-        _source->renderFrame(static_cast<std::uint32_t*>(pixels), fw, fh, pitch);
-        SDL_UnlockTexture(_texture.get());
+    if (_source && _texture) {
+        // Only the part of the picture that changed goes to the texture: a still frame costs nothing.
+        const PixelBox all{0, 0, fw, fh};
+        PixelBox changed = _source->drawFrame(fw, fh).intersect(all);
+        if (fresh) changed = all;
+        const SDL_Rect rect{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
+        if (!changed.empty() && SDL_LockTexture(_texture.get(), &rect, &pixels, &pitch) == 0) {
+            _source->copyFrame(changed, static_cast<std::uint32_t*>(pixels), pitch);
+            SDL_UnlockTexture(_texture.get());
+        }
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(_renderer.get(), &ow, &oh);
         const DesktopInput::Viewport v = DesktopInput::letterbox(ow, oh, fw, fh);

@@ -77,13 +77,13 @@ bool HostOptions::set(const std::string& key, const std::string& value, std::str
             return false;
         }
         seed = static_cast<std::uint32_t>(*v);
-    } else if (key == "mute" || key == "headless") {
+    } else if (key == "mute" || key == "headless" || key == "show-damage") {
         const auto v = parseBool(value);
         if (!v) {
             error = key + " must be true or false, not \"" + value + "\"";
             return false;
         }
-        (key == "mute" ? mute : headless) = *v;
+        (key == "mute" ? mute : key == "headless" ? headless : showDamage) = *v;
     } else if (const Flag* flag = findFlag(extraFlags, key)) {
         if (flag->check && !flag->check(value, error)) return false;
         settings[key] = value;
@@ -144,8 +144,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& out, std
             hasInlineValue = true;
         }
         const Flag* extra = findFlag(extraFlags, name);
-        const bool known =
-            isValueFlag(name) || name == "headless" || name == "mute" || name == "help" || extra;
+        const bool known = isValueFlag(name) || name == "headless" || name == "mute" ||
+                           name == "show-damage" || name == "help" || extra;
         if (!known) {
             error = "unknown flag \"--" + name + "\"";
             return false;
@@ -185,12 +185,14 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& out, std
 }
 
 std::string HostOptions::usage(const std::string& program, const std::vector<Flag>& extraFlags) {
-    std::string u = "usage: " + program + " [--frame WxH] [--headless] [--mute] [--seed N] [--config FILE]";
+    std::string u = "usage: " + program +
+                    " [--frame WxH] [--headless] [--mute] [--show-damage] [--seed N] [--config FILE]";
     for (const Flag& f : extraFlags)
         u += " [--" + f.name + (f.takesValue ? " VALUE]" : "]");
     u += "\n  --frame WxH     device frame in pixels (default 640x960)"
          "\n  --headless      run without a window or sound device"
          "\n  --mute          all sounds at volume 0"
+         "\n  --show-damage   the window tints what each frame drew again"
          "\n  --seed N        fixed clock epoch and random seed"
          "\n  --config FILE   settings as key = value lines (flags win over it)";
     for (const Flag& f : extraFlags)

@@ -29,13 +29,15 @@ struct HostOptions {
     Size frame{640, 960};
     bool headless = false;
     bool mute = false;
+    // The window tints what each frame drew again (the renderer's damage).
+    bool showDamage = false;
     bool help = false;
     std::optional<std::uint32_t> seed;
     std::string configFile;
     // Config-file keys this struct has no field for, and values of extra flags.
     std::map<std::string, std::string> settings;
 
-    // Reads argv[1..]: --frame WxH, --headless, --mute, --seed N, --config FILE, --help,
+    // Reads argv[1..]: --frame WxH, --headless, --mute, --show-damage, --seed N, --config FILE, --help,
     // and the extra flags. The config file is read first, so flags override it.
     // False with a one-line reason in `error` on an unknown flag or a bad value; for a config
     // file, one "FILE:LINE: reason" line for every bad line in it.

@@ -59,23 +59,24 @@ WebHost* host(void* user) {
 
 WebHost* g_page = nullptr; // the page's host, for the tests' calls below
 
-// Cairo's premultiplied 0xAARRGGBB words (B, G, R, A bytes in memory) as the canvas's R, G, B, A
-// bytes, rows packed; the frame is shown opaque, as the window shows it. Four pixels a step.
-void canvasPixels(const unsigned char* src, int stride, int w, int h, std::uint8_t* out) {
-    for (int y = 0; y < h; ++y) {
+// The `box` of a frame `w` pixels wide: cairo's premultiplied 0xAARRGGBB words (B, G, R, A bytes
+// in memory) as the canvas's R, G, B, A bytes, its rows packed in `out`; the frame is shown
+// opaque, as the window shows it. Four pixels a step.
+void canvasPixels(const unsigned char* src, int stride, int w, const PixelBox& box, std::uint8_t* out) {
+    for (int y = box.y0; y < box.y1; ++y) {
         const unsigned char* row = src + std::size_t(y) * stride;
         std::uint8_t* to = out + std::size_t(y) * w * 4;
-        int x = 0;
+        int x = box.x0;
 #ifdef __wasm_simd128__
         const v128_t opaque = wasm_i32x4_splat(int(0xff000000u));
-        for (; x + 4 <= w; x += 4) {
+        for (; x + 4 <= box.x1; x += 4) {
             const v128_t p = wasm_v128_load(row + x * 4);
             const v128_t rgba =
                 wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
             wasm_v128_store(to + x * 4, wasm_v128_or(rgba, opaque));
         }
 #endif
-        for (; x < w; ++x) {
+        for (; x < box.x1; ++x) {
             std::uint32_t p;
             std::memcpy(&p, row + x * 4, 4);
             to[x * 4 + 0] = std::uint8_t(p >> 16);
@@ -214,6 +215,7 @@ void WebHost::layout() {
     int pw = 0, ph = 0;
     _scene.pictureSize(int(f.width), int(f.height), pw, ph);
     web::placeCanvas(v.x, v.y, v.w, v.h, pw, ph);
+    _putWhole = true; // a canvas made anew holds no picture
     _input.setWindowSize(_windowW, _windowH);
     if (!_background) present();
 }
@@ -224,9 +226,19 @@ void WebHost::present() {
     const unsigned char* src = renderer.getData();
     if (!src) return;
     const int w = renderer.getWidth(), h = renderer.getHeight();
+    const PixelBox all{0, 0, w, h};
+    // Only what the frame drew again is converted and put on the page (all of it at a new size).
+    PixelBox changed;
+    for (const PixelBox& b : renderer.lastDamage())
+        changed = changed.unite(b);
+    if (_putWhole || _rgba.size() != std::size_t(w) * h * 4) changed = all;
+    _putWhole = false;
+    changed = changed.intersect(all);
     _rgba.resize(std::size_t(w) * h * 4);
-    canvasPixels(src, renderer.getStride(), w, h, _rgba.data());
-    web::putFrame(_rgba.data(), w, h);
+    if (changed.empty()) return;
+    canvasPixels(src, renderer.getStride(), w, changed, _rgba.data());
+    web::putFrame(_rgba.data(), w, h, changed.x0, changed.y0, changed.x1 - changed.x0,
+                  changed.y1 - changed.y0);
 }
 
 void WebHost::enterBackground() {

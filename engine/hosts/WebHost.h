@@ -81,7 +81,8 @@ private:
     SceneFrameSource _scene;
     FrameStepper _stepper;
     double _last = 0;
-    std::vector<std::uint8_t> _rgba;
+    std::vector<std::uint8_t> _rgba; // the frame as the page shows it
+    bool _putWhole = true;           // the next frame goes to the page whole
     int _windowW = 0, _windowH = 0;
     bool _background = false;
     bool _testClock = false;

@@ -8,8 +8,8 @@ namespace {
 // The page's script defines Module.page (web/page.js); each call hands it plain values.
 EM_JS(void, mm_place_canvas, (double x, double y, double w, double h, int pw, int ph),
       { Module.page.placeCanvas(x, y, w, h, pw, ph); });
-EM_JS(void, mm_put_frame, (const void* rgba, int w, int h),
-      { Module.page.putFrame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h); });
+EM_JS(void, mm_put_frame, (const void* rgba, int w, int h, int x, int y, int bw, int bh),
+      { Module.page.putFrame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, x, y, bw, bh); });
 EM_JS(void, mm_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, mm_show_message, (const char* text), { Module.page.showMessage(UTF8ToString(text)); });
 EM_JS(int, mm_open_page, (const char* url), { return Module.page.openPage(UTF8ToString(url)) ? 1 : 0; });
@@ -27,8 +27,8 @@ void placeCanvas(double x, double y, double w, double h, int pw, int ph) {
     mm_place_canvas(x, y, w, h, pw, ph);
 }
 
-void putFrame(const std::uint8_t* rgba, int w, int h) {
-    mm_put_frame(rgba, w, h);
+void putFrame(const std::uint8_t* rgba, int w, int h, int x, int y, int bw, int bh) {
+    mm_put_frame(rgba, w, h, x, y, bw, bh);
 }
 
 void toggleFullscreen() {

@@ -13,8 +13,9 @@ namespace eng::web {
 
 // The canvas at (x, y) with w × h CSS pixels, holding a picture of pw × ph pixels.
 void placeCanvas(double x, double y, double w, double h, int pw, int ph);
-// Puts w × h RGBA pixels on the canvas.
-void putFrame(const std::uint8_t* rgba, int w, int h);
+// Puts the box (x, y, bw × bh) of w × h RGBA pixels on the canvas: what changed since the last
+// frame put (all of them when the canvas is new).
+void putFrame(const std::uint8_t* rgba, int w, int h, int x, int y, int bw, int bh);
 void toggleFullscreen();
 // A line on the page, over the game, for what the player or a grown-up must know.
 void showMessage(const std::string& text);

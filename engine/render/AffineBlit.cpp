@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -36,9 +37,40 @@ inline std::uint32_t bilinear(const std::uint32_t* s, int stridePx, std::uint32_
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
 }
 
+// bilinear() for four samples at once: the top-left, top-right, bottom-left and bottom-right
+// texels of each in q0..q3, its position in 16.16 in u and v (the weights their fractions' top
+// eight bits).
+inline __m128i bilinear4(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i u, __m128i v) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), byte = _mm_set1_epi32(0xff);
+    // Each lane's weight over its four channels, for lanes 0-1 (lo) and 2-3 (hi).
+    auto spread = [&](__m128i w32, bool hi) {
+        const __m128i w16 = _mm_packs_epi32(w32, w32);
+        const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+        return hi ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
+    };
+    const __m128i wx = _mm_and_si128(_mm_srli_epi32(u, 8), byte),
+                  wy = _mm_and_si128(_mm_srli_epi32(v, 8), byte);
+    auto half = [&](bool hi) {
+        auto widen = [&](__m128i q) { return hi ? _mm_unpackhi_epi8(q, zero) : _mm_unpacklo_epi8(q, zero); };
+        const __m128i y = spread(wy, hi), iy = _mm_sub_epi16(full, y);
+        const __m128i x = spread(wx, hi), ix = _mm_sub_epi16(full, x);
+        const __m128i left =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(widen(q0), iy), _mm_mullo_epi16(widen(q2), y)), 8);
+        const __m128i right =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(widen(q1), iy), _mm_mullo_epi16(widen(q3), y)), 8);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, ix), _mm_mullo_epi16(right, x)), 8);
+    };
+    return _mm_packus_epi16(half(false), half(true));
+}
+
 // v in 16.16 fixed point, rounded to nearest (one instruction, no library call per row).
 inline std::int32_t fixed16(double v) {
     return _mm_cvtsd_si32(_mm_set_sd(v * 65536.0));
+}
+
+// `start` moved `steps` times by `step`, all in 16.16, held within 32 bits.
+inline std::int32_t along(std::int32_t start, std::int64_t steps, std::int32_t step) {
+    return std::int32_t(std::clamp<std::int64_t>(start + steps * step, INT32_MIN, INT32_MAX));
 }
 
 // The pixels [x0, x1) of row `y` whose centres lie inside triangle `t`. Each edge is
@@ -132,17 +164,10 @@ struct RowSampler {
         const __m128i q3 = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m128i flat = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(q0, q1), _mm_cmpeq_epi32(q0, q2)),
                                            _mm_cmpeq_epi32(q0, q3));
+        // Where the four texels are equal the filter gives them as they are; elsewhere the four
+        // lanes are filtered together, as bilinear() filters one (and a flat lane comes out as it is).
         __m128i s = q0;
-        if (const int flatLanes = _mm_movemask_ps(_mm_castsi128_ps(flat)); flatLanes != 0xf) {
-            alignas(16) std::uint32_t lanes[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), q0);
-            for (int k = 0; k < 4; ++k) {
-                if (flatLanes >> k & 1) continue;
-                const std::uint32_t fuk = std::uint32_t(fu + k * fdu), fvk = std::uint32_t(fv + k * fdv);
-                lanes[k] = bilinear(src + at[k], stridePx, (fuk >> 8) & 0xff, (fvk >> 8) & 0xff);
-            }
-            s = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        }
+        if (_mm_movemask_ps(_mm_castsi128_ps(flat)) != 0xf) s = bilinear4(q0, q1, q2, q3, u, v);
         if (alpha != 255) s = pixel::scale4(s, alpha);
         // Transparent samples leave the target as it is; opaque ones replace it.
         const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
@@ -181,15 +206,21 @@ struct RowSampler {
 } // namespace
 
 void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStride, int w, int h,
-                    const AffineTransform& toTarget, float opacity, const Vec2* triangle) {
-    if (w <= 0 || h <= 0 || opacity <= 0 || std::fabs(toTarget.determinant()) < 1e-9f) return;
-    const AffineTransform inv = toTarget.inverse();
-    // Target bounds of the picture, one pixel wider for the soft edge.
-    const Rect box = toTarget.applyRect({0, 0, float(w), float(h)});
-    int by0 = std::max(t.y0, int(std::floor(box.getMinY())) - 1);
-    int by1 = std::min(t.y1, int(std::ceil(box.getMaxY())) + 1);
-    const int bx0 = std::max(t.x0, int(std::floor(box.getMinX())) - 1);
-    const int bx1 = std::min(t.x1, int(std::ceil(box.getMaxX())) + 1);
+                    const AffineTransform& toDevice, float opacity, const Vec2* triangle, int offsetX,
+                    int offsetY) {
+    if (w <= 0 || h <= 0 || opacity <= 0 || std::fabs(toDevice.determinant()) < 1e-9f) return;
+    const AffineTransform inv = toDevice.inverse();
+    // Device bounds of the picture, one pixel wider for the soft edge. Its left edge anchors each
+    // row's samples, so a pixel's sample depends on its own place alone, however the target is cut.
+    const Rect box = toDevice.applyRect({0, 0, float(w), float(h)});
+    if (!std::isfinite(box.getMinX()) || !std::isfinite(box.getMaxX()) || !std::isfinite(box.getMinY()) ||
+        !std::isfinite(box.getMaxY()))
+        return;
+    const int anchor = int(std::clamp(std::floor(box.getMinX()), -1e8f, 1e8f)) - 1;
+    int by0 = std::max(t.y0 - offsetY, int(std::floor(box.getMinY())) - 1);
+    int by1 = std::min(t.y1 - offsetY, int(std::ceil(box.getMaxY())) + 1);
+    const int bx0 = std::max(t.x0 - offsetX, anchor);
+    const int bx1 = std::min(t.x1 - offsetX, int(std::ceil(box.getMaxX())) + 1);
     if (triangle) {
         const float ty0 = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
         const float ty1 = std::max({triangle[0].y, triangle[1].y, triangle[2].y});
@@ -203,7 +234,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
     const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
     const RowSampler sampler{src, stridePx, w, h, alpha};
     for (int y = by0; y < by1; ++y) {
-        // Sample point of the row's first pixel centre.
+        // Sample point of the row's anchor pixel centre, and of the first pixel drawn.
         const double u0 = inv.a * (bx0 + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
         const double v0 = inv.b * (bx0 + 0.5) + inv.d * (y + 0.5) + inv.ty - 0.5;
         // The run of x where the sample touches the picture: u and v in (-1, w) and (-1, h).
@@ -223,9 +254,13 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
         if (triangle && !triangleSpan(triangle, y, xs, xe)) continue;
         if (xs >= xe) continue;
-        std::int32_t fu = fixed16(u0 + du * (xs - bx0)), fv = fixed16(v0 + dv * (xs - bx0));
+        const double ua = inv.a * (anchor + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
+        const double va = inv.b * (anchor + 0.5) + inv.d * (y + 0.5) + inv.ty - 0.5;
+        const std::int64_t steps = xs - anchor;
+        const std::int32_t fu = along(fixed16(ua), steps, fdu), fv = along(fixed16(va), steps, fdv);
         std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(t.data) +
-                                                              std::size_t(y) * t.stride);
+                                                              std::size_t(y + offsetY) * t.stride) +
+                             offsetX;
         sampler.run(row, xs, xe, fu, fv, fdu, fdv);
     }
 }

@@ -150,4 +150,19 @@ void fillPixels(const PixelTarget& t, std::uint32_t pixel) {
         std::fill(rowOf(t, row) + t.x0, rowOf(t, row) + t.x1, pixel);
 }
 
+void fillOver(const PixelTarget& t, std::uint32_t pixel) {
+    if ((pixel >> 24) == 255) return fillPixels(t, pixel);
+    const __m128i s = _mm_set1_epi32(int(pixel));
+    for (int row = t.y0; row < t.y1; ++row) {
+        std::uint32_t* d = rowOf(t, row);
+        int x = t.x0;
+        for (; x + 4 <= t.x1; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(d + x);
+            _mm_storeu_si128(at, pixel::over4(s, _mm_loadu_si128(at)));
+        }
+        for (; x < t.x1; ++x)
+            d[x] = pixel::over(pixel, d[x]);
+    }
+}
+
 } // namespace eng

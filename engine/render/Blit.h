@@ -38,5 +38,7 @@ void blitMaskedOver(const PixelTarget& target, const std::uint32_t* src, int src
 void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
 // Every pixel of the target's box set to `pixel`.
 void fillPixels(const PixelTarget& target, std::uint32_t pixel);
+// `pixel` (premultiplied) composited "over" every pixel of the target's box.
+void fillOver(const PixelTarget& target, std::uint32_t pixel);
 
 } // namespace eng

@@ -3,6 +3,7 @@
 // drawn into a group that is laid through the mask (inverted: through the rest).
 // Both are kept to where the content draws.
 #include "engine/render/CairoRenderer.h"
+#include "engine/render/DrawList.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -12,19 +13,18 @@ namespace eng {
 
 namespace {
 
-// Collects the device bounds of everything a node tree would draw, a pixel to spare: a picture
-// turned or filtered at another size reaches half a picture pixel past its rectangle.
+// Collects the device bounds of everything a node tree would draw, as a frame's draw list
+// bounds its commands.
 class BoundsRenderer : public Renderer {
 public:
     BoundsRenderer(const AffineTransform& base, float pixelScale) : _base(base), _pixelScale(pixelScale) {}
     bool isVisible(const Rect&, const AffineTransform&) const override { return true; }
     float getPixelScale() const override { return _pixelScale; } // labels keep their rasterization
-    void fillRect(const Rect& r, const DrawState& s) override { add(_base * s.transform, r, 1); }
+    void fillRect(const Rect& r, const DrawState& s) override {
+        bounds = bounds.unite(deviceBounds(_base * s.transform, r, 1));
+    }
     void drawTexture(const Texture&, const TextureDraw& d, const DrawState& s) override {
-        const AffineTransform m = _base * s.transform;
-        const float scale = std::max(std::hypot(m.a, m.b) * d.destRect.size.width / d.srcRect.size.width,
-                                     std::hypot(m.c, m.d) * d.destRect.size.height / d.srcRect.size.height);
-        add(m, d.destRect, 1 + 0.5f * (std::isfinite(scale) ? scale : 0));
+        bounds = bounds.unite(pictureBounds(_base * s.transform, d));
     }
     void pushClip(const Drawing&, float, bool, const Drawing&) override {}
     void popClip() override {}
@@ -34,34 +34,22 @@ public:
         content(*this);
         // The grid may carry the content anywhere its corners go.
         for (int i = 0; i < (cols + 1) * (rows + 1); ++i)
-            add(_base, {vertices[i], Size{}}, 1);
+            bounds = bounds.unite(deviceBounds(_base, {vertices[i], Size{}}, 1));
     }
 
-    bool any = false;
-    Rect bounds;
+    PixelBox bounds;
 
 private:
-    void add(const AffineTransform& m, const Rect& r, float margin) {
-        Rect d = m.applyRect(r);
-        d = {d.getMinX() - margin, d.getMinY() - margin, d.size.width + 2 * margin,
-             d.size.height + 2 * margin};
-        bounds = any ? bounds.unionWithRect(d) : d;
-        any = true;
-    }
     AffineTransform _base;
     float _pixelScale;
 };
 
 } // namespace
 
-CairoRenderer::PixelBox CairoRenderer::contentBox(const Drawing& draw) const {
+PixelBox CairoRenderer::contentBox(const Drawing& draw) const {
     BoundsRenderer bounds(_base, _pixelScale);
     draw(bounds);
-    if (!bounds.any) return {};
-    return {static_cast<int>(std::floor(bounds.bounds.getMinX())),
-            static_cast<int>(std::floor(bounds.bounds.getMinY())),
-            static_cast<int>(std::ceil(bounds.bounds.getMaxX())),
-            static_cast<int>(std::ceil(bounds.bounds.getMaxY()))};
+    return bounds.bounds;
 }
 
 CairoSurface CairoRenderer::renderStencil(const Drawing& stencil, float threshold, const PixelBox& box) {
@@ -73,8 +61,10 @@ CairoSurface CairoRenderer::renderStencil(const Drawing& stencil, float threshol
     const CairoSurface drawing(cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(_stencilPixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4));
     cairo_surface_t* drawn = drawing.get();
+    // Drawn in device pixels, as the frame would draw it there.
+    cairo_surface_set_device_offset(drawn, -box.x0, -box.y0);
     CairoRenderer& r = helper(0);
-    r.begin(drawn, AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+    r.begin(drawn, _base);
     const PixelTarget all{_stencilPixels.data(), w * 4, 0, 0, w, h};
     r._queue.fill(all, 0);
     r._queue.writesTo(drawn);

@@ -41,7 +41,7 @@ struct CairoRenderer::GridPicture {
     bool blit = false;
     PixelTarget px;
     cairo_surface_t* target = nullptr;
-    Vec2 shift;
+    int offsetX = 0, offsetY = 0; // target pixels of the device's (0, 0)
 };
 
 void CairoRenderer::drawDeformed(const Drawing& content, const Rect& worldRect, int cols, int rows,
@@ -67,7 +67,7 @@ void CairoRenderer::drawDeformed(const Drawing& content, const Rect& worldRect, 
     drawOutsideGrid(g, rest(0, 0), rest(cols, rows));
     double offX = 0, offY = 0;
     g.blit = blitTarget(g.px, g.target, offX, offY);
-    g.shift = {float(offX), float(offY)};
+    g.offsetX = int(offX), g.offsetY = int(offY);
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             const Vec2 a = rest(i, j), b = rest(i + 1, j), c = rest(i + 1, j + 1), d = rest(i, j + 1);
@@ -95,11 +95,14 @@ bool CairoRenderer::drawGridContent(const Drawing& content, GridPicture& g) {
     g.surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_gridPixels.data()),
                                                         CAIRO_FORMAT_ARGB32, w, h, w * 4));
     CairoRenderer& r = helper(2);
-    r.begin(g.surface.get(), AffineTransform::translation(float(-box.x0), float(-box.y0)) * _base);
+    // Drawn in device pixels, as the frame would draw it there; read from its own pixels after.
+    cairo_surface_set_device_offset(g.surface.get(), -box.x0, -box.y0);
+    r.begin(g.surface.get(), _base);
     r._queue.fill({_gridPixels.data(), w * 4, 0, 0, w, h}, 0); // cleared with the content's own work
     r._queue.writesTo(g.surface.get());
     content(r);
     r.end();
+    cairo_surface_set_device_offset(g.surface.get(), 0, 0);
     return true;
 }
 
@@ -125,9 +128,9 @@ void CairoRenderer::drawGridTriangle(const GridPicture& g, const std::array<Vec2
     if (!triangleMap(a, b, c, A, B, C, m)) return;
     if (g.blit) {
         const AffineTransform fromOffscreen = AffineTransform::translation(float(g.box.x0), float(g.box.y0));
-        const Vec2 corners[3] = {A + g.shift, B + g.shift, C + g.shift};
-        _queue.affine(g.px, nullptr, _gridPixels.data(), g.w * 4, g.w, g.h,
-                      AffineTransform::translation(g.shift.x, g.shift.y) * m * fromOffscreen, 1.0f, corners);
+        const Vec2 corners[3] = {A, B, C};
+        _queue.affine(g.px, nullptr, _gridPixels.data(), g.w * 4, g.w, g.h, m * fromOffscreen, 1.0f, corners,
+                      g.offsetX, g.offsetY);
         return;
     }
     cairo_save(_cr.get());

@@ -7,6 +7,7 @@
 #include "engine/render/ImageSurface.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/PictureSampler.h"
+#include "engine/render/PixelMath.h"
 #include "engine/render/Texture.h"
 
 #include <cairo.h>
@@ -83,22 +84,24 @@ AffineTransform CairoRenderer::viewTransform(const View& v) {
     return {sx, 0, 0, -sy, offX, frame.height - offY};
 }
 
-void CairoRenderer::ensureOwnSurface(int w, int h) {
+bool CairoRenderer::ensureOwnSurface(int w, int h) {
     if (_own && cairo_image_surface_get_width(_own.get()) == w &&
         cairo_image_surface_get_height(_own.get()) == h)
-        return;
+        return true;
     _own.reset(); // given back before its successor is made
     _own = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    return false;
 }
 
-cairo_surface_t* CairoRenderer::pageOfSize(int w, int h) {
-    _pageDrawn = true;
-    if (_page &&
-        (cairo_image_surface_get_width(_page.get()) != w || cairo_image_surface_get_height(_page.get()) != h))
-        _page.reset();
-    if (!_page) _page = createImageSurface(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(_page.get()) == CAIRO_STATUS_SUCCESS) return _page.get();
-    _page.reset();
+cairo_surface_t* CairoRenderer::keptOfSize(Kept& kept, int w, int h) {
+    kept.used = true;
+    CairoSurface& s = kept.surface;
+    if (s && (cairo_image_surface_get_width(s.get()) != w || cairo_image_surface_get_height(s.get()) != h))
+        s.reset();
+    if (!s) s = createImageSurface(CAIRO_FORMAT_ARGB32, w, h), kept.valid = false;
+    if (cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS) return s.get();
+    s.reset();
+    kept.valid = false;
     return nullptr;
 }
 
@@ -112,28 +115,176 @@ Size CairoRenderer::framePixels(const View& view) const {
 void CairoRenderer::render(const View& view, const Drawing& scene) {
     const Size px = framePixels(view);
     const int w = int(px.width), h = int(px.height);
-    ensureOwnSurface(w, h);
+    const bool kept = ensureOwnSurface(w, h);
     // Under a pixel-scale cap the whole frame shrinks by the same factors, so a window that
     // stretches the picture to the frame shows everything where it belongs.
     const float kx = float(w) / std::max(1.0f, view.getFrameSize().width);
     const float ky = float(h) / std::max(1.0f, view.getFrameSize().height);
-    begin(_own.get(), AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view));
-    // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
-    _pendingClear = true;
-    scene(*this);
+    const AffineTransform base = AffineTransform{kx, 0, 0, ky, 0, 0} * viewTransform(view);
+    const PixelBox frame{0, 0, w, h};
+    _damage.clear();
+    if (!_damageTracking) {
+        _drawnValid = false;
+        begin(_own.get(), base);
+        // Cleared lazily: a first picture that covers the frame opaquely makes the clear needless.
+        _pendingClear = true, _clearBox = frame;
+        scene(*this);
+        end();
+        _damage.add(frame);
+        return;
+    }
+    _recording.begin(base, std::sqrt(std::fabs(base.determinant())), frame);
+    scene(_recording);
+    _recording.end();
+    const bool alike = kept && _drawnValid && base == _drawnBase && _clearColor == _drawnClear;
+    if (alike)
+        _damage.compare(_drawn, _recording, frame);
+    else
+        _damage.add(frame);
+    begin(_own.get(), base);
+    preparePage(_recording, alike);
+    prepareBelowVeil(_recording, alike);
+    drawBoxes(_damage.boxes(), [&](const PixelBox& box) {
+        if (_veil == 0) return _recording.replay(*this, &box);
+        // What lies below the veil as it is kept, then the veil and what is over it.
+        settleClear(true);
+        cairo_surface_t* below = _below.surface.get();
+        cairo_surface_flush(below);
+        const int stride = cairo_image_surface_get_stride(below);
+        const PixelTarget into{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_own.get())),
+                               cairo_image_surface_get_stride(_own.get()),
+                               box.x0,
+                               box.y0,
+                               box.x1,
+                               box.y1};
+        _queue.copy(into, below, reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(below)),
+                    stride, 0, 0, cairo_image_surface_get_width(below),
+                    cairo_image_surface_get_height(below));
+        _queue.writesTo(_own.get());
+        _recording.replay(*this, _veil, std::uint32_t(_recording.commands().size()), &box);
+    });
     end();
+    std::swap(_drawn, _recording);
+    _drawn.releaseTextures();
+    _drawnValid = true, _drawnBase = base, _drawnClear = _clearColor;
+}
+
+void CairoRenderer::drawBoxes(const std::vector<PixelBox>& boxes,
+                              const std::function<void(const PixelBox&)>& draw) {
+    for (const PixelBox& box : boxes) {
+        // Each box cleared lazily and drawn by every command that reaches it, cairo's drawing
+        // clipped to it as our blitters are.
+        _clearBox = box, _pendingClear = true;
+        withBox(box, [&](Renderer&) {
+            draw(box);
+            settleClear(false);
+        });
+    }
+}
+
+namespace {
+
+// The page turn that is the whole of a frame's list at its top level (a transition's), if any.
+const DrawList::Command* pageTurnOf(const DrawList& list) {
+    const auto& commands = list.commands();
+    if (commands.empty() || commands[0].kind != DrawList::Kind::PageTurn ||
+        commands[0].end != commands.size())
+        return nullptr;
+    return &commands[0];
+}
+
+} // namespace
+
+cairo_surface_t* CairoRenderer::keepUpToDate(Kept& kept, CairoRenderer& r, const DrawList& list, Range range,
+                                             const Range* before, bool alike) {
+    const PixelBox& frame = list.frame();
+    const bool had = kept.surface && kept.valid;
+    cairo_surface_t* surface = keptOfSize(kept, frame.x1, frame.y1);
+    if (!surface) return nullptr;
+    const std::uint64_t key = list.keyOf(range.first, range.last);
+    Damage redraw;
+    if (had && kept.valid && key == kept.key) {
+        // It shows as it did.
+    } else if (had && kept.valid && before && _drawn.keyOf(before->first, before->last) == kept.key) {
+        redraw.compare(_drawn, before->first, before->last, list, range.first, range.last, frame);
+    } else if (alike && !before) {
+        // It starts being kept: it is the frame drawn last, but for what changed since.
+        cairo_surface_flush(_own.get());
+        cairo_surface_flush(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const PixelTarget all{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                              stride,
+                              0,
+                              0,
+                              frame.x1,
+                              frame.y1};
+        _queue.copy(all, _own.get(),
+                    reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(_own.get())), stride,
+                    0, 0, frame.x1, frame.y1);
+        _queue.writesTo(surface);
+        _queue.flush();
+        redraw.compare(_drawn, 0, std::uint32_t(_drawn.commands().size()), list, range.first, range.last,
+                       frame);
+    } else {
+        redraw.add(frame);
+    }
+    r.setClearColor(_clearColor);
+    r.begin(surface, _base);
+    r.drawBoxes(redraw.boxes(), [&](const PixelBox& box) { list.replay(r, range.first, range.last, &box); });
+    r.end();
+    kept.key = key, kept.valid = true;
+    return surface;
+}
+
+void CairoRenderer::preparePage(const DrawList& list, bool alike) {
+    _pagePrepared = false;
+    const DrawList::Command* turn = pageTurnOf(list);
+    if (!turn) return;
+    const DrawList::Command* turnBefore = alike ? pageTurnOf(_drawn) : nullptr;
+    const Range before{1, turnBefore ? turnBefore->split : 0};
+    _pagePrepared = keepUpToDate(_page, helper(1), list, {1, turn->split}, turnBefore ? &before : nullptr,
+                                 alike) != nullptr;
+}
+
+namespace {
+
+// The last translucent fill over the whole frame at a list's top level (0: none, nor one with
+// nothing below it).
+std::uint32_t veilOf(const DrawList& list) {
+    std::uint32_t veil = 0;
+    const auto& commands = list.commands();
+    for (std::uint32_t i = 0; i < commands.size(); i = commands[i].end)
+        if (commands[i].kind == DrawList::Kind::Fill && commands[i].state.opacity < 1 &&
+            commands[i].bounds.contains(list.frame()))
+            veil = i;
+    return veil;
+}
+
+} // namespace
+
+void CairoRenderer::prepareBelowVeil(const DrawList& list, bool alike) {
+    const std::uint32_t veilBefore = _veil;
+    _veil = 0;
+    // Only a frame drawn over the last one gains by it.
+    const std::uint32_t veil = alike ? veilOf(list) : 0;
+    if (veil == 0) return;
+    const Range before{0, veilBefore};
+    if (keepUpToDate(_below, helper(3), list, {0, veil}, veilBefore ? &before : nullptr, alike)) _veil = veil;
 }
 
 void CairoRenderer::settleClear(bool coveredOpaquely) {
     if (!_pendingClear) return;
     _pendingClear = false;
     if (coveredOpaquely) return;
-    cairo_surface_t* s = _own.get();
+    cairo_surface_t* s = cairo_get_target(_cr.get());
     cairo_surface_flush(s);
     PixelTarget px;
     px.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     px.stride = cairo_image_surface_get_stride(s);
-    px.x1 = cairo_image_surface_get_width(s), px.y1 = cairo_image_surface_get_height(s);
+    const PixelBox all{0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    const PixelBox box = _clearBox.intersect(all);
+    if (box.empty()) return;
+    px.x0 = box.x0, px.y0 = box.y0, px.x1 = box.x1, px.y1 = box.y1;
     std::uint32_t pixel = 0;
     const unsigned char rgba[4] = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
     rgbaToArgb32(rgba, &pixel, 1);
@@ -160,7 +311,12 @@ void CairoRenderer::releasePixels() {
     if (_cr) return;
     _queue.flush();
     _own.reset();
-    _page.reset();
+    _drawnValid = false;
+    _drawn = DrawList();
+    _recording = DrawList();
+    _page = {};
+    _below = {};
+    _veil = 0;
     std::vector<std::uint32_t>().swap(_gridPixels);
     std::vector<std::uint32_t>().swap(_stencilPixels);
     _helpers.clear();
@@ -177,7 +333,12 @@ void CairoRenderer::begin(cairo_surface_t* target, const AffineTransform& points
     _cr.reset(cairo_create(target));
     _base = pointsToPixels;
     _pixelScale = std::sqrt(std::fabs(pointsToPixels.determinant()));
-    _box = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    // The target's pixels in device pixels: a target holding part of the device (an offscreen
+    // stencil) has a device offset, so what is drawn there lands as it would on the device.
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    _box = {-int(offX), -int(offY), cairo_image_surface_get_width(target) - int(offX),
+            cairo_image_surface_get_height(target) - int(offY)};
     _clips.clear();
     _pendingClear = false;
 }
@@ -192,12 +353,13 @@ void CairoRenderer::end() {
     _cr.reset();
     cairo_surface_flush(target);
     // The page of a page turn is kept from one drawing to the next only while pages turn.
-    if (!_pageDrawn) _page.reset();
-    _pageDrawn = false;
+    for (Kept* kept : {&_page, &_below}) {
+        if (!kept->used) *kept = {};
+        kept->used = false;
+    }
 }
 
-CairoRenderer::PixelBox CairoRenderer::deviceBox(const Rect& nodeRect,
-                                                 const AffineTransform& transform) const {
+PixelBox CairoRenderer::deviceBox(const Rect& nodeRect, const AffineTransform& transform) const {
     const Rect r = (_base * transform).applyRect(nodeRect);
     return {static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
             static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
@@ -213,20 +375,40 @@ bool CairoRenderer::isVisible(const Rect& nodeRect, const AffineTransform& trans
 
 void CairoRenderer::fillRect(const Rect& nodeRect, const DrawState& state) {
     if (!_cr || state.opacity <= 0 || !isVisible(nodeRect, state.transform)) return;
+    const AffineTransform m = _base * state.transform;
+    const float a = _stencilQuads ? 1.0f : state.opacity;
+    if (near(m.b, 0) && near(m.c, 0)) {
+        // Axis-aligned: whole pixels, so abutting rectangles leave no seam; by our blitters.
+        const Rect r = m.applyRect(nodeRect);
+        const PixelBox box{roundi(r.getMinX()), roundi(r.getMinY()), roundi(r.getMaxX()),
+                           roundi(r.getMaxY())};
+        const std::uint32_t alpha = alphaOfOpacity(a);
+        PixelTarget px;
+        cairo_surface_t* target = nullptr;
+        double offX = 0, offY = 0;
+        if (blitTarget(px, target, offX, offY)) {
+            settleClear(alpha == 255 && _clips.empty() && box.contains(_clearBox));
+            const std::uint32_t colour = pixel::scale(0xff000000u | std::uint32_t(state.color.r) << 16 |
+                                                          std::uint32_t(state.color.g) << 8 | state.color.b,
+                                                      alpha);
+            px.x0 = std::max(px.x0, box.x0 + int(offX)), px.y0 = std::max(px.y0, box.y0 + int(offY));
+            px.x1 = std::min(px.x1, box.x1 + int(offX)), px.y1 = std::min(px.y1, box.y1 + int(offY));
+            if (px.x0 < px.x1 && px.y0 < px.y1) _queue.fillOver(px, colour);
+            _queue.writesTo(target);
+            return;
+        }
+    }
     settleClear(false);
     _queue.flush();
-    const AffineTransform m = _base * state.transform;
     cairo_save(_cr.get());
     cairo_identity_matrix(_cr.get());
     if (near(m.b, 0) && near(m.c, 0)) {
-        // Axis-aligned: whole pixels, so abutting rectangles leave no seam.
         const Rect r = m.applyRect(nodeRect);
         const int x0 = roundi(r.getMinX()), y0 = roundi(r.getMinY());
         cairo_rectangle(_cr.get(), x0, y0, roundi(r.getMaxX()) - x0, roundi(r.getMaxY()) - y0);
     } else {
         quadPath(_cr.get(), m, nodeRect);
     }
-    const float a = _stencilQuads ? 1.0f : state.opacity;
     cairo_set_source_rgba(_cr.get(), state.color.r / 255.0, state.color.g / 255.0, state.color.b / 255.0, a);
     cairo_fill(_cr.get());
     cairo_restore(_cr.get());
@@ -301,10 +483,7 @@ void CairoRenderer::compositeUpright(const Texture& texture, PictureKey& key, co
     const bool direct = plain && !flipX && !flipY && w == key.srcW && h == key.srcH;
     if (!direct) key.width = w, key.height = h, key.flipX = flipX, key.flipY = flipY;
     const bool opaqueCopy = op == CAIRO_OPERATOR_OVER && opacity >= 1 && plain && texture.isOpaque();
-    cairo_surface_t* target = cairo_get_target(_cr.get());
-    const bool covers = _clips.empty() && x0 <= 0 && y0 <= 0 &&
-                        x0 + w >= cairo_image_surface_get_width(target) &&
-                        y0 + h >= cairo_image_surface_get_height(target);
+    const bool covers = _clips.empty() && PixelBox{x0, y0, x0 + w, y0 + h}.contains(_clearBox);
     // A large picture at another size is sampled where it is drawn rather than kept at that size.
     if (!direct && op == CAIRO_OPERATOR_OVER && plain &&
         std::size_t(w) * std::size_t(h) >= RasterQueue::settings().scaledPixels &&
@@ -357,7 +536,7 @@ void CairoRenderer::compositeTurned(const Texture& texture, PictureKey& key, con
         const unsigned char* first = cairo_image_surface_get_data(source);
         if (!derived) first += std::size_t(key.srcY) * stride + std::size_t(key.srcX) * 4;
         _queue.affine(px, source, reinterpret_cast<const std::uint32_t*>(first), stride, key.srcW, key.srcH,
-                      AffineTransform::translation(float(offX), float(offY)) * toDevice, opacity);
+                      toDevice, opacity, nullptr, int(offX), int(offY));
         _queue.writesTo(target);
         return;
     }
@@ -444,6 +623,20 @@ bool CairoRenderer::blitUpright(cairo_surface_t* picture, int srcX, int srcY, in
         _queue.over(px, picture, first, stride, x, y, w, h, opacity);
     _queue.writesTo(target);
     return true;
+}
+
+void CairoRenderer::withBox(const PixelBox& box, const Drawing& draw) {
+    const PixelBox saved = _box;
+    _box = box.intersect(saved);
+    if (!_box.empty()) {
+        cairo_save(_cr.get());
+        cairo_identity_matrix(_cr.get());
+        cairo_rectangle(_cr.get(), _box.x0, _box.y0, _box.x1 - _box.x0, _box.y1 - _box.y0);
+        cairo_clip(_cr.get());
+        draw(*this);
+        cairo_restore(_cr.get());
+    }
+    _box = saved;
 }
 
 CairoRenderer& CairoRenderer::helper(std::size_t index) {

@@ -7,12 +7,16 @@
 #pragma once
 
 #include "engine/render/CairoHandle.h"
+#include "engine/render/Damage.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelBox.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +34,17 @@ public:
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
     // Draws `scene` (in design points) into this renderer's own surface, sized to the view's
-    // frame (in pixels) and cleared to the clear colour first.
+    // frame (in pixels) and cleared to the clear colour first. With damage tracking (the
+    // default) only the pixels that may differ from the last frame are drawn again: the scene is
+    // recorded as a DrawList, compared with the last frame's, and the boxes where they differ
+    // (lastDamage()) are cleared and drawn, each command that reaches them clipped to them, so
+    // the frame has the bytes a whole drawing would give.
     void render(const View& view, const Drawing& scene);
+    void setDamageTracking(bool on) { _damageTracking = on; }
+    bool isDamageTracking() const { return _damageTracking; }
+    // The boxes of the frame (in its pixels) the last render() drew: the whole frame when it
+    // drew it all, none when nothing changed. A window copies only these to the screen.
+    const std::vector<PixelBox>& lastDamage() const { return _damage.boxes(); }
     void setClearColor(const Color4B& c) { _clearColor = c; }
     // At most this many pixels per design point in render() (0: no limit): a frame whose view
     // asks for more is drawn smaller, in the same proportions, for a window to scale up.
@@ -85,12 +98,13 @@ public:
     void resetStats() { _stats = {}; }
 
 private:
-    struct PixelBox {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-        PixelBox intersect(const PixelBox& o) const {
-            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-        }
+    // A frame-sized picture kept from frame to frame while it is drawn: a turning page, or what
+    // lies below a veil. It holds the drawing of `key` (commands at their own level) when valid.
+    struct Kept {
+        CairoSurface surface;
+        bool used = false; // since begin(); end() gives it back otherwise
+        bool valid = false;
+        std::uint64_t key = 0;
     };
     struct ClipFrame {
         PixelBox savedBox;
@@ -101,12 +115,35 @@ private:
         cairo_surface_t* outside = nullptr; // what the group is laid on
     };
 
-    void ensureOwnSurface(int w, int h);
-    // The offscreen page of a page turn, w x h, cleared or not; null if it cannot be made.
-    cairo_surface_t* pageOfSize(int w, int h);
+    // True when the surface was kept with the last frame's pixels.
+    bool ensureOwnSurface(int w, int h);
+    // Draws into each box of the target, cleared first, what `draw` draws there (it is told the box),
+    // everything kept to the box.
+    void drawBoxes(const std::vector<PixelBox>& boxes, const std::function<void(const PixelBox&)>& draw);
+    // Brings the page of the page turn that `list` is (a transition's) up to date on the kept
+    // page before the frame is drawn, drawing only what changed on it: since the last frame's
+    // page, or (`alike`: the frame was drawn before, at the same size) since the last frame
+    // itself when the page starts turning. The page turn then shows it as it is.
+    void preparePage(const DrawList& list, bool alike);
+    // The kept picture, w x h, its pixels as they are (invalid when made anew); null if it cannot
+    // be made.
+    static cairo_surface_t* keptOfSize(Kept& kept, int w, int h);
+    // Brings `kept` to the drawing of commands [first, last) of `list` (recorded over the frame)
+    // with `helper`, drawing only what changed: since `before` (the range of the last frame's list it
+    // held, if any), or, `alike` and holding nothing, since the last frame itself (copied first).
+    struct Range {
+        std::uint32_t first, last;
+    };
+    cairo_surface_t* keepUpToDate(Kept& kept, CairoRenderer& helper, const DrawList& list, Range range,
+                                  const Range* before, bool alike);
+    // Finds the frame's veil (a translucent fill over the whole frame at its top level, the last
+    // one) and brings what lies below it up to date on _below: frames where only the veil changes
+    // (a fade, a dialog's dimming coming in) copy it instead of drawing it.
+    void prepareBelowVeil(const DrawList& list, bool alike);
     // `page` drawn on the offscreen page over the clear colour; null if it cannot be made.
     cairo_surface_t* drawPage(const Drawing& page, int w, int h);
-    // Clears the own surface if render() asked for it and nothing has been drawn yet.
+    // Clears the box being drawn (_clearBox) if a frame asked for it and nothing has been drawn
+    // there yet; not when what comes first covers it opaquely.
     void settleClear(bool coveredOpaquely);
     // Draws one picture with an operator; the common path of every blend.
     void composite(const Texture& texture, const TextureDraw& d, const DrawState& state, int op, int mode,
@@ -137,6 +174,8 @@ private:
     // operator, a target or picture that is not ARGB32).
     bool blitUpright(cairo_surface_t* picture, int srcX, int srcY, int x, int y, int w, int h, bool copy,
                      float opacity);
+    // Draws `draw` with everything it draws kept to `box` (within the current clip).
+    void withBox(const PixelBox& box, const Drawing& draw);
     CairoSurface renderStencil(const Drawing& stencil, float threshold, const PixelBox& box);
     CairoRenderer& helper(std::size_t depth);
     // Pops a clip's group and lays it through its mask on what lies outside, with our blitters.
@@ -151,16 +190,27 @@ private:
                           const std::array<Vec2, 3>& moved);
 
     CairoSurface _own;
-    CairoSurface _page;      // a page turn's page, kept while pages turn
-    bool _pageDrawn = false; // a page turn was drawn since begin()
-    CairoContext _cr;        // while drawing
+    Kept _page;
+    bool _pagePrepared = false; // preparePage() made the page the frame's page turn shows
+    Kept _below;                // what the frame draws below its veil
+    std::uint32_t _veil = 0;    // the frame's veil: its first command drawn over _below (0: none)
+    CairoContext _cr;           // while drawing
     AffineTransform _base;
     float _pixelScale = 1;
-    PixelBox _box; // current clip, in target pixels
+    PixelBox _box; // current clip, in device pixels
     std::vector<ClipFrame> _clips;
     // Stencil mode: pictures count by their whole rectangle (threshold of 1 or more).
     bool _stencilQuads = false;
     bool _pendingClear = false;
+    PixelBox _clearBox; // what a pending clear clears
+    // Damage tracking: the last frame's commands (textures let go) and the transform and clear
+    // colour it was drawn with, this frame's as they are recorded, and the boxes drawn.
+    bool _damageTracking = true;
+    bool _drawnValid = false;
+    DrawList _drawn, _recording;
+    AffineTransform _drawnBase;
+    Color4B _drawnClear;
+    Damage _damage;
     Color4B _clearColor = Color4B::BLACK;
     float _maxPixelScale = 0;
     Stats _stats;

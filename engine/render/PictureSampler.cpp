@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <emmintrin.h>
 #include <memory>
 #include <pixman.h>
+#include <vector>
 
 namespace eng::picture {
 
@@ -114,21 +116,89 @@ void sample(cairo_surface_t* texture, const PictureKey& k, std::uint32_t* out, i
                              0, x1 - x0, y1 - y0);
 }
 
-// A strong reduction: cairo's smoother filter, in one go.
-void reduce(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out) {
-    {
-        const CairoContext cr(cairo_create(out));
-        const CairoSurface piece(cairo_surface_create_for_rectangle(texture, k.srcX, k.srcY, k.srcW, k.srcH));
-        const CairoPattern pat(cairo_pattern_create_for_surface(piece.get()));
-        const cairo_matrix_t m = pieceMatrix(k);
-        cairo_pattern_set_matrix(pat.get(), &m);
-        cairo_pattern_set_extend(pat.get(), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pat.get(), CAIRO_FILTER_GOOD);
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source(cr.get(), pat.get());
-        cairo_paint(cr.get());
+namespace {
+
+// The w x h pixels at `src` halved across (each pixel the mean of two side by side; an odd last
+// column kept as it is) into `out`, `outStride` bytes a row.
+void halveAcross(const std::uint32_t* src, int srcStride, int w, int h, std::uint32_t* out, int outStride) {
+    const int half = (w + 1) / 2;
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(src) +
+                                                               std::size_t(y) * srcStride);
+        auto* o = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
+                                                   std::size_t(y) * outStride);
+        int x = 0;
+        for (; 2 * x + 8 <= w; x += 4) {
+            const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x)));
+            const __m128 b =
+                _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x + 4)));
+            const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), _mm_avg_epu8(even, odd));
+        }
+        for (; x < half; ++x) {
+            const __m128i p = _mm_cvtsi32_si128(int(s[2 * x]));
+            const __m128i q = _mm_cvtsi32_si128(int(2 * x + 1 < w ? s[2 * x + 1] : s[2 * x]));
+            o[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_avg_epu8(p, q)));
+        }
     }
+}
+
+// The same down: each pixel the mean of two one above the other (an odd last row kept).
+void halveDown(const std::uint32_t* src, int srcStride, int w, int h, std::uint32_t* out, int outStride) {
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        const auto* top = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(src) +
+                                                                 std::size_t(2 * y) * srcStride);
+        const auto* bottom = 2 * y + 1 < h ? reinterpret_cast<const std::uint32_t*>(
+                                                 reinterpret_cast<const unsigned char*>(top) + srcStride)
+                                           : top;
+        auto* o = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
+                                                   std::size_t(y) * outStride);
+        int x = 0;
+        for (; x + 4 <= w; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x),
+                             _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x))));
+        for (; x < w; ++x)
+            o[x] = std::uint32_t(_mm_cvtsi128_si32(
+                _mm_avg_epu8(_mm_cvtsi32_si128(int(top[x])), _mm_cvtsi32_si128(int(bottom[x])))));
+    }
+}
+
+} // namespace
+
+// A strong reduction: the piece halved (each pixel the mean of two, across and down as each needs
+// it) until it is at most twice the size shown, then sampled as any other picture.
+void reduce(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out) {
+    const int texStride = cairo_image_surface_get_stride(texture);
+    const cairo_format_t format = cairo_image_surface_get_format(texture);
+    int w = k.srcW, h = k.srcH, stride = texStride;
+    const auto* at = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(texture) +
+                                                            std::size_t(k.srcY) * texStride) +
+                     k.srcX;
+    std::vector<std::uint32_t> halved[2];
+    for (int turn = 0; w > 2 * k.width || h > 2 * k.height; turn ^= 1) {
+        std::vector<std::uint32_t>& next = halved[turn];
+        if (w > 2 * k.width) {
+            const int half = (w + 1) / 2;
+            next.resize(std::size_t(half) * h);
+            halveAcross(at, stride, w, h, next.data(), half * 4);
+            w = half;
+        } else {
+            next.resize(std::size_t(w) * ((h + 1) / 2));
+            halveDown(at, stride, w, h, next.data(), w * 4);
+            h = (h + 1) / 2;
+        }
+        at = next.data(), stride = w * 4;
+    }
+    const CairoSurface piece(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(at)), format, w, h, stride));
+    PictureKey rest = k;
+    rest.srcX = rest.srcY = 0, rest.srcW = w, rest.srcH = h;
     cairo_surface_flush(out);
+    sample(piece.get(), rest, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(out)),
+           cairo_image_surface_get_stride(out), 0, 0, k.width, k.height);
+    cairo_surface_mark_dirty(out);
 }
 
 } // namespace eng::picture

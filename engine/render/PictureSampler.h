@@ -13,7 +13,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace eng::picture {
 
-// More than 2x smaller in either direction: drawn with cairo's smoother filter, as a whole.
+// More than 2x smaller in either direction: the piece is halved first (reduce()), as a whole.
 bool isStrongReduction(const PictureKey& k);
 
 // The derived picture's pixels x0..x1 × y0..y1 (in its own pixel places) sampled from the
@@ -22,7 +22,10 @@ bool isStrongReduction(const PictureKey& k);
 void sample(cairo_surface_t* texture, const PictureKey& k, std::uint32_t* out, int outStride, int x0, int y0,
             int x1, int y1);
 
-// A strong reduction of the piece drawn into `out` (the derived picture's size) by cairo.
+// A strong reduction of the piece drawn into `out` (the derived picture's size): the piece halved,
+// each pixel the mean of two side by side or one above the other, until it is at most twice the
+// size shown, then sampled as a picture at most halved is. About a third of the piece's pixels
+// are read again, so a picture shrinking to nothing costs little at every size it passes.
 void reduce(cairo_surface_t* texture, const PictureKey& k, cairo_surface_t* out);
 
 } // namespace eng::picture

@@ -83,15 +83,15 @@ void RasterQueue::over(const PixelTarget& target, cairo_surface_t* keep, const s
 }
 
 void RasterQueue::affine(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src,
-                         int srcStride, int w, int h, const AffineTransform& toTarget, float opacity,
-                         const Vec2* triangle) {
-    if (w <= 0 || h <= 0 || opacity <= 0 || !(std::fabs(toTarget.determinant()) >= 1e-9f)) return;
+                         int srcStride, int w, int h, const AffineTransform& toDevice, float opacity,
+                         const Vec2* triangle, int offsetX, int offsetY) {
+    if (w <= 0 || h <= 0 || opacity <= 0 || !(std::fabs(toDevice.determinant()) >= 1e-9f)) return;
     Job j;
     j.kind = Kind::Affine;
     j.target = target, j.src = src, j.srcStride = srcStride, j.w = w, j.h = h;
-    j.toTarget = toTarget, j.opacity = opacity;
+    j.toDevice = toDevice, j.opacity = opacity, j.x = offsetX, j.y = offsetY;
     // A little wider than the picture's bounds, as the blitter draws its soft edge.
-    const Rect box = toTarget.applyRect({0, 0, float(w), float(h)});
+    const Rect box = toDevice.applyRect({0, 0, float(w), float(h)});
     float top = box.getMinY(), bottom = box.getMaxY();
     if (triangle) {
         j.hasTriangle = true;
@@ -102,15 +102,25 @@ void RasterQueue::affine(const PixelTarget& target, cairo_surface_t* keep, const
     if (!std::isfinite(top) || !std::isfinite(bottom) || !std::isfinite(box.getMinX()) ||
         !std::isfinite(box.getMaxX()))
         return;
-    j.rowBegin = pixelBound(std::floor(top)) - 2, j.rowEnd = pixelBound(std::ceil(bottom)) + 2;
-    j.target.x0 = std::max(j.target.x0, pixelBound(std::floor(box.getMinX())) - 2);
-    j.target.x1 = std::min(j.target.x1, pixelBound(std::ceil(box.getMaxX())) + 2);
+    j.rowBegin = pixelBound(std::floor(top)) - 2 + offsetY,
+    j.rowEnd = pixelBound(std::ceil(bottom)) + 2 + offsetY;
+    j.target.x0 = std::max(j.target.x0, pixelBound(std::floor(box.getMinX())) - 2 + offsetX);
+    j.target.x1 = std::min(j.target.x1, pixelBound(std::ceil(box.getMaxX())) + 2 + offsetX);
     add(j, keep);
 }
 
 void RasterQueue::fill(const PixelTarget& target, std::uint32_t pixel) {
     Job j;
     j.kind = Kind::Fill;
+    j.target = target, j.pixel = pixel;
+    j.rowBegin = target.y0, j.rowEnd = target.y1;
+    add(j, nullptr);
+}
+
+void RasterQueue::fillOver(const PixelTarget& target, std::uint32_t pixel) {
+    if ((pixel >> 24) == 0 && pixel == 0) return; // nothing to add
+    Job j;
+    j.kind = Kind::FillOver;
     j.target = target, j.pixel = pixel;
     j.rowBegin = target.y0, j.rowEnd = target.y1;
     add(j, nullptr);
@@ -179,6 +189,18 @@ void RasterQueue::drawScaled(const Job& j, const PixelTarget& band) {
     }
 }
 
+void RasterQueue::fold(const PixelTarget& target, cairo_surface_t* page, const PageFold& fold, int offsetX,
+                       int offsetY) {
+    Job j;
+    j.kind = Kind::Fold;
+    j.target = target, j.x = offsetX, j.y = offsetY;
+    j.src = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(page));
+    j.srcStride = cairo_image_surface_get_stride(page);
+    j.fold = _folds.emplace_back(std::make_unique<PageFold>(fold)).get();
+    j.rowBegin = target.y0, j.rowEnd = target.y1;
+    add(j, page);
+}
+
 void RasterQueue::writesTo(cairo_surface_t* target) {
     for (const CairoSurface& s : _written)
         if (s.get() == target) return;
@@ -197,11 +219,14 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         blitOver(t, j.src, j.srcStride, j.x, j.y, j.w, j.h, j.opacity);
         break;
     case Kind::Affine:
-        blitAffineOver(t, j.src, j.srcStride, j.w, j.h, j.toTarget, j.opacity,
-                       j.hasTriangle ? j.triangle : nullptr);
+        blitAffineOver(t, j.src, j.srcStride, j.w, j.h, j.toDevice, j.opacity,
+                       j.hasTriangle ? j.triangle : nullptr, j.x, j.y);
         break;
     case Kind::Fill:
         fillPixels(t, j.pixel);
+        break;
+    case Kind::FillOver:
+        eng::fillOver(t, j.pixel);
         break;
     case Kind::Masked:
         blitMaskedOver(t, j.src, j.srcStride, j.x, j.y, j.mask, j.inverted);
@@ -211,6 +236,9 @@ void RasterQueue::runRows(const Job& j, int y0, int y1) {
         break;
     case Kind::Scaled:
         drawScaled(j, t);
+        break;
+    case Kind::Fold:
+        j.fold->draw(t, j.x, j.y, j.src, j.srcStride);
         break;
     }
 }
@@ -251,6 +279,7 @@ void RasterQueue::flush() {
         cairo_surface_mark_dirty(s.get());
     _written.clear();
     _kept.clear();
+    _folds.clear();
 }
 
 void RasterQueue::flushAll() {

@@ -7,10 +7,12 @@
 #include "engine/base/Math.h"
 #include "engine/render/Blit.h"
 #include "engine/render/CairoHandle.h"
+#include "engine/render/PageFold.h"
 #include "engine/render/PictureCache.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -22,7 +24,8 @@ public:
     RasterQueue(const RasterQueue&) = delete;
     RasterQueue& operator=(const RasterQueue&) = delete;
 
-    // The jobs, as blitCopy, blitOver, blitAffineOver, fillPixels, blitMaskedOver and alphaToMask take them.
+    // The jobs, as blitCopy, blitOver, blitAffineOver, fillPixels, fillOver, blitMaskedOver and alphaToMask
+    // take them.
     // `keep` (may be null) is the surface the source pixels belong to: it is held until the work is done. The
     // source pixels must not change before then.
     void copy(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
@@ -30,8 +33,10 @@ public:
     void over(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
               int x, int y, int w, int h, float opacity);
     void affine(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
-                int w, int h, const AffineTransform& toTarget, float opacity, const Vec2* triangle = nullptr);
+                int w, int h, const AffineTransform& toDevice, float opacity, const Vec2* triangle = nullptr,
+                int offsetX = 0, int offsetY = 0);
     void fill(const PixelTarget& target, std::uint32_t pixel);
+    void fillOver(const PixelTarget& target, std::uint32_t pixel);
     void alphaToMask(const PixelTarget& from, unsigned char* out, int outStride, int limit);
     void masked(const PixelTarget& target, cairo_surface_t* keep, const std::uint32_t* src, int srcStride,
                 int x, int y, cairo_surface_t* keepMask, const MaskRef& mask, bool inverted);
@@ -40,6 +45,10 @@ public:
     // copied over what is there or composited "over" it at `opacity`. Not for strong reductions.
     void scaled(const PixelTarget& target, cairo_surface_t* texture, const PictureKey& key, int x, int y,
                 bool copy, float opacity);
+    // The page turn's fold drawn over what is there (PageFold::draw), from the page's pixels; the
+    // fold is kept with the job.
+    void fold(const PixelTarget& target, cairo_surface_t* page, const PageFold& fold, int offsetX,
+              int offsetY);
     // A surface the jobs write into, told it changed (cairo_surface_mark_dirty) once they are done.
     void writesTo(cairo_surface_t* target);
 
@@ -64,7 +73,7 @@ public:
     static Settings& settings();
 
 private:
-    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, Masked, Alpha, Scaled };
+    enum class Kind : std::uint8_t { Copy, Over, Affine, Fill, FillOver, Masked, Alpha, Scaled, Fold };
     struct Job {
         Kind kind = Kind::Fill;
         bool hasTriangle = false;
@@ -75,10 +84,11 @@ private:
         int srcStride = 0, x = 0, y = 0, w = 0, h = 0;
         float opacity = 1;
         std::uint32_t pixel = 0;
-        AffineTransform toTarget;
+        AffineTransform toDevice; // with the target's offset from the device in x, y
         Vec2 triangle[3];
         MaskRef mask;
         cairo_surface_t* texture = nullptr; // sampled, with `key`
+        const PageFold* fold = nullptr;
         PictureKey key;
         unsigned char* out = nullptr; // the alphas' place
         int outStride = 0, limit = -1;
@@ -91,6 +101,7 @@ private:
     std::vector<Job> _jobs;
     // What the jobs read and the targets they write (marked changed once done), held till then.
     std::vector<CairoSurface> _kept, _written;
+    std::vector<std::unique_ptr<PageFold>> _folds;
     std::size_t _pixels = 0; // an estimate of the work kept back
 };
 

@@ -8,26 +8,15 @@
 //     again on one thread ("..._one_thread_ms", as on a browser tab or a small tablet).
 #include <benchmark/benchmark.h>
 
-#include "app/AppDelegate.h"
-#include "app/GameOptions.h"
-#include "support/BuiltResources.h"
-#include "support/FreshGame.h"
+#include "support/ScriptRun.h"
 
-#include "engine/hosts/Autoplay.h"
-#include "engine/hosts/HeadlessDriver.h"
-#include "engine/hosts/HostOptions.h"
 #include "engine/hosts/Monkey.h"
 #include "engine/hosts/Screenshot.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/CairoRenderer.h"
-#include "engine/render/PictureCache.h"
 #include "engine/render/RasterPool.h"
-#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,29 +30,7 @@ std::string scriptOf(const std::string& food) {
     return std::string(MM_SOURCE_DIR) + "/tests/e2e/" + food + ".play";
 }
 
-// The executable's flags a script asks for ("# flags: ..."), as main() would take them.
-bool flagsOf(const std::string& script, eng::HostOptions& options, std::string& error) {
-    std::ifstream in(script);
-    if (!in) return error = "no script " + script, false;
-    std::vector<std::string> words{"mellowmug", "--headless"};
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# flags:", 0) != 0) continue;
-        std::istringstream flags(line.substr(8));
-        for (std::string w; flags >> w;)
-            words.push_back(w);
-    }
-    std::vector<const char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(w.c_str());
-    const auto& flags = GameOptions::flags();
-    return eng::HostOptions::parse(static_cast<int>(argv.size()), argv.data(), options, error, flags) &&
-           GameOptions::apply(options, error);
-}
-
-struct Played {
-    bool ok = false;
-    std::string failure;
-    double gameSeconds = 0, wallSeconds = 0;
+struct Played : ScriptRun {
     std::vector<double> frames; // seconds each, when frames were drawn
     double worstFrame = 0;
     std::string worstScreen;
@@ -72,24 +39,10 @@ struct Played {
 // One playthrough of a food in a fresh game; with a frame size, every tick is drawn at it.
 Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
     Played result;
-    eng::Director::destroyInstance();
-    forgetTheGame();
-    eng::PictureCache::shared().clear();
-    eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setResourceRoot(builtResources().string());
-    files.clearMissingFiles();
-    eng::HostOptions options;
-    if (!flagsOf(scriptOf(food), options, result.failure)) return result;
-    if (drawAt.width > 0) options.frame = drawAt;
-    eng::AudioEngine::useSilentBackend();
-    options.applyToEngine();
-    AppDelegate app;
-    app.setStartScreen(options.setting("start"));
-    if (!app.applicationDidFinishLaunching()) return result.failure = "the launch failed", result;
-    eng::HeadlessDriver driver;
     eng::CairoRenderer renderer; // no cap on pixels per point: the frame's every pixel
-    if (drawAt.width > 0) {
-        driver.setAfterTick([&] {
+    std::function<void()> draw;
+    if (drawAt.width > 0)
+        draw = [&] {
             const auto t0 = Clock::now();
             eng::renderScene(renderer, *eng::Director::getInstance());
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -98,19 +51,8 @@ Played play(const std::string& food, eng::Size drawAt = {0, 0}) {
                 result.worstFrame = took;
                 result.worstScreen = eng::Monkey::screenName(eng::Director::getInstance()->getRunningScene());
             }
-        });
-    }
-    eng::Autoplay autoplay(driver, "");
-    autoplay.setShotsEnabled(false);
-    if (!autoplay.loadFile(scriptOf(food), result.failure)) return result;
-    const double gameStart = eng::Director::getInstance()->getClock().now();
-    const auto t0 = Clock::now();
-    const eng::Autoplay::Result run = autoplay.run();
-    result.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    result.gameSeconds = eng::Director::getInstance()->getClock().now() - gameStart;
-    driver.setAfterTick(nullptr);
-    result.ok = run.ok;
-    result.failure = run.message;
+        };
+    static_cast<ScriptRun&>(result) = runScript(scriptOf(food), drawAt, draw);
     if (result.ok && drawAt.width > 0 &&
         (renderer.getWidth() != static_cast<int>(drawAt.width) ||
          renderer.getHeight() != static_cast<int>(drawAt.height))) {

@@ -36,7 +36,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is \"$(field Architecture)\""
 [ "$(basename "$deb")" = "mellowmug_${version}_${arch}.deb" ] || fail "the file is named $(basename "$deb")"
 [ "$(field Section)" = games ] || fail "Section is \"$(field Section)\""
-dpkg-deb -I "$deb" | grep -q '^ Description: .' || fail "no description"
+# (grep reads it all: with -q it may stop at the match, and dpkg-deb's next line then fails the pipe.)
+dpkg-deb -I "$deb" | grep '^ Description: .' >/dev/null || fail "no description"
 depends=", $(field Depends),"
 
 root="$work/root"

@@ -1,9 +1,10 @@
 // Derived pictures (a piece of a texture at another pixel size, flipped, tinted) are sampled in
 // bands of rows on the raster's threads: every split gives the bytes of one go, and those are the
-// bytes cairo paints for the same piece, matrix and filter.
+// bytes cairo paints for the same piece, matrix and filter (a strong reduction is halved first).
 #include "engine/render/PictureCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureSampler.h"
 #include "engine/render/RasterPool.h"
 #include "engine/render/RasterQueue.h"
 #include "engine/render/Texture.h"
@@ -98,7 +99,7 @@ TEST_F(PictureCacheTest, BandsGiveTheBytesOfOneGoAndOfCairo) {
         {0, 0, 128, 192, 192, 288, false, false, false, "enlarged by half"},
         {5, 9, 101, 143, 84, 119, false, false, false, "a piece reduced to 0.83"},
         {0, 0, 128, 192, 64, 96, false, false, false, "halved"},
-        {0, 0, 128, 192, 40, 50, false, false, false, "strongly reduced (cairo's smoother filter)"},
+        {0, 0, 128, 192, 40, 50, false, false, false, "strongly reduced (halved twice, then sampled)"},
         {3, 2, 63, 171, 65, 166, false, true, false, "one side larger, one smaller: the area kept"},
         {0, 0, 128, 192, 157, 203, true, false, false, "flipped across"},
         {7, 4, 90, 120, 70, 150, false, true, false, "a piece flipped upside down"},
@@ -113,12 +114,47 @@ TEST_F(PictureCacheTest, BandsGiveTheBytesOfOneGoAndOfCairo) {
         if (c.adjusted) k.tint = {200, 100, 50}, k.mode = PictureMode::TimesInverseAlpha;
         const Bytes whole = derived(*texture, k, 1, 0);
         ASSERT_EQ(whole.size(), std::size_t(c.width) * c.height * 4) << c.what;
-        if (!c.adjusted) {
+        if (!c.adjusted && !picture::isStrongReduction(k)) {
             EXPECT_TRUE(whole == paintedByCairo(*texture, k)) << c.what << ": not what cairo paints";
         }
         for (const auto& [threads, rows] : {std::pair{2, 0}, {4, 1}, {4, 7}, {8, 0}, {8, 64}})
             EXPECT_TRUE(derived(*texture, k, threads, rows) == whole)
                 << c.what << ": " << threads << " threads, bands of " << rows << " rows";
+    }
+}
+
+// A picture shown much smaller is halved (each pixel the mean of two) until it is at most twice the
+// size shown, then sampled: every shown pixel is the mean of what it covers, as cairo's smoother
+// filter makes it. A smooth picture comes out as cairo's within a few levels (a dozen at a
+// 27th of its size); stripes of single pixels reduced across come out as their mean.
+TEST_F(PictureCacheTest, AStrongReductionIsTheMeanOfWhatEachPixelCovers) {
+    Image* smooth = Image::create(300, 200);
+    Image* stripes = Image::create(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            smooth->setPixel(x, y, {std::uint8_t(x * 255 / 299), std::uint8_t(y * 255 / 199), 128, 255});
+            stripes->setPixel(x, y, x % 2 ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 255});
+        }
+    const RefPtr<Texture> smoothTexture(Texture::createWithImage(smooth));
+    const RefPtr<Texture> striped(Texture::createWithImage(stripes));
+    const struct {
+        int w, h, levels; // off cairo's by at most `levels`
+    } cases[] = {{60, 40, 4}, {37, 90, 4}, {300, 20, 4}, {11, 7, 12}};
+    for (const auto& [w, h, levels] : cases) {
+        PictureKey k;
+        k.texture = smoothTexture->getId();
+        k.srcW = 300, k.srcH = 200, k.width = w, k.height = h;
+        ASSERT_TRUE(picture::isStrongReduction(k));
+        const Bytes ours = derived(*smoothTexture, k, 1, 0), cairos = paintedByCairo(*smoothTexture, k);
+        ASSERT_EQ(ours.size(), cairos.size());
+        int most = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            most = std::max(most, std::abs(int(ours[i]) - int(cairos[i])));
+        EXPECT_LE(most, levels) << w << "x" << h << " against cairo's";
+        if (w > 150) continue; // the stripes are not reduced across
+        k.texture = striped->getId();
+        for (unsigned char byte : derived(*striped, k, 1, 0))
+            if (byte != 255) EXPECT_NEAR(byte, 128, 2) << w << "x" << h << " of the stripes";
     }
 }
 

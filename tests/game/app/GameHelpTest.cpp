@@ -14,7 +14,7 @@ namespace {
 
 // Every flag: the hosts' own and the game's.
 std::vector<std::string> flagNames() {
-    std::vector<std::string> names = {"frame", "headless", "mute", "seed", "config", "help"};
+    std::vector<std::string> names = {"frame", "headless", "mute", "show-damage", "seed", "config", "help"};
     for (const auto& f : GameOptions::flags())
         names.push_back(f.name);
     return names;
