@@ -179,9 +179,17 @@ mm_web_lib_libdeflate() {
     "$MM_WEB_PREFIX" >"$MM_WEB_PREFIX/lib/pkgconfig/libdeflate.pc"
 }
 mm_web_lib_pixman() {
-  mm_web_configure "$1" --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 --disable-ssse3 \
-    --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt \
-    --disable-mips-dspr2 --disable-gtk --disable-libpng || return 1
+  # Its SSE2 paths (the scaled pictures' bilinear filter among them) run as WebAssembly SIMD
+  # through emcc's SSE2 headers; CPU detection answers for them (web-patches/pixman-*.patch),
+  # and configure's check of the intrinsics does not ask for MMX's header, which emcc has not.
+  local p
+  for p in "$MM_ROOT"/scripts/web-patches/pixman-*.patch; do
+    patch -d "$1" -p1 -s -N <"$p" >/dev/null || return 1
+  done
+  sed -i '/#include <mmintrin.h>/d' "$1/configure"
+  mm_web_configure "$1" SSE2_CFLAGS=-msse2 --disable-openmp --disable-loongson-mmi --disable-mmx \
+    --enable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon \
+    --disable-arm-iwmmxt --disable-mips-dspr2 --disable-gtk --disable-libpng || return 1
   (cd "$1" && emmake make -j"$(mm_jobs)" -C pixman install >make.log 2>&1 &&
     emmake make install-pkgconfigDATA >>make.log 2>&1)
 }
@@ -253,7 +261,8 @@ mm_web_lib_libsndfile() {
 # in the cache yet.
 mm_web_libs() {
   MM_WEB_VARIANT="$1"
-  MM_WEB_CFLAGS="-O2 -fexceptions"
+  # WebAssembly SIMD throughout (the game needs it too: every browser it targets has it).
+  MM_WEB_CFLAGS="-O2 -fexceptions -msimd128"
   [ "$MM_WEB_VARIANT" = mt ] && MM_WEB_CFLAGS="$MM_WEB_CFLAGS -pthread"
   local key
   key=$( (emcc --version | head -1; mm_web_source_versions; echo "$MM_WEB_CFLAGS"

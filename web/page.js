@@ -11,7 +11,7 @@
   const message = document.getElementById("message");
   const loading = document.getElementById("loading");
   const context = canvas.getContext("2d", { alpha: false });
-  let picture = null; // the ImageData the frames are put through
+  let picture = null; // the ImageData the frames are put through (over the game's memory where it can be)
   let messageTimer = 0;
   let started = false;
 
@@ -110,11 +110,16 @@
   }
 
   let lastPhotoLink = null;
+  // A picture of the game's files as a file of the page (the album keeps JPEGs, a share is a PNG).
+  function pictureFile(path, name) {
+    const type = /\.png$/i.test(path) ? "image/png" : "image/jpeg";
+    return new File([Module.FS.readFile(path)], name || "Mellowmug-" + path.split("/").pop(), { type });
+  }
   function downloadLink(path, text) {
-    const bytes = Module.FS.readFile(path);
+    const file = pictureFile(path);
     const a = document.createElement("a");
-    a.href = URL.createObjectURL(new Blob([bytes], { type: "image/jpeg" }));
-    a.download = "Mellowmug-" + path.split("/").pop();
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
     a.textContent = text;
     return a;
   }
@@ -133,16 +138,22 @@
         picture = null; // the canvas was cleared: the next frame is put whole
       }
     },
+    // `rgba`: the frame's pixels (w x h), a view of the game's memory, of which the box at (x, y)
+    // of bw x bh changed. The canvas reads them from there; the threaded game's memory is
+    // shared, which a picture cannot be made over, so there the rows that changed are copied
+    // into one first. Only the box is put on the canvas.
     putFrame(rgba, w, h, x, y, bw, bh) {
-      if (!picture || picture.width !== w || picture.height !== h) {
-        picture = context.createImageData(w, h);
-        picture.data.set(rgba);
-        context.putImageData(picture, 0, 0);
-      } else if (bw > 0 && bh > 0) {
-        // Only the rows that changed are copied, and only the box is put on the canvas.
-        picture.data.set(rgba.subarray(y * w * 4, (y + bh) * w * 4), y * w * 4);
-        context.putImageData(picture, 0, 0, x, y, bw, bh);
+      const shared = !(rgba.buffer instanceof ArrayBuffer);
+      const whole = !picture || picture.width !== w || picture.height !== h;
+      if (shared) {
+        if (whole) picture = context.createImageData(w, h);
+        if (whole) picture.data.set(rgba);
+        else if (bw > 0 && bh > 0) picture.data.set(rgba.subarray(y * w * 4, (y + bh) * w * 4), y * w * 4);
+      } else if (whole || picture.data.buffer !== rgba.buffer || picture.data.byteOffset !== rgba.byteOffset) {
+        picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, w * h * 4), w, h);
       }
+      if (whole) context.putImageData(picture, 0, 0);
+      else if (bw > 0 && bh > 0) context.putImageData(picture, 0, 0, x, y, bw, bh);
       if (!started) {
         started = true;
         loading.remove();
@@ -185,8 +196,8 @@
         a.click();
         if (path) say("Attach the photo to the mail:", { link: downloadLink(path, "Download it") });
       };
-      if (!path || !navigator.canShare) return mail();
-      const file = new File([Module.FS.readFile(path)], "Mellowmug.jpg", { type: "image/jpeg" });
+      if (!path || !navigator.share || !navigator.canShare) return mail();
+      const file = pictureFile(path, "Mellowmug" + path.slice(path.lastIndexOf(".")));
       if (!navigator.canShare({ files: [file] })) return mail();
       navigator.share({ files: [file], title: subject, text: body }).catch((e) => {
         if (e.name !== "AbortError") mail(); // closing the sheet is an answer too

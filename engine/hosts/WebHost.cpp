@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TypeName.h"
 #include "engine/hosts/Application.h"
+#include "engine/hosts/DeviceTilt.h"
 #include "engine/hosts/Screenshot.h"
 #include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
@@ -15,6 +16,9 @@
 #include <SDL_events.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,19 +28,64 @@
 namespace eng {
 
 namespace {
-constexpr double kGravity = 9.80665;        // m/s² in one g
 constexpr double kPhoneAspect = 19.5 / 9.0; // height / width of a phone's frame
 constexpr double kTabletAspect = 4.0 / 3.0; // and of a tablet's
 constexpr SDL_TouchID kScreenTouch = 1;     // the page's touches, as one touch device
 
 EM_JS(int, mm_window_width, (), { return window.innerWidth | 0; });
 EM_JS(int, mm_window_height, (), { return window.innerHeight | 0; });
+// The sensors' readings with the screen's rotation, to mm_web_motion and mm_web_orientation
+// below. Listened to here rather than through emcc's own callbacks: those give a reading the
+// browser has not got (a desktop browser's sensors) as zeros, and their motion event never says
+// which of its fields it holds.
+// clang-format off
+EM_JS(void, mm_listen_sensors, (), {
+    function angle() {
+        return (screen.orientation ? screen.orientation.angle : window.orientation) || 0;
+    }
+    addEventListener("devicemotion", function(e) {
+        var g = e.accelerationIncludingGravity;
+        if (g && g.x != null && g.y != null && g.z != null) Module._mm_web_motion(g.x, g.y, g.z, angle());
+    });
+    addEventListener("deviceorientation", function(e) {
+        if (e.beta != null && e.gamma != null) Module._mm_web_orientation(e.beta, e.gamma, angle());
+    });
+});
+// clang-format on
 
 WebHost* host(void* user) {
     return static_cast<WebHost*>(user);
 }
 
 WebHost* g_page = nullptr; // the page's host, for the tests' calls below
+
+// The `box` of a frame `w` pixels wide: cairo's premultiplied 0xAARRGGBB words (B, G, R, A bytes
+// in memory) as the canvas's R, G, B, A bytes, its rows packed in `out`; the frame is shown
+// opaque, as the window shows it. Four pixels a step.
+void canvasPixels(const unsigned char* src, int stride, int w, const PixelBox& box, std::uint8_t* out) {
+    for (int y = box.y0; y < box.y1; ++y) {
+        const unsigned char* row = src + std::size_t(y) * stride;
+        std::uint8_t* to = out + std::size_t(y) * w * 4;
+        int x = box.x0;
+#ifdef __wasm_simd128__
+        const v128_t opaque = wasm_i32x4_splat(int(0xff000000u));
+        for (; x + 4 <= box.x1; x += 4) {
+            const v128_t p = wasm_v128_load(row + x * 4);
+            const v128_t rgba =
+                wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+            wasm_v128_store(to + x * 4, wasm_v128_or(rgba, opaque));
+        }
+#endif
+        for (; x < box.x1; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            to[x * 4 + 0] = std::uint8_t(p >> 16);
+            to[x * 4 + 1] = std::uint8_t(p >> 8);
+            to[x * 4 + 2] = std::uint8_t(p);
+            to[x * 4 + 3] = 255;
+        }
+    }
+}
 
 // A string as a JSON string's contents.
 std::string quoted(const std::string& text) {
@@ -46,10 +95,6 @@ std::string quoted(const std::string& text) {
         if (static_cast<unsigned char>(c) >= 0x20) out += c;
     }
     return out + "\"";
-}
-
-double radians(double degrees) {
-    return degrees * M_PI / 180.0;
 }
 } // namespace
 
@@ -180,7 +225,7 @@ void WebHost::present() {
     renderScene(renderer, *Director::getInstance());
     const unsigned char* src = renderer.getData();
     if (!src) return;
-    const int w = renderer.getWidth(), h = renderer.getHeight(), stride = renderer.getStride();
+    const int w = renderer.getWidth(), h = renderer.getHeight();
     const PixelBox all{0, 0, w, h};
     // Only what the frame drew again is converted and put on the page (all of it at a new size).
     PixelBox changed;
@@ -191,19 +236,7 @@ void WebHost::present() {
     changed = changed.intersect(all);
     _rgba.resize(std::size_t(w) * h * 4);
     if (changed.empty()) return;
-    // Cairo's premultiplied 0xAARRGGBB words as the canvas's R, G, B, A bytes; the frame is
-    // shown opaque, as the window shows it.
-    for (int y = changed.y0; y < changed.y1; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * stride);
-        std::uint8_t* out = _rgba.data() + (std::size_t(y) * w + changed.x0) * 4;
-        for (int x = changed.x0; x < changed.x1; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            out[0] = std::uint8_t(p >> 16);
-            out[1] = std::uint8_t(p >> 8);
-            out[2] = std::uint8_t(p);
-            out[3] = 255;
-        }
-    }
+    canvasPixels(src, renderer.getStride(), w, changed, _rgba.data());
     web::putFrame(_rgba.data(), w, h, changed.x0, changed.y0, changed.x1 - changed.x0,
                   changed.y1 - changed.y0);
 }
@@ -220,6 +253,13 @@ void WebHost::enterForeground() {
     _background = false;
     _last = emscripten_get_now(); // the time away is not played
     _app.applicationWillEnterForeground();
+}
+
+void WebHost::sense(std::optional<Vec3> pull, bool motion) {
+    if (!pull || (_motionSeen && !motion)) return;
+    _motionSeen = _motionSeen || motion;
+    _sensed = true;
+    _tilt = *pull;
 }
 
 void WebHost::sendTilt() {
@@ -326,31 +366,9 @@ void WebHost::installListeners() {
     emscripten_set_keydown_callback(window, this, false, keys);
     emscripten_set_keyup_callback(window, this, false, keys);
 
-    // The device's tilt: the browser gives what its sensor feels (gravity pointing up, in m/s²);
-    // the game reads the gravity's pull in g, as a device's accelerometer reports it.
-    auto motion = [](int, const EmscriptenDeviceMotionEvent* e, void* user) -> EM_BOOL {
-        if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-            return EM_FALSE;
-        WebHost* self = host(user);
-        self->_motionSeen = self->_sensed = true;
-        self->_tilt = {float(-e->accelerationIncludingGravityX / kGravity),
-                       float(-e->accelerationIncludingGravityY / kGravity),
-                       float(-e->accelerationIncludingGravityZ / kGravity)};
-        return EM_FALSE;
-    };
-    emscripten_set_devicemotion_callback(this, false, motion);
-    // Where only the orientation is known: gravity from the device's front-back (beta) and
-    // left-right (gamma) angles.
-    auto orientation = [](int, const EmscriptenDeviceOrientationEvent* e, void* user) -> EM_BOOL {
-        WebHost* self = host(user);
-        if (self->_motionSeen) return EM_FALSE;
-        const double beta = radians(e->beta), gamma = radians(e->gamma);
-        self->_sensed = true;
-        self->_tilt = {float(std::sin(gamma) * std::cos(beta)), float(-std::sin(beta)),
-                       float(-std::cos(gamma) * std::cos(beta))};
-        return EM_FALSE;
-    };
-    emscripten_set_deviceorientation_callback(this, false, orientation);
+    // The device's tilt, from the browser's motion and orientation sensors (web/page.js asks
+    // for them where a browser wants a grown-up's yes first).
+    mm_listen_sensors();
 
     auto visibility = [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
         if (e->hidden)
@@ -379,6 +397,15 @@ void WebHost::installListeners() {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void mm_web_advance(double seconds) {
     if (eng::g_page) eng::g_page->advance(seconds);
+}
+
+// The page's sensors (mm_listen_sensors): a motion reading wins over the orientation's.
+EMSCRIPTEN_KEEPALIVE void mm_web_motion(double x, double y, double z, double screenAngle) {
+    if (eng::g_page) eng::g_page->sense(eng::tilt::fromMotion(x, y, z, screenAngle), true);
+}
+
+EMSCRIPTEN_KEEPALIVE void mm_web_orientation(double beta, double gamma, double screenAngle) {
+    if (eng::g_page) eng::g_page->sense(eng::tilt::fromOrientation(beta, gamma, screenAngle), false);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mm_web_node(const char* name) {

@@ -17,6 +17,7 @@
 #include "engine/hosts/SceneFrameSource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // browser tests: {"scene", "found", "visible", "x", "y", "w", "h" in CSS pixels, "scale",
     // "rotation"}).
     std::string describeNode(const std::string& name) const;
+    // A reading of the device's sensors (none: it held no tilt). Once a motion sensor has
+    // spoken, orientation readings are not taken.
+    void sense(std::optional<Vec3> pull, bool motion);
 
     // The portrait frame for a window of w × h CSS pixels at `pixelRatio` device pixels each:
     // its shape (by the window's, see kPhoneShape) and its device pixels.

@@ -6,6 +6,7 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
 export const ROOT = path.resolve(import.meta.dirname, "../..");
@@ -25,6 +26,23 @@ export function serve(folder = BUILD) {
     });
     server.on("exit", (code) => reject(new Error("the page's server ended (" + code + ")")));
   });
+}
+
+// The page served and a fresh browser for a test file's tests, from before the first to after
+// the last: { url, browser } once they have started.
+export function servedToABrowser() {
+  const served = {};
+  let server;
+  before(async () => {
+    server = await serve();
+    served.url = server.url;
+    ({ browser: served.browser } = await launch());
+  });
+  after(async () => {
+    await served.browser.close();
+    server.stop();
+  });
+  return served;
 }
 
 // A folder with build-web/'s files, `change(folder)` then damaging some of them (the big ones
@@ -73,9 +91,10 @@ export async function launch({ profile } = {}) {
 
 // The game's page: opened at `query` in a window of width × height CSS pixels with touch.
 export class GamePage {
-  static async open(browser, url, query, { width = 480, height = 720, pixelRatio = 1, beforeLoad } = {}) {
+  // `landscape`: the screen turned sideways (its angle 90°, as a phone turned to the left).
+  static async open(browser, url, query, { width = 480, height = 720, pixelRatio = 1, landscape = false, beforeLoad } = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: false });
+    await page.setViewport({ width, height, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: false, isLandscape: landscape });
     const game = new GamePage(page);
     page.on("console", (m) => game.log.push(m.text()));
     page.on("pageerror", (e) => game.log.push("page error: " + e.message));
@@ -157,6 +176,86 @@ export class GamePage {
     await this.touch("touchEnd", []);
     await this.advance(1 / 60);
   }
+}
+
+// The device's sensors as the browser emulates them, set up before the page loads so that the
+// page hears them from its start: "orientation" (the angles of deviceorientation) or "motion"
+// (the accelerometer behind devicemotion). The device starts lying flat.
+export class Sensors {
+  static async before(page, kind) {
+    const sensors = new Sensors(page, kind, await page.createCDPSession());
+    await page.evaluateOnNewDocument(() => {
+      window.heard = {};
+      addEventListener("deviceorientation", (e) => (heard.orientation = [e.beta, e.gamma]));
+      addEventListener("devicemotion", (e) => {
+        const g = e.accelerationIncludingGravity;
+        if (g) heard.motion = [g.x, g.y, g.z];
+      });
+    });
+    if (kind === "motion") await sensors.cdp.send("Emulation.setSensorOverrideEnabled", { enabled: true, type: "accelerometer" });
+    await sensors.hold({ x: 0, y: 0, z: -1 }, false);
+    return sensors;
+  }
+
+  constructor(page, kind, cdp) {
+    this.page = page;
+    this.kind = kind;
+    this.cdp = cdp;
+  }
+
+  // Holds the device with the screen's right edge lowered by `degrees` (its left edge for less
+  // than 0) as the player sees the screen, upright or turned, until the page has heard it.
+  async lean(degrees) {
+    const r = (degrees * Math.PI) / 180;
+    const a = ((await this.page.evaluate(() => screen.orientation.angle)) * Math.PI) / 180;
+    // Gravity's pull in the device's own axes: the screen's axes turned back by its angle.
+    await this.hold({ x: Math.sin(r) * Math.cos(a), y: -Math.sin(r) * Math.sin(a), z: -Math.cos(r) });
+  }
+
+  async hold(pull, wait = true) {
+    const deg = (x) => (x * 180) / Math.PI;
+    let expect;
+    if (this.kind === "orientation") {
+      const reading = { alpha: 0, beta: deg(Math.asin(-pull.y)), gamma: deg(Math.atan2(pull.x, -pull.z)) };
+      await this.cdp.send("DeviceOrientation.setDeviceOrientationOverride", reading);
+      expect = ["orientation", [reading.beta, reading.gamma]];
+    } else {
+      // The push that holds the device up, in m/s².
+      const g = 9.80665, xyz = { x: -g * pull.x, y: -g * pull.y, z: -g * pull.z };
+      await this.cdp.send("Emulation.setSensorOverrideReadings", { type: "accelerometer", reading: { xyz } });
+      expect = ["motion", [xyz.x, xyz.y, xyz.z]];
+    }
+    // The browser rounds what its sensors read (to 0.1 m/s² and 0.1°).
+    if (wait)
+      await this.page.waitForFunction(
+        ([kind, values]) => heard[kind] && heard[kind].every((v, i) => Math.abs(v - values[i]) < 0.1),
+        { timeout: 5000 },
+        expect
+      );
+  }
+}
+
+// ---- Ways through the game that several tests take ----------------------------------------
+
+// On the toast's eat step: the camera button, then `button` of its pop-up ("btn_ablum" keeps
+// the photo, "btn_share" shares it).
+export async function photoPopUp(game, button) {
+  await game.advance(1.4);
+  await game.tap(await game.centre("btn_camer"));
+  await game.advance(0.5);
+  await game.tap(await game.centre(button));
+  await game.advance(1);
+}
+
+// On the hot chocolate's decoration step: a candy put on the cup (its node, "candydec").
+export async function candyPlaced(game) {
+  await game.advance(3.8); // the cup flies in, then the row of categories
+  await game.tap(await game.centre("candy"));
+  await game.advance(1.2);
+  const strip = await game.centre("icon_bg");
+  await game.tap({ x: strip.x - 107 * 0.75, y: strip.y });
+  await game.advance(1);
+  return game.advanceUntil("candydec", (n) => n.found && n.visible, 3);
 }
 
 // The page's log when a test fails, so that the game's own words come with it.

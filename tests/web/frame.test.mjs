@@ -3,17 +3,9 @@
 // window's cap, and it is drawn anew when the window changes. Sound starts on the first touch.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { GamePage, launch, serve, withLog } from "./browser.mjs";
+import { GamePage, servedToABrowser, withLog } from "./browser.mjs";
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  ({ browser } = await launch());
-});
-test.after(async () => {
-  await browser.close();
-  server.stop();
-});
+const served = servedToABrowser();
 
 const canvas = (game) =>
   game.page.evaluate(() => {
@@ -31,7 +23,7 @@ const SCREENS = [
 
 for (const s of SCREENS) {
   test(`${s.what}: the frame's shape, place and pixels`, { timeout: 60000 }, async () => {
-    const game = await GamePage.open(browser, server.url, "?clock=test", { width: s.width, height: s.height, pixelRatio: s.ratio });
+    const game = await GamePage.open(served.browser, served.url, "?clock=test", { width: s.width, height: s.height, pixelRatio: s.ratio });
     try {
       await game.playing();
       const c = await canvas(game);
@@ -50,7 +42,7 @@ for (const s of SCREENS) {
 }
 
 test("a window made smaller keeps the frame's shape and draws it anew at its new size", { timeout: 60000 }, async () => {
-  const game = await GamePage.open(browser, server.url, "?clock=test", { width: 768, height: 1024 });
+  const game = await GamePage.open(served.browser, served.url, "?clock=test", { width: 768, height: 1024 });
   try {
     await game.playing();
     const before = await canvas(game);
@@ -68,7 +60,7 @@ test("a window made smaller keeps the frame's shape and draws it anew at its new
 });
 
 test("sound starts on the first touch, as browsers require", { timeout: 60000 }, async () => {
-  const game = await GamePage.open(browser, server.url, "?clock=test&frame=640x960");
+  const game = await GamePage.open(served.browser, served.url, "?clock=test&frame=640x960");
   try {
     await game.playing();
     const state = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);

@@ -3,29 +3,15 @@
 // is refused or full the page says so and the game goes on (the photo can still be downloaded).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { GamePage, launch, serve, withLog } from "./browser.mjs";
+import { GamePage, launch, photoPopUp, servedToABrowser, withLog } from "./browser.mjs";
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  ({ browser } = await launch());
-});
-test.after(async () => {
-  await browser.close();
-  server.stop();
-});
+const served = servedToABrowser();
 
 // The photo is kept past the grown-up question: turned off here, as in the exact e2e scripts.
 const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12&gate=off";
 
 // The camera button, then the album's button on its pop-up: the photo is saved.
-async function keepPhoto(game) {
-  await game.advance(1.4);
-  await game.tap(await game.centre("btn_camer"));
-  await game.advance(0.5);
-  await game.tap(await game.centre("btn_ablum"));
-  await game.advance(1);
-}
+const keepPhoto = (game) => photoPopUp(game, "btn_ablum");
 const album = (game) =>
   game.page.evaluate(() => {
     try {
@@ -36,7 +22,7 @@ const album = (game) =>
   });
 
 test("a kept photo is in the album after a reload, and the page plays offline", { timeout: 120000 }, async () => {
-  const game = await GamePage.open(browser, server.url, EAT);
+  const game = await GamePage.open(served.browser, served.url, EAT);
   try {
     await game.playing();
     await keepPhoto(game);
@@ -84,7 +70,7 @@ const REFUSED = {
 for (const [how, beforeLoad] of Object.entries(REFUSED)) {
   test(`storage ${how}: the page says so, the game goes on and the photo can be downloaded`, { timeout: 120000 }, async () => {
     const { browser: own } = await launch();
-    const game = await GamePage.open(own, server.url, EAT, { beforeLoad });
+    const game = await GamePage.open(own, served.url, EAT, { beforeLoad });
     try {
       await game.playing();
       await keepPhoto(game);

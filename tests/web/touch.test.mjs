@@ -1,47 +1,28 @@
 // The game played by real touches: the DevTools protocol's touch events go through the browser
-// to the page, as a tablet's fingers do, with game time moved on by the test clock. A container
-// dragged over the pot and poured by a tap, one poured by tilting the device (the browser's
-// sensor emulation), the spoon stirring the pot, two fingers turning and pinching a decoration,
+// to the page, as a tablet's fingers do, with game time moved on by the test clock. Containers
+// dragged over the pot and poured by a tap or by tilting the device (the browser's sensor
+// emulation), the spoon stirring the pot, two fingers turning and pinching a decoration,
 // and a bite of the toast.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { GamePage, launch, serve, withLog } from "./browser.mjs";
+import { candyPlaced, GamePage, Sensors, servedToABrowser, withLog } from "./browser.mjs";
 
-let server, browser;
-test.before(async () => {
-  server = await serve();
-  ({ browser } = await launch());
-});
-test.after(async () => {
-  await browser.close();
-  server.stop();
-});
+const served = servedToABrowser();
 
 async function opened(query) {
-  // The device's orientation is the browser's emulation from the start (so that the page's
-  // sensor follows it); the page notes each angle it hears.
-  const game = await GamePage.open(browser, server.url, "?clock=test&frame=640x960&" + query, {
-    beforeLoad: async (page, game) => {
-      const cdp = await page.createCDPSession();
-      await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: 0 });
-      await page.evaluateOnNewDocument(() =>
-        addEventListener("deviceorientation", (e) => (window.heardGamma = e.gamma))
-      );
-      game.sensors = cdp;
-    },
+  const game = await GamePage.open(served.browser, served.url, "?clock=test&frame=640x960&" + query, {
+    beforeLoad: async (page, game) => (game.sensors = await Sensors.before(page, "orientation")),
   });
   await game.playing();
   return game;
 }
 
-// Holds the device turned about its long axis by `gamma` degrees (left side down below 0) for
-// `seconds` of game time, once the page has heard it, then level again.
-async function tilt(game, gamma, seconds) {
-  for (const g of [gamma, 0]) {
-    await game.sensors.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: g });
-    await game.page.waitForFunction((want) => window.heardGamma === want, { timeout: 5000 }, g);
-    if (g) await game.advance(seconds);
-  }
+// Holds the device leaning by `degrees` (its right edge lower above 0) for `seconds` of game time,
+// then level again.
+async function tilt(game, degrees, seconds) {
+  await game.sensors.lean(degrees);
+  await game.advance(seconds);
+  await game.sensors.lean(0);
 }
 
 const gone = (n) => !n.found || !n.visible;
@@ -52,9 +33,9 @@ async function pour(game, name, how) {
   await game.drag(await game.centre(name), [await game.centre("limit")], { seconds: 0.8 });
   await game.advance(0.6);
   await how();
-  // The pour, then the emptied container leaves and input comes back.
+  // The pour, then the emptied container leaves (and is no more) and input comes back.
   await game.advance(7);
-  assert.ok(gone(await game.node(name)), name + " was not poured");
+  assert.ok(!(await game.node(name)).found, name + " was not poured");
 }
 
 test("the first hot chocolate step by touch and tilt: four pours, then the spoon stirs", { timeout: 240000 }, async () => {
@@ -63,11 +44,12 @@ test("the first hot chocolate step by touch and tilt: four pours, then the spoon
     await game.advance(2);
     await game.tap(await game.centre("btn"));
     await game.advance(2.6);
-    // The device tilted to the left (its sensor, as the browser emulates it) pours the milk.
+    // The device tilted to the left (its sensor, as the browser emulates it) pours the milk,
+    // to the right the vanilla.
     await pour(game, "milk", () => tilt(game, -70, 1.5));
     // A tap on a container over the pot pours it.
     await pour(game, "whitechocolatechips", async () => game.tap(await game.centre("whitechocolatechips")));
-    await pour(game, "vanilla", async () => game.tap(await game.centre("vanilla")));
+    await pour(game, "vanilla", () => tilt(game, 70, 1.5));
     await pour(game, "sprinkle", async () => game.tap(await game.centre("sprinkle")));
     // The spoon: carried into the pot and circled there until the pot has its last picture.
     await game.advanceUntil("spoon", shown, 5);
@@ -96,13 +78,7 @@ test("the first hot chocolate step by touch and tilt: four pours, then the spoon
 test("two fingers turn and pinch a decoration", { timeout: 120000 }, async () => {
   const game = await opened("start=HotchocolateDecorationLayer&seed=3");
   try {
-    await game.advance(3.8); // the cup flies in, then the row of categories
-    await game.tap(await game.centre("candy"));
-    await game.advance(1.2);
-    const strip = await game.centre("icon_bg");
-    await game.tap({ x: strip.x - 107 * 0.75, y: strip.y });
-    await game.advance(1);
-    const before = await game.advanceUntil("candydec", shown, 3);
+    const before = await candyPlaced(game);
     const c = { x: before.x + before.w / 2, y: before.y + before.h / 2 };
     const d = Math.min(before.w, before.h) / 4;
     // Two fingers on either side of it, going `degrees` round it (clockwise on the screen) while
