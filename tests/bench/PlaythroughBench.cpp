@@ -26,9 +26,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,11 +43,29 @@ std::string scriptOf(const std::string& food) {
     return std::string(MM_SOURCE_DIR) + "/tests/e2e/" + food + ".play";
 }
 
+// The photo album of this run's playthroughs, emptied before each: a fresh game's album, not the
+// user's (where, with the clock's epoch fixed by the seed, every photo of every run before would
+// be a name to step past, and the playthroughs would slow down run after run).
+std::string albumFolder() {
+    struct Album {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("mellowmug-bench-album-" + std::to_string(::getpid()));
+        ~Album() { empty(); }
+        void empty() const {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    };
+    static const Album album;
+    album.empty();
+    return album.folder.string();
+}
+
 // The executable's flags a script asks for ("# flags: ..."), as main() would take them.
 bool flagsOf(const std::string& script, eng::HostOptions& options, std::string& error) {
     std::ifstream in(script);
     if (!in) return error = "no script " + script, false;
-    std::vector<std::string> words{"mellowmug", "--headless"};
+    std::vector<std::string> words{"mellowmug", "--headless", "--pictures-dir", albumFolder()};
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# flags:", 0) != 0) continue;
         std::istringstream flags(line.substr(8));
