@@ -25,8 +25,13 @@ public:
     bool hasAlpha() const { return _channels == 4; }
 
     // Decodes into height() rows of `stride` bytes starting at `out`. False when the image
-    // data is damaged (the rows then hold nothing to rely on).
-    bool decode(unsigned char* out, std::size_t stride, Output output) const;
+    // data is damaged (the rows then hold nothing to rely on). `room`, when more than the rows,
+    // is the bytes that may be written from `out` on: into rows without gaps, with room enough,
+    // the compressed data is inflated into the end of it and needs no buffer of its own (an RGB
+    // picture's rows always leave room enough; an RGBA picture's need inPlaceSpare() bytes more).
+    bool decode(unsigned char* out, std::size_t stride, Output output, std::size_t room = 0) const;
+    // The bytes of room past its rows that let a picture of `height` rows be inflated in place.
+    static std::size_t inPlaceSpare(int height) { return std::size_t(height) + 1; }
 
 private:
     const unsigned char* _file = nullptr;

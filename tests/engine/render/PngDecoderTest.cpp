@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Decodes with PngDecoder both ways and checks them against libpng's bytes.
+// Decodes with PngDecoder both ways, into rows with gaps and without, and checks them against
+// libpng's bytes.
 void expectSameAsLibpng(const Bytes& file, const std::string& what) {
     int w = 0, h = 0;
     const Bytes reference = libpngRgba(file, w, h);
@@ -47,6 +48,20 @@ void expectSameAsLibpng(const Bytes& file, const std::string& what) {
         rgbaToArgb32(reference.data() + std::size_t(y) * w * 4,
                      reinterpret_cast<std::uint32_t*>(expected.data() + y * stride), std::size_t(w));
     EXPECT_TRUE(words == expected) << what << ": premultiplied words differ";
+    // Premultiplied into rows without gaps, inflated in the room past them (RGBA with exactly
+    // the spare it needs, and a byte short of it), as a texture's own surface takes them.
+    const std::size_t rows = std::size_t(w) * 4 * h, spare = PngDecoder::inPlaceSpare(h);
+    for (std::size_t room : {rows + spare, rows + spare - 1}) {
+        Bytes into(room, 0xab);
+        ASSERT_TRUE(
+            fast.decode(into.data(), std::size_t(w) * 4, PngDecoder::Output::PremultipliedArgb32, room))
+            << what;
+        for (int y = 0; y < h; ++y)
+            EXPECT_EQ(std::memcmp(into.data() + std::size_t(y) * w * 4, expected.data() + y * stride,
+                                  std::size_t(w) * 4),
+                      0)
+                << what << ": row " << y << " with " << room - rows << " bytes to spare";
+    }
 }
 
 } // namespace
