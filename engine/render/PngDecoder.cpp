@@ -219,6 +219,12 @@ void emitRow(const unsigned char* row, int channels, int width, unsigned char* o
 
 } // namespace
 
+std::size_t PngDecoder::pixelsOf(const unsigned char* data, std::size_t size) {
+    if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0 || !isType(data + 12, "IHDR"))
+        return 0;
+    return std::size_t(bigEndian32(data + 16)) * bigEndian32(data + 20);
+}
+
 bool PngDecoder::open(const unsigned char* data, std::size_t size) {
     *this = PngDecoder();
     if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;

@@ -30,6 +30,9 @@ public:
     // the compressed data is inflated into the end of it and needs no buffer of its own (an RGB
     // picture's rows always leave room enough; an RGBA picture's need inPlaceSpare() bytes more).
     bool decode(unsigned char* out, std::size_t stride, Output output, std::size_t room = 0) const;
+    // The pixels a PNG file's header gives its picture (0 when it has none), read without
+    // checking the file: what decoding it will cost, before it is opened.
+    static std::size_t pixelsOf(const unsigned char* data, std::size_t size);
     // The bytes of room past its rows that let a picture of `height` rows be inflated in place.
     static std::size_t inPlaceSpare(int height) { return std::size_t(height) + 1; }
 
