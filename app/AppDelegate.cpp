@@ -9,15 +9,14 @@
 #include "screens/LoadingLayer.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#include <cstdlib>
-
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    std::srand(static_cast<unsigned>(director->getClock().wallSeconds()));
+    eng::Random::seed(static_cast<std::uint64_t>(director->getClock().wallSeconds()));
     director->getOpenGLView().setViewName(kViewName);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
@@ -46,6 +45,6 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::getInstance()->startAnimation();
-    Navigation::openOverlay(); // nothing while a full-screen advertisement is on screen
+    Navigation::openOverlay(); // after the full-screen advertisement on screen, if one is
     eng::AudioEngine::getInstance()->resumeBackgroundMusic();
 }

@@ -100,10 +100,13 @@ Check handOverPicture() {
 }
 
 Check albumPhotos() {
-    // The album's folder is looked into again only when it changed, and each photo read once (and
-    // again when its size or time changed); a photo that is not a whole picture is said once.
+    // Only the photos this run writes or changes are the game's to answer for: what the album held
+    // at the first look is noted (its sizes and times, nothing read) and read only once changed.
+    // The folder is looked into again only when it changed, and each photo read once (and again
+    // when its size or time changed); a photo that is not a whole picture is said once.
     struct Seen {
         std::optional<std::filesystem::path> album;
+        bool looked = false;
         std::filesystem::file_time_type folder{};
         std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> photos;
     };
@@ -115,6 +118,8 @@ Check albumPhotos() {
         }
         const fs::path& album = *seen.album;
         if (album.empty()) return {};
+        const bool first = !seen.looked;
+        seen.looked = true;
         std::error_code ec;
         const fs::file_time_type changed = fs::last_write_time(album, ec);
         // File times are coarse: a folder that changed within the last second may have changed again
@@ -129,6 +134,7 @@ Check albumPhotos() {
             auto& before = seen.photos[entry.path().filename().string()];
             if (ec || before == now) continue;
             before = now;
+            if (first) continue; // there before the run: not this run's photo
             const bool whole = eng::Image::createWithImageFile(entry.path().string()) != nullptr;
             // One photo at a time: an album of a thousand photos is not held in memory at once.
             eng::AutoreleasePool::current().drain();

@@ -5,7 +5,8 @@
 //     missing (FileUtils::allowMissing: a picture it writes itself later);
 //   - the food records stay valid (a module that exists, colour indexes within the five);
 //   - the hand-over picture, whenever it is there, is a whole picture (never half written), and
-//     so is every photo the camera keeps in the album;
+//     so is every photo the camera keeps in the album during the run (what was there before is
+//     not the game's to answer for, and is not read);
 //   - no looped sound of a screen keeps playing once the next screen is on;
 //   - the hand and the hints of the screen on screen lie inside the visible frame whenever they
 //     show (watched every tick, since they move between events).

@@ -46,7 +46,8 @@ const struct {
     {"The game", {"next-layer", "parental-gate", "mute", "config"}},
     {"The window", {"frame", "headless"}},
     {"Photos and sharing", {"pictures-dir", "shared-dir", "refuse-permissions"}},
-    {"Pages and advertisements", {"more-games-url", "privacy-url", "ads", "ads-load-seconds"}},
+    {"Pages and advertisements",
+     {"more-games-url", "privacy-url", "ads", "ads-load-seconds", "ads-close-seconds"}},
     {"Playing by script and testing",
      {"play", "shots", "start", "list-screens", "scene", "monkey", "mix", "seed"}},
     {"About", {"help", "manual", "version"}},
@@ -64,10 +65,20 @@ const std::map<std::string, Entry> kHostFlags = {
 
 // The names of the game's flags' values; a flag not named here takes a VALUE.
 const std::map<std::string, std::string> kValueNames = {
-    {"next-layer", "CLASS"},     {"ads", "none|open|fail"}, {"ads-load-seconds", "SECONDS"},
-    {"more-games-url", "URL"},   {"privacy-url", "URL"},    {"pictures-dir", "DIR"},
-    {"shared-dir", "DIR"},       {"play", "FILE"},          {"shots", "DIR"},
-    {"start", "CLASS"},          {"scene", "NAME"},         {"monkey", "N"},
+    {"next-layer", "CLASS"},
+    {"ads", "none|open|fail"},
+    {"ads-load-seconds", "SECONDS"},
+    {"ads-close-seconds", "SECONDS"},
+    {"parental-gate", "on|off"},
+    {"more-games-url", "URL"},
+    {"privacy-url", "URL"},
+    {"pictures-dir", "DIR"},
+    {"shared-dir", "DIR"},
+    {"play", "FILE"},
+    {"shots", "DIR"},
+    {"start", "CLASS"},
+    {"scene", "NAME"},
+    {"monkey", "N"},
     {"mix", "KIND=PERCENT,..."},
 };
 
@@ -103,6 +114,10 @@ const Description& description() {
             "The toast: the play button opens the hot chocolate; start with --next-layer ChooseLayer "
             "(or \"next-layer = ChooseLayer\" in a config file) and the home screen's play button "
             "offers both foods.",
+            "The grown-up gate is on by default: before every web page, the share mail and the "
+            "album's permission request a grown-up taps the five digits of a number written in words; "
+            "a wrong digit closes the gate for a while (10 s, 30 s, 1, 2, then 5 minutes). "
+            "--parental-gate off (or \"parental_gate = off\" in a config file) turns it off.",
         };
         for (const auto& group : kGroups) {
             Section section{group.title, Terms::Flags, {}};
@@ -128,9 +143,12 @@ const Description& description() {
                   "(from the environment or ~/.config/user-dirs.dirs), else ~/Pictures"},
                  {"DATA/mellowmug/", "",
                   "the game's own folder: the picture of the food that goes from step to step "
-                  "(fileImage.png); DATA is XDG_DATA_HOME, else ~/.local/share"},
+                  "(fileImage.png); DATA is XDG_DATA_HOME, else ~/.local/share; with neither HOME nor "
+                  "XDG_DATA_HOME, XDG_RUNTIME_DIR/mellowmug when that folder is the user's alone, else "
+                  "a new private folder in the temporary folder, taken away at exit"},
                  {"DATA/mellowmug/shared/", "",
-                  "the picture the share mail attaches, unless --shared-dir names another folder"},
+                  "the picture the share mail attaches (the last one only), unless --shared-dir names "
+                  "another folder"},
                  {"PREFIX/share/mellowmug/res/", "",
                   "the game's pictures, sounds and scenes, found from the game's own place "
                   "(PREFIX/games/mellowmug or PREFIX/bin/mellowmug), or MELLOWMUG_RESOURCES"},

@@ -8,6 +8,7 @@
 #include "common/decoration/MoveSprite.h"
 #include "common/eating/EatSprite.h"
 #include "common/frame/BaseStepLayer.h"
+#include "common/motion/NodeHelper.h"
 
 #include "engine/base/TypeName.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 using eng::MonkeyGesture;
@@ -103,10 +105,33 @@ private:
         }
     }
 
-    void offerDrag(const TouchMoveComponent& drag, const eng::Node* owner) {
+    // Where a player takes hold of a piece: mostly its centre, sometimes elsewhere on its inner
+    // half (a centre under a button is taken there), and, for a piece dragged (nearly) off the
+    // screen, the part of it still seen. Nothing (false) when none of it is on screen.
+    bool grabPoint(eng::Node* owner, Vec2& grab) {
+        const Vec2 centre = eng::HeadlessDriver::centreOf(owner);
+        const Rect box = NodeHelper::getNodeRectInWorld(owner);
+        const bool centreSeen = onScreen(centre);
+        // Its inner half, or, with the centre off the screen, the whole of it.
+        const float inset = centreSeen ? 0.25f : 0.0f;
+        const float left = std::max(box.getMinX() + box.size.width * inset, _screen.getMinX()),
+                    right = std::min(box.getMaxX() - box.size.width * inset, _screen.getMaxX()),
+                    bottom = std::max(box.getMinY() + box.size.height * inset, _screen.getMinY()),
+                    top = std::min(box.getMaxY() - box.size.height * inset, _screen.getMaxY());
+        const bool seen = left < right && bottom < top;
+        if (centreSeen && (!seen || between(0, 1) < 0.7)) {
+            grab = centre;
+            return true;
+        }
+        if (!seen) return false;
+        grab = {betweenF(left, right), betweenF(bottom, top)};
+        return onScreen(grab);
+    }
+
+    void offerDrag(const TouchMoveComponent& drag, eng::Node* owner) {
         const std::string name = nameOf(owner);
-        const Vec2 grab = eng::HeadlessDriver::centreOf(owner);
-        if (!onScreen(grab)) return;
+        Vec2 grab;
+        if (!grabPoint(owner, grab)) return;
         // A short stroke from where it is, slanting along one of the diagonals: a scoop, a nudge.
         const int diagonal = std::uniform_int_distribution<int>(0, 3)(_random);
         const double angle = (45 + 90 * diagonal + between(-20, 20)) * std::numbers::pi / 180,
@@ -188,8 +213,11 @@ private:
                 kDragWeight / 2);
     }
 
-    void offerWidget(const eng::ui::Widget* widget) {
-        if (widget->takesTouches() && !isSharedButton(widget->getName())) offerTap(widget, kWidgetWeight);
+    // A widget as wide as the screen is the backdrop of a pop-up (its mask), not a button.
+    void offerWidget(eng::ui::Widget* widget) {
+        if (!widget->takesTouches() || isSharedButton(widget->getName())) return;
+        if (NodeHelper::getNodeRectInWorld(widget).size.width >= _screen.size.width * 0.95f) return;
+        offerTap(widget, kWidgetWeight);
     }
 
     void offerSlider(const eng::ui::Slider* slider) {
@@ -200,11 +228,20 @@ private:
         if (onScreen(from)) add("slide " + nameOf(slider), {from, to}, between(0.3, 1.2), 0, kSliderWeight);
     }
 
+    // A bite anywhere on the food's pictures (the eating sprite itself spans the screen).
     void offerFood(const EatSprite* food) {
         if (!food->getEnable()) return;
-        const eng::Size size = food->getContentSize();
-        const Vec2 at =
-            food->convertToWorldSpace({size.width * betweenF(0.1, 0.9), size.height * betweenF(0.1, 0.9)});
+        Rect place;
+        for (const auto& picture : food->getFoodSprites()) {
+            const Rect box = NodeHelper::getNodeRectInWorld(picture.get());
+            place = place.size.width > 0 ? place.unionWithRect(box) : box;
+        }
+        if (!(place.size.width > 0 && place.size.height > 0)) {
+            const eng::Size size = food->getContentSize();
+            place = {food->convertToWorldSpace({0, 0}), size};
+        }
+        const Vec2 at{place.getMinX() + betweenF(0.05, 0.95) * place.size.width,
+                      place.getMinY() + betweenF(0.05, 0.95) * place.size.height};
         if (!onScreen(at)) return;
         add("bite " + nameOf(food), {at}, 0, 0, kEatWeight * 3 / 4);
         add("hold " + nameOf(food), {at}, 0, between(0.5, 3.0), kEatWeight / 4);
@@ -228,11 +265,42 @@ private:
 
 } // namespace
 
+namespace {
+// Whether `node` holds a shown widget that takes touches all over the screen: the mask of a pop-up,
+// which keeps every touch from what lies below it.
+bool holdsAMask(eng::Node* node, const Rect& screen) {
+    if (!node->isVisible()) return false;
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(node); widget && widget->takesTouches()) {
+        const Rect box = NodeHelper::getNodeRectInWorld(widget);
+        if (box.size.width >= screen.size.width * 0.95f && box.size.height >= screen.size.height * 0.95f)
+            return true;
+    }
+    for (eng::Node* child : node->getChildren())
+        if (holdsAMask(child, screen)) return true;
+    return false;
+}
+
+// The top-most of `parent`'s children, but for its bottom one, that holds a mask: a pop-up over it.
+eng::Node* popUpOver(eng::Node* parent, const Rect& screen) {
+    std::vector<eng::Node*> layers(parent->getChildren().begin(), parent->getChildren().end());
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](eng::Node* a, eng::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (std::size_t i = layers.size(); i-- > 1;)
+        if (holdsAMask(layers[i], screen)) return layers[i];
+    return nullptr;
+}
+} // namespace
+
 std::vector<MonkeyGesture> offered(eng::Scene* scene, std::mt19937_64& random) {
     if (!scene || dynamic_cast<eng::TransitionScene*>(scene)) return {};
     eng::Director* director = eng::Director::getInstance();
-    Planner planner(random, Rect{director->getVisibleOrigin(), director->getVisibleSize()});
-    planner.visit(scene);
+    const Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
+    Planner planner(random, screen);
+    // With a pop-up open over the scene or over the screen's own layer (the album's), only what it
+    // shows can be touched.
+    eng::Node* popUp = popUpOver(scene, screen);
+    if (!popUp && !scene->getChildren().empty()) popUp = popUpOver(scene->getChildren().front(), screen);
+    planner.visit(popUp ? popUp : scene);
     return planner.take();
 }
 

@@ -5,8 +5,10 @@
 #include "app/MonkeyAims.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
+#include "common/frame/ParentalGate.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ShownText.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/Monkey.h"
 
@@ -44,12 +46,12 @@ int play(AppDelegate& app, const eng::HostOptions& options, eng::MonkeyReport& r
     std::uint64_t events = 0;
     std::string error;
     if (!parseEventCount(options.setting("monkey"), events, error)) {
-        std::fprintf(stderr, "mellowmug: --%s\n", error.c_str());
+        std::fprintf(stderr, "mellowmug: --%s\n", eng::shownText(error).c_str());
         return 2;
     }
     eng::MonkeyMix mix;
     if (!eng::MonkeyMix::parse(options.setting("mix"), mix, error)) {
-        std::fprintf(stderr, "mellowmug: --mix: %s\n", error.c_str());
+        std::fprintf(stderr, "mellowmug: --mix: %s\n", eng::shownText(error).c_str());
         return 2;
     }
     const std::uint64_t seed = options.seed.value_or(1);
@@ -70,8 +72,17 @@ int play(AppDelegate& app, const eng::HostOptions& options, eng::MonkeyReport& r
 
 int run(AppDelegate& app, const eng::HostOptions& options) {
     eng::MonkeyReport report;
+    const ParentalGate::Counts before = ParentalGate::counts();
     const int code = play(app, options, report);
-    if (code != 2) std::printf("%s\n", report.summary().c_str());
+    if (code == 2) return code;
+    std::printf("%s\n", report.summary().c_str());
+    // How the grown-up's question stood up to the run: it must never let a random player through.
+    const ParentalGate::Counts& after = ParentalGate::counts();
+    std::printf(
+        "monkey: the grown-up's question asked %llu times, answered right %llu times, wrong %llu times\n",
+        static_cast<unsigned long long>(after.asked - before.asked),
+        static_cast<unsigned long long>(after.passed - before.passed),
+        static_cast<unsigned long long>(after.wrong - before.wrong));
     return code;
 }
 

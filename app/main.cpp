@@ -12,6 +12,7 @@
 #include "demos/DemoScenes.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ShownText.h"
 #include "engine/hosts/Autoplay.h"
 #include "engine/hosts/DesktopHost.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -39,7 +40,7 @@ public:
         setShareMailTexts(); // a demo's album pop-up shares like the game's
         eng::Scene* scene = DemoScenes::create(_name);
         if (!scene) {
-            std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", _name.c_str());
+            std::fprintf(stderr, "mellowmug: no demo scene \"%s\"\n", eng::shownText(_name).c_str());
             return false;
         }
         eng::Director::getInstance()->runWithScene(scene);
@@ -68,14 +69,14 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options, std::function
                                    [&] { app.applicationWillEnterForeground(); });
     std::string error;
     if (!autoplay.loadFile(script, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", eng::shownText(error).c_str());
         return 2;
     }
     const eng::Autoplay::Result result = autoplay.run();
     for (const std::string& shot : result.shots)
         std::printf("mellowmug: shot %s\n", shot.c_str());
     if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "%s\n", eng::shownText(result.message).c_str());
         return 1;
     }
     return 0;
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
     flags.insert(flags.end(), kPageFlags.begin(), kPageFlags.end());
 #endif
     if (!eng::HostOptions::parse(argc, argv, options, error, flags) || !GameOptions::apply(options, error)) {
-        std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n", error.c_str());
+        // What a flag or a config file says is echoed in the reason: shown, never sent raw.
+        std::fprintf(stderr, "mellowmug: %s\n(mellowmug --help lists the settings)\n",
+                     eng::shownText(error).c_str());
         return 2;
     }
     if (options.help) {
@@ -113,6 +116,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::FileUtils::getInstance().setResourceRoot(GameOptions::resourceRoot(argv[0]));
+    if (eng::FileUtils::getInstance().getWritablePath().empty()) {
+        // Without a folder of the user's own the game keeps nothing anywhere else.
+        std::fprintf(stderr, "mellowmug: %s\n",
+                     eng::shownText(eng::FileUtils::getInstance().getWritablePathError()).c_str());
+        return 2;
+    }
 
     if (!options.setting("list-screens").empty()) {
         for (const std::string& name : StartScreens::names())
@@ -124,8 +133,8 @@ int main(int argc, char** argv) {
         std::string known;
         for (const std::string& name : StartScreens::names())
             known += "\n  " + name;
-        std::fprintf(stderr, "mellowmug: --start: no screen \"%s\"; the screens are:%s\n", start.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "mellowmug: --start: no screen \"%s\"; the screens are:%s\n",
+                     eng::shownText(start).c_str(), known.c_str());
         return 2;
     }
     // Static: in the page the game goes on after main() has returned.

@@ -9,6 +9,8 @@
 
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+
 using namespace eng;
 
 // ---- set-up ------------------------------------------------------------------------------------
@@ -63,6 +65,10 @@ EatSprite* ToastEatLayer::makeToast(Node* container) {
     // The sprinkles, as the step before left them (the toast can be eaten without them too).
     if (Sprite* sprinkles = HandOverPicture::load()) {
         sprinkles->setPosition(centre);
+        // Whatever size the picture was written at, it is drawn inside the toast's place.
+        const Size picture = sprinkles->getContentSize(), place = container->getContentSize();
+        if (picture.width > place.width || picture.height > place.height)
+            sprinkles->setScale(std::min(place.width / picture.width, place.height / picture.height));
         toast->addSprite(sprinkles);
         toast->setEnable(true);
     }

@@ -7,6 +7,7 @@
 #include "common/components/ZoPolygon.h"
 #include "common/decoration/AddSprinkle.h"
 #include "common/decoration/MultiSprite.h"
+#include "common/eating/MergedPictures.h"
 #include "common/frame/Navigation.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
@@ -17,6 +18,7 @@
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
@@ -24,8 +26,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
-
-#include <cstdlib>
 
 using namespace eng;
 
@@ -325,13 +325,26 @@ void HotchocolateDecorationLayer::tapPlace(Vec2 world, const std::string& pictur
     Sprite* piece = Sprite::create(picture);
     if (!piece) return;
     play(kTapSound);
-    piece->setRotation(static_cast<float>(std::rand() % 360));
+    piece->setRotation(static_cast<float>(eng::Random::below(360)));
     piece->setName(_currentCategory + kDecorationSuffix);
     piece->setPosition(_decorationContainer->convertToNodeSpace(world));
     _decorationContainer->addChild(piece, 1);
     piece->setScale(0);
-    const float size = 0.45f + static_cast<float>(std::rand() % 25) * 0.01f;
+    const float size = 0.45f + static_cast<float>(eng::Random::below(25)) * 0.01f;
     piece->runAction(EaseBackOut::create(ScaleTo::create(0.2, size)));
+    mergeSettledPieces(piece->getName());
+}
+
+// The tapped-on pieces called `name` that have grown in (the picture of earlier ones among them),
+// once there are too many of them, become one picture where they lie.
+void HotchocolateDecorationLayer::mergeSettledPieces(const std::string& name) {
+    std::vector<Node*> settled;
+    for (Node* child : _decorationContainer->getChildren())
+        if (child->getName() == name && !dynamic_cast<Mip::MultiSprite*>(child) &&
+            child->getNumberOfRunningActions() == 0)
+            settled.push_back(child);
+    if (settled.size() <= kMostLoosePieces) return;
+    if (Sprite* merged = MergedPictures::merge(settled, 1)) merged->setName(name);
 }
 
 void HotchocolateDecorationLayer::startSprinkles(const std::vector<std::string>& paths) {
@@ -384,7 +397,8 @@ void HotchocolateDecorationLayer::flyIn(Mip::EventSprite* stripItem, const std::
         target = cream->convertToWorldSpace({creamSize.width / 2, creamSize.height});
     } else {
         const Vec2 middle = cream->convertToWorldSpace(centreOf(cream));
-        const float dx = static_cast<float>(std::rand() % 160), dy = static_cast<float>(std::rand() % 50);
+        const float dx = static_cast<float>(eng::Random::below(160)),
+                    dy = static_cast<float>(eng::Random::below(50));
         target = {middle.x - 80 + dx, middle.y + 40 + dy};
         item->setLimit(ZoRect::create({limitOrigin.x, limitOrigin.y - 250, limitWidth, h + 280}));
     }

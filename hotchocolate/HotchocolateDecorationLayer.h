@@ -10,6 +10,7 @@
 #include "common/decoration/CheckBoxListView.h"
 #include "common/frame/HandOverPicture.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     static constexpr float kHandOverExtraWidth = 150, kHandOverExtraHeight = 300, kHandOverMarginX = 75;
     static constexpr float kRowShift = 300;
     static constexpr int kParticleZOrder = 30;
+    // Tapped-on pieces of a category kept as they are; past that the settled ones are drawn into
+    // one picture of them all, so a cup full of marshmallows costs what a few do.
+    static constexpr std::size_t kMostLoosePieces = 24;
 
     static constexpr const char* kSelectSound = "sound/select.mp3";
     static constexpr const char* kChooseSound = "sound/choose.mp3";
@@ -101,6 +105,7 @@ protected:
     void clearCategory();
     void placeByTapping(const std::string& picture);
     void tapPlace(eng::Vec2 world, const std::string& picture);
+    void mergeSettledPieces(const std::string& name);
     void startSprinkles(const std::vector<std::string>& paths);
     void flyIn(Mip::EventSprite* stripItem, const std::vector<std::string>& paths);
     void land(Mip::MultiSprite* item);

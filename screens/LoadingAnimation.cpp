@@ -5,9 +5,9 @@
 #include "common/motion/SoundPlayer.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/render/Animation.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ using namespace eng;
 namespace {
 // A uniform number in [0, 1) from the standard generator.
 double uniform() {
-    return std::rand() / (RAND_MAX + 1.0);
+    return eng::Random::unit();
 }
 
 void loopPictures(Node* node, const std::vector<std::string>& pictures) {
@@ -78,8 +78,8 @@ void LoadingAnimation::start(Node* owner, StudioLayer* studio) {
         Node* balloon = studio->getNodeByName("ballon" + std::to_string(i));
         if (!balloon) continue;
         balloon->setLocalZOrder(-1);
-        const float r1 = static_cast<float>(std::rand() % 10);
-        const float r2 = static_cast<float>(std::rand() % 10);
+        const float r1 = static_cast<float>(eng::Random::below(10));
+        const float r2 = static_cast<float>(eng::Random::below(10));
         balloon->runAction(
             RepeatForever::create(Sequence::create(RotateTo::create(2, r1), RotateTo::create(2, -r2))));
     }

@@ -14,6 +14,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -21,7 +22,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 DYN_IMPLEMENT_STEP(ToastAddSpinkleLayer)
 
@@ -203,18 +203,19 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
     const int w = static_cast<int>(container->getContentSize().width);
     const int h = static_cast<int>(container->getContentSize().height);
     if (w <= 0 || h <= 0) return 0;
-    const int n = 45 + std::rand() % 6;
+    const int n = 45 + eng::Random::below(6);
     RefPtr<DragFall> keep(fall);
     for (int i = 0; i < n; ++i) {
-        Sprite* grain = Sprite::create(numbered(kGrainPicture, std::rand() % kGrainPictures));
+        Sprite* grain = Sprite::create(numbered(kGrainPicture, eng::Random::below(kGrainPictures)));
         if (!grain) grain = Sprite::create(); // a grain without its picture still keeps the pour's time
         grain->setVisible(false);
         container->addChild(grain);
         // From the shaker's mouth, in groups of eight half a second apart.
-        const Vec2 mouth{static_cast<float>(std::rand() % kMouthSpread) + kMouthCorner.x,
-                         static_cast<float>(std::rand() % kMouthSpread) + kMouthCorner.y};
+        const Vec2 mouth{static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.x,
+                         static_cast<float>(eng::Random::below(kMouthSpread)) + kMouthCorner.y};
         grain->setPosition(container->convertToNodeSpace(shaker->convertToWorldSpace(mouth)));
-        const float delay = static_cast<float>(i / 8) * 0.5f + static_cast<float>(std::rand() % 15) * 0.01f;
+        const float delay =
+            static_cast<float>(i / 8) * 0.5f + static_cast<float>(eng::Random::below(15)) * 0.01f;
         const bool last = i == n - 1;
         ActionHelper::delayFunc(delay, grain, [this, grain, container, w, h, last, keep] {
             grain->setVisible(true);
@@ -225,10 +226,10 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
                 grain->runAction(Sequence::create(DelayTime::create(kGrainFall), CallFunc::create([keep] {
                                                       keep->dispatcherEvent(FallThingfallEnd);
                                                   })));
-            Action* turning = RotateTo::create(kGrainFall, static_cast<float>(std::rand() % 360));
+            Action* turning = RotateTo::create(kGrainFall, static_cast<float>(eng::Random::below(360)));
             turning->setTag(kTurningTag);
             grain->runAction(turning);
-            grain->setScale(0.85f + static_cast<float>(std::rand() % 15) * 0.01f);
+            grain->setScale(0.85f + static_cast<float>(eng::Random::below(15)) * 0.01f);
         });
     }
     return n;
@@ -236,8 +237,8 @@ int ToastAddSpinkleLayer::dropGrains(DragFall* fall, Node* shaker, Node* contain
 
 Vec2 ToastAddSpinkleLayer::landingPlace(Node* container, int width, int height) const {
     auto draw = [width, height] {
-        const float x = static_cast<float>(std::rand() % width);
-        return Vec2{x, static_cast<float>(std::rand() % height)};
+        const float x = static_cast<float>(eng::Random::below(width));
+        return Vec2{x, static_cast<float>(eng::Random::below(height))};
     };
     Vec2 place = draw();
     for (int i = 1; i < kLandingDraws && !onSpread(container, place); ++i)

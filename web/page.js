@@ -42,18 +42,21 @@
 
   // --- the game's settings from the page's address ----------------------------------------------
 
-  // ?frame=WxH fixes the frame (else it follows the window); ?gate=on|off turns the grown-up
-  // gate on or off and is remembered; ?play=NAME runs tests/e2e/NAME.play inside the page; the
-  // rest are the game's own settings by name (?next-layer=ChooseLayer, ?seed=7, ?mute=1, ...).
+  // ?frame=WxH fixes the frame (else it follows the window); ?gate=on|off (or a script's own
+  // ?parental-gate=off) turns the grown-up gate on or off and is remembered, on as the game has
+  // it by default; ?play=NAME runs tests/e2e/NAME.play inside the page; the rest are the game's
+  // own settings by name (?next-layer=ChooseLayer, ?seed=7, ?mute=1, ...).
   function gameArguments() {
     const args = [];
-    const gate = params.get("gate");
+    const asked = params.get("gate") || params.get("parental-gate");
+    let gate = asked === "off" ? "off" : asked === "on" ? "on" : null;
     try {
-      if (gate === "on" || gate === "off") localStorage.setItem(GATE_KEY, gate);
-      if ((gate || localStorage.getItem(GATE_KEY)) === "on") args.push("--parental-gate");
+      if (gate) localStorage.setItem(GATE_KEY, gate);
+      else gate = localStorage.getItem(GATE_KEY) === "off" ? "off" : "on";
     } catch (e) {
-      if (gate === "on") args.push("--parental-gate");
+      gate = gate || "on";
     }
+    args.push("--parental-gate", gate);
     if (params.get("frame")) args.push("--frame", params.get("frame"));
     else if (!params.get("play")) args.push("--screen-frame");
     if (params.get("play")) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Transition.h"
 
 namespace {
 AdsManager* s_instance = nullptr;
@@ -51,7 +52,7 @@ void AdsManager::destroyInstance() {
 
 AdsManager::~AdsManager() {
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-    if (_card) _card->removeFromParent();
+    takeCardAway();
     if (_banner) _banner->removeFromParent();
 }
 
@@ -137,6 +138,9 @@ bool AdsManager::isPreloaded(ADS_TYPE type) const {
 void AdsManager::openCard(ADS_TYPE type) {
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = director->getRunningScene();
+    // During a transition the card goes on the scene being arrived at: the transition itself
+    // leaves the screen when it ends.
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) scene = transition->getInScene();
     if (!scene) return;
     slot(type).state = State::Showing;
     _showingType = type;
@@ -161,21 +165,66 @@ void AdsManager::openCard(ADS_TYPE type) {
         later(0, "ads.close", [this] { closeFullScreen(); });
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, card);
+    card->setOnExitCallback([this, card] { cardGone(card); });
     scene->addChild(card, kCardZOrder);
     _card = card;
     later(0, "ads.opened", [this, type] {
         if (slot(type).state == State::Showing && _delegate) _delegate->onAdsExpanded(type);
     });
+    if (const float seconds = AppSettings::get().adsCloseSeconds; seconds > 0)
+        later(seconds, "ads.autoclose", [this, serial = ++_cardsOpened] {
+            if (_card && serial == _cardsOpened) closeFullScreen();
+        });
 }
 
 void AdsManager::closeFullScreen() {
     if (!isFullScreenShowing()) return;
-    const ADS_TYPE type = _showingType;
-    slot(type).state = State::Unloaded;
-    if (_card) _card->removeFromParent();
+    takeCardAway();
+    closed(_showingType, true);
+}
+
+void AdsManager::cardGone(eng::Node* card) {
+    if (card != _card.get() || !isFullScreenShowing()) return;
+    eng::logInfo(std::string("ads: the ") + typeName(_showingType) + " card left the screen with its scene");
+    card->setOnExitCallback(nullptr);
     _card = nullptr;
-    if (_delegate) _delegate->onAdsCollapsed(type);
+    // A scene pushed over its own leaves that scene in the stack: the card must neither show nor
+    // take touches when it comes back (it is not taken out while its scene is being taken down).
+    card->setVisible(false);
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(card, true);
+    // The delegate hears of it once that is over.
+    closed(_showingType, false);
+}
+
+void AdsManager::closed(ADS_TYPE type, bool tellNow) {
+    slot(type).state = State::Unloaded;
+    if (tellNow) {
+        if (_delegate) _delegate->onAdsCollapsed(type);
+    } else {
+        later(0, "ads.closed", [this, type] {
+            if (_delegate) _delegate->onAdsCollapsed(type);
+        });
+    }
+    if (auto after = std::move(_afterClose)) {
+        _afterClose = nullptr;
+        later(0, "ads.after", std::move(after));
+    }
     startLoading(type); // the next one loads in the background
+}
+
+void AdsManager::afterFullScreen(std::function<void()> fn) {
+    if (_shutDown) return;
+    if (isFullScreenShowing())
+        _afterClose = std::move(fn);
+    else
+        later(0, "ads.after", std::move(fn));
+}
+
+void AdsManager::takeCardAway() {
+    if (!_card) return;
+    _card->setOnExitCallback(nullptr);
+    _card->removeFromParent();
+    _card = nullptr;
 }
 
 void AdsManager::showBanner() {
@@ -209,8 +258,8 @@ void AdsManager::shutdown() {
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
     for (Slot* s : {&_interstitial, &_crosspromo})
         s->state = State::Unloaded;
-    if (_card) _card->removeFromParent();
-    _card = nullptr;
+    takeCardAway();
+    _afterClose = nullptr;
     removeAds(ADS_TYPE::kTypeBannerAds);
     _shutDown = true;
 }

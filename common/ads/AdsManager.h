@@ -54,6 +54,9 @@ public:
 
     // What the player does on the simulated card: close it.
     void closeFullScreen();
+    // Runs `fn` on the frame after the full-screen advertisement on screen closes, however it
+    // closes (the latest one given waits; a shutdown drops it), or on the next frame when none is open.
+    void afterFullScreen(std::function<void()> fn);
 
 private:
     enum class State { Unloaded, Loading, Loaded, Showing };
@@ -69,6 +72,14 @@ private:
     }
     void startLoading(ADS_TYPE type);
     void openCard(ADS_TYPE type);
+    // The card left the screen without being closed here (its scene was replaced or ended, or
+    // someone removed it): it is closed as if the player had closed it.
+    void cardGone(eng::Node* card);
+    // The card is not on screen any more: the delegate hears of it (now or on the next frame),
+    // the next one starts loading and what waited for the close runs on the next frame.
+    void closed(ADS_TYPE type, bool tellNow);
+    // Takes the card off the screen without hearing its own removal.
+    void takeCardAway();
     void showBanner();
     void keepBannerInRunningScene();
     // Runs `fn` on the main thread after `delay` seconds of game time (0: next frame).
@@ -81,6 +92,8 @@ private:
     eng::RefPtr<eng::Node> _card;
     eng::RefPtr<eng::Node> _banner;
     eng::RefPtr<eng::Scheduler> _scheduler; // the scheduler our timers live in
+    std::function<void()> _afterClose;
+    unsigned _cardsOpened = 0; // tells a card's own timer whether that card is still the one open
     bool _bannerShown = false;
     bool _shutDown = false;
 };

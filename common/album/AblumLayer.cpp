@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace eng;
 
@@ -161,6 +162,7 @@ void AblumLayer::onPermissionGrantedResult(int requestCode, bool granted) {
     if (!granted) {
         logInfo("-------->anroid runtime permisson was not  granted,requestcode = " +
                 std::to_string(requestCode));
+        showDialog(kFailedText); // the player learns what to do
         return;
     }
     // The platform may answer from another thread: the work runs in a later frame, on the main thread.
@@ -181,20 +183,38 @@ void AblumLayer::saveToAlbum() {
 }
 
 void AblumLayer::showSaveResult(bool saved) {
+    showDialog(saved ? kSavedText : kNotSavedText);
+    setInput(true);
+}
+
+void AblumLayer::showDialog(const char* text) {
     Scene* scene = getScene();
     if (!scene) scene = Director::getInstance()->getRunningScene();
-    if (MyDialog* dialog = MyDialog::create(saved ? kSavedText : kFailedText, MyDialog::oneBtnPath))
+    if (MyDialog* dialog = MyDialog::create(text, MyDialog::oneBtnPath))
         if (scene) scene->addChild(dialog);
-    setInput(true);
 }
 
 void AblumLayer::share() {
     if (_sharePath.empty() && _image) {
         const std::string path = newSharePath();
         // Later shares from this pop-up attach the same file; a failed write is tried again.
-        if (_image->saveToFile(path, false)) _sharePath = path;
+        if (_image->saveToFile(path, false)) {
+            _sharePath = path;
+            forgetOlderShares(path);
+        }
     }
     _systemFunction.sendEmailAndFilePic(mailTitle, mailcontent, _sharePath);
+}
+
+// The share folder keeps only the photo shared last: the mails before it have taken theirs.
+void AblumLayer::forgetOlderShares(const std::string& latest) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path kept(latest);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept.parent_path(), ec))
+        if (entry.path() != kept && entry.path().extension() == ".png" && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec))
+            fs::remove(entry.path(), ec);
 }
 
 std::string AblumLayer::newSharePath() {

@@ -31,7 +31,10 @@ public:
     static constexpr float kShowDelay = 0.01f;
     static constexpr float kMaskAlphaThreshold = 0.01f;
     static constexpr const char* kSavedText = "Image was saved to your Camera Roll!";
+    // A refused permission asks for photo access; a photo that could not be written (a full disk,
+    // a folder that cannot be made) says so, rather than blaming a permission that was given.
     static constexpr const char* kFailedText = "Failed, Please enable photo access in Privacy Setting!";
+    static constexpr const char* kNotSavedText = "Sorry, the image could not be saved!";
     static constexpr const char* kOpenSound = "sound/general/pop_up_open.mp3";
 
     // The album's title (the share mail's subject and the photo folder's name) and the share
@@ -46,6 +49,8 @@ public:
     static AblumLayer* openWithPhotoOf(eng::Node* layer, eng::Node* hidden);
     // A new file path for a shared photo under the shared-storage folder, its folders made.
     static std::string newSharePath();
+    // Takes every shared photo but `latest` out of its folder: the folder keeps only the last one.
+    static void forgetOlderShares(const std::string& latest);
 
     virtual const std::string& getMaskPath() const { return _maskPath; }
     // A picture that gives the photo an outline; none by default.
@@ -79,6 +84,8 @@ protected:
 private:
     void requestPermission(int requestCode);
     void saveToAlbum();
+    // A one-button dialog with `text` over the pop-up's scene.
+    void showDialog(const char* text);
     void showSaveResult(bool saved);
     void share();
     void close();

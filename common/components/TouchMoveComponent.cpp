@@ -1,8 +1,10 @@
 #include "common/components/TouchMoveComponent.h"
 
 #include "common/components/PolygonHelp.h"
+#include "common/motion/NodeHelper.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 
@@ -125,7 +127,8 @@ void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
 
     const eng::Vec2 movement =
         inParentSpace(touch->getLocation()) - inParentSpace(touch->getPreviousLocation());
-    const eng::Vec2 candidate = owner->getPosition() + movement;
+    eng::Vec2 candidate = owner->getPosition() + movement;
+    if (_moveType == MOVE_FREE) candidate = keptOnScreen(candidate);
     watchStand(touch->getLocation());
     _locationPoint = touch->getLocation();
 
@@ -147,6 +150,30 @@ void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
         break;
     }
     }
+}
+
+// A piece moved freely is never lost past the screen's edge: at least kKeptOnScreen points of it
+// (or all of it, when smaller) stay on the visible area, so that there is always some of it to take
+// hold of again.
+eng::Vec2 TouchMoveComponent::keptOnScreen(eng::Vec2 position) const {
+    eng::Node* owner = getOwner();
+    eng::Node* parent = owner ? owner->getParent() : nullptr;
+    if (!parent) return position;
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
+    // The piece's box in the world where `position` would put it.
+    const eng::Vec2 world = parent->convertToWorldSpace(position);
+    eng::Rect box = NodeHelper::getNodeRectInWorld(owner);
+    box.origin += world - parent->convertToWorldSpace(owner->getPosition());
+    const float keepX = std::min(kKeptOnScreen, box.size.width),
+                keepY = std::min(kKeptOnScreen, box.size.height);
+    eng::Vec2 back{0, 0};
+    if (box.getMaxX() < screen.getMinX() + keepX) back.x = screen.getMinX() + keepX - box.getMaxX();
+    if (box.getMinX() > screen.getMaxX() - keepX) back.x = screen.getMaxX() - keepX - box.getMinX();
+    if (box.getMaxY() < screen.getMinY() + keepY) back.y = screen.getMinY() + keepY - box.getMaxY();
+    if (box.getMinY() > screen.getMaxY() - keepY) back.y = screen.getMaxY() - keepY - box.getMinY();
+    if (back == eng::Vec2{0, 0}) return position;
+    return parent->convertToNodeSpace(world + back);
 }
 
 // The anchor jumps under the finger, but only while the check point (or every

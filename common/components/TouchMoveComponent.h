@@ -26,6 +26,8 @@ class TouchMoveComponent : public TouchComponent {
     // The z-order a dragged node is raised to, and the tag of its return action.
     static constexpr int kDragZOrder = 500;
     static constexpr int kBackActionTag = 999;
+    // The points of a freely moved piece that always stay on the screen, across and up.
+    static constexpr float kKeptOnScreen = 40;
 
     static TouchMoveComponent* create();
 
@@ -76,6 +78,7 @@ protected:
     eng::Vec2 inParentSpace(const eng::Vec2& world) const;
     void raiseOwner();
     void restoreZOrder();
+    eng::Vec2 keptOnScreen(eng::Vec2 position) const;
     void moveRestricted(eng::Touch* touch, const eng::Vec2& delta);
 
     bool _brintTop = true;

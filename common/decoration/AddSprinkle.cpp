@@ -4,8 +4,10 @@
 #include "common/decoration/AddSprinkle.h"
 
 #include "common/decoration/PicHelp.h"
+#include "common/eating/MergedPictures.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -13,7 +15,6 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 using namespace eng;
@@ -142,12 +143,12 @@ int AddSprinkle::restingHeight(int column, int start) const {
     const int top = std::min(_tops[column], start);
     const int bottom = _bottoms[column];
     if (bottom >= top) return bottom;
-    if (bottom < top - (kSinkDepth - 1)) return top - std::rand() % kSinkDepth;
-    return bottom + std::rand() % (top - bottom);
+    if (bottom < top - (kSinkDepth - 1)) return top - eng::Random::below(kSinkDepth);
+    return bottom + eng::Random::below(top - bottom);
 }
 
 Node* AddSprinkle::makeGrain() const {
-    const std::string& path = _sprinklePaths[std::rand() % _sprinklePaths.size()];
+    const std::string& path = _sprinklePaths[eng::Random::below(static_cast<int>(_sprinklePaths.size()))];
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(path))
         return Sprite::createWithSpriteFrame(frame);
     return Sprite::create(path);
@@ -166,9 +167,9 @@ void AddSprinkle::sprinkleAt(float y) {
     for (int i = 0; i < kGrainsPerTap; ++i) {
         Node* grain = makeGrain();
         if (!grain) continue;
-        grain->setRotation(static_cast<float>(std::rand() % 360));
-        grain->setScale(0.6f + static_cast<float>(std::rand() % 4) * 0.1f);
-        const int x = left + std::rand() % span;
+        grain->setRotation(static_cast<float>(eng::Random::below(360)));
+        grain->setScale(0.6f + static_cast<float>(eng::Random::below(4)) * 0.1f);
+        const int x = left + eng::Random::below(span);
         grain->setPosition(static_cast<float>(x), static_cast<float>(start));
         grain->setVisible(false);
         byRest.emplace(restingHeight(x, start), grain);
@@ -181,6 +182,28 @@ void AddSprinkle::sprinkleAt(float y) {
         grain->runAction(Sequence::create(
             DelayTime::create(wave * kWaveDelay), Show::create(),
             EaseIn::create(MoveTo::create(kFallSeconds, {grain->getPositionX(), static_cast<float>(rest)}),
-                           kFallRate)));
+                           kFallRate),
+            CallFunc::create([this, landed = grain.get()] { settle(landed); })));
+    }
+}
+
+// ---- the settled grains ---------------------------------------------------------------------
+
+void AddSprinkle::settle(Node* grain) {
+    _settled.emplace_back(grain);
+    // Not from inside the grain's own action: the merge takes the grain away.
+    if (_settled.size() > _mostLoose && !isScheduled("sprinkle.merge"))
+        scheduleOnce([this](float) { mergeSettled(); }, 0.0f, "sprinkle.merge");
+}
+
+void AddSprinkle::mergeSettled() {
+    std::vector<Node*> pieces;
+    if (_merged && _merged->getParent() == this) pieces.push_back(_merged.get());
+    for (const RefPtr<Node>& grain : _settled)
+        if (grain->getParent() == this) pieces.push_back(grain.get());
+    // Below every grain still falling: those land on top of what has settled.
+    if (Sprite* merged = MergedPictures::merge(pieces, -1)) {
+        _merged = merged;
+        _settled.clear();
     }
 }

@@ -1,11 +1,14 @@
 // The sprinkle shaker: a node over the decorated food that turns each tap into six grains
 // falling from the height of the tap to a resting place just below the top of its parent's
-// silhouette, measured once from a picture of the parent (PicHelp). Grains are its children.
+// silhouette, measured once from a picture of the parent (PicHelp). Grains are its children;
+// past kMostLooseGrains settled ones they are drawn into one picture of them all, which takes
+// their place (under the grains still falling), so a cup full of sprinkles costs what a few do.
 #pragma once
 
 #include "engine/events/EventListener.h"
 #include "engine/scene/Node.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ public:
     static constexpr float kFallSeconds = 0.6f;
     static constexpr float kFallRate = 1.2f;
     static constexpr float kWaveDelay = 0.15f;
+    static constexpr std::size_t kMostLooseGrains = 60;
 
     static AddSprinkle* create();
 
@@ -40,6 +44,13 @@ public:
     // Makes the grains of a tap at `y` in the parent's space (what a tap does after its callback).
     void sprinkleAt(float y);
 
+    // Settled grains kept as they are before they are merged into the picture (tests).
+    void setMostLooseGrains(std::size_t most) { _mostLoose = most; }
+    // The picture of the merged grains (nothing before the first merge), and the settled grains
+    // not merged yet.
+    eng::Node* getMergedGrains() const { return _merged.get(); }
+    std::size_t getLooseGrains() const { return _settled.size(); }
+
     // Told of every accepted tap, before its grains are made.
     std::function<void(eng::Touch*)> touchEndCallback;
 
@@ -54,6 +65,9 @@ protected:
     // The occupied columns, the left one kEdgeColumns further in; false when none is occupied.
     bool occupiedColumns(int& left, int& right) const;
     int restingHeight(int column, int start) const;
+    // A grain has come to rest; too many of them are merged on the next frame.
+    void settle(eng::Node* grain);
+    void mergeSettled();
 
     bool _enable = true;
     bool _swallow = false;
@@ -62,4 +76,7 @@ protected:
     std::vector<int> _tops;
     std::vector<int> _bottoms;
     eng::Size _size;
+    std::size_t _mostLoose = kMostLooseGrains;
+    std::vector<eng::RefPtr<eng::Node>> _settled;
+    eng::RefPtr<eng::Node> _merged;
 };

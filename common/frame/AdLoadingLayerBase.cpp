@@ -53,7 +53,13 @@ Action* AdLoadingLayerBase::showLoading(OverlayMaker make, bool crossPromo, Node
 }
 
 void AdLoadingLayerBase::requestOverlay(OverlayMaker make) {
-    if (!make || AdsManager::getInstance()->isFullScreenShowing()) return;
+    if (!make) return;
+    if (AdsManager* ads = AdsManager::getInstance(); ads->isFullScreenShowing()) {
+        // An overlay on screen runs the slot once the advertisement closes; without one, the
+        // overlay opens then.
+        if (!s_currentInstance) ads->afterFullScreen([make] { requestOverlay(make); });
+        return;
+    }
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
     s_adShowAction = showLoading(make, false, nullptr, kDefaultZOrder);
@@ -203,6 +209,9 @@ void AdLoadingLayerBase::onEnter() {
 
 void AdLoadingLayerBase::onExit() {
     unschedule(kCheckKey);
+    // Off the screen, an overlay hears nothing more of the advertisements.
+    if (AdsManager::getInstance()->getAdsDelegate() == this)
+        AdsManager::getInstance()->setAdsDelegate(nullptr);
     loadingDoneCallback = nullptr;
     if (s_adShowAction) {
         if (Scene* scene = Director::getInstance()->getRunningScene())

@@ -36,8 +36,9 @@ public:
         return showLoading([]() -> AdLoadingLayerBase* { return T::create(); }, crossPromo, parent, zOrder);
     }
     static eng::Action* showLoading(OverlayMaker make, bool crossPromo, eng::Node* parent, int zOrder);
-    // The form every caller uses: unless a full-screen advertisement is on screen, store the opening
-    // action (interstitial, running scene, z-order 9999) in s_adShowAction and let the running scene run it.
+    // The form every caller uses: store the opening action (interstitial, running scene, z-order
+    // 9999) in s_adShowAction and let the running scene run it. While a full-screen advertisement
+    // is on screen, the overlay on screen runs the slot when it closes; with none, it opens then.
     template <class T> static void requestOverlay() {
         requestOverlay([]() -> AdLoadingLayerBase* { return T::create(); });
     }

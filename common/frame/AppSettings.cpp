@@ -1,5 +1,8 @@
 #include "common/frame/AppSettings.h"
 
+#include "common/frame/BaseStepLayer.h"
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -35,7 +38,14 @@ bool AppSettings::isOpenableAddress(const std::string& url) {
 bool AppSettings::set(const std::string& key, const std::string& value, std::string& error, bool* known) {
     if (known) *known = true;
     if (key == "next-layer") {
-        if (value.empty()) return error = "next-layer needs a class name", false;
+        // The play button opens a step screen by its registered name; nothing else would open.
+        const std::vector<std::string>& steps = BaseStepLayer::registeredSteps();
+        if (!std::binary_search(steps.begin(), steps.end(), value)) {
+            error = "next-layer must name a step screen, not \"" + value + "\"; the step screens are:";
+            for (const std::string& step : steps)
+                error += "\n  " + step;
+            return false;
+        }
         nextLayer = value;
     } else if (key == "more-games-url" || key == "privacy-url") {
         if (!value.empty() && !isOpenableAddress(value))
@@ -50,7 +60,7 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
             ads = AdsSimulation::Fail;
         else
             return error = "ads must be none, open or fail, not \"" + value + "\"", false;
-    } else if (key == "ads-load-seconds") {
+    } else if (key == "ads-load-seconds" || key == "ads-close-seconds") {
         float v = -1;
 #ifdef __EMSCRIPTEN__
         // The browser edition's C++ library reads no floating-point number with from_chars.
@@ -65,8 +75,8 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
 #endif
         // Written so that NaN fails too; from_chars reads "nan" and "inf".
         if (!whole || !(v >= 0 && v <= 60))
-            return error = "ads-load-seconds must be a number from 0 to 60, not \"" + value + "\"", false;
-        adsLoadSeconds = v;
+            return error = key + " must be a number from 0 to 60, not \"" + value + "\"", false;
+        (key == "ads-load-seconds" ? adsLoadSeconds : adsCloseSeconds) = v;
     } else if (key == "parental-gate") {
         if (!parseBool(value, parentalGate))
             return error = "parental-gate must be on or off, not \"" + value + "\"", false;

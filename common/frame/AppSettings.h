@@ -24,6 +24,9 @@ struct AppSettings {
     AdsSimulation ads = AdsSimulation::None;
     // Seconds a simulated advertisement takes to load.
     float adsLoadSeconds = 1.0f;
+    // Seconds after which an open simulated card closes by itself, as a player closing it would;
+    // 0: it stays until tapped.
+    float adsCloseSeconds = 0.0f;
     // The permission bridge refuses every request.
     bool refusePermissions = false;
     // Folders of the photo album and of shared files; empty: the user's pictures folder
@@ -33,13 +36,14 @@ struct AppSettings {
     // Whether browser and mail client are started; off headless, where the command is only logged.
     bool launchExternal = true;
     // Ask a grown-up's question before anything leaves the game (ParentalGate).
-    bool parentalGate = false;
+    bool parentalGate = true;
 
     static AppSettings& get();
     // Restores every default (tests).
     static void reset() { get() = AppSettings{}; }
     // Applies one setting by its flag / config-file name ("next-layer", "ads", "more-games-url",
-    // "privacy-url", "refuse-permissions", "pictures-dir", "shared-dir", "ads-load-seconds").
+    // "privacy-url", "refuse-permissions", "pictures-dir", "shared-dir", "ads-load-seconds",
+    // "ads-close-seconds", "parental-gate").
     // False with a one-line reason on a bad value; `known` tells whether the key is one of ours.
     bool set(const std::string& key, const std::string& value, std::string& error, bool* known = nullptr);
     // Whether `url` is an address the services may open: http://, https:// or file:// with no

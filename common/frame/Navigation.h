@@ -53,8 +53,8 @@ using SceneMaker = std::function<eng::Scene*()>;
 
 // Changes to the scene `make` returns. Now, or, through the overlay, when the overlay finishes:
 // its completion slot is emptied, `before` runs (music, a sound), then the scene is made. A maker
-// that returns nothing changes nothing. While a full-screen advertisement is on screen the
-// overlay is not opened, and the change waits in the slot for the next overlay.
+// that returns nothing changes nothing. Asked while a full-screen advertisement is on screen, the
+// change waits in the slot and runs when the advertisement closes.
 void go(const SceneChange& change, SceneMaker make, std::function<void()> before = nullptr);
 
 // The same with a step's own scene (`Step::createScene`).
@@ -75,8 +75,8 @@ void goToClass(const SceneChange& change, const std::string& className,
 void perform(const SceneChange& change, eng::Scene* scene);
 
 // Opens the advertisement loading overlay over the running scene with no completion action of
-// its own (what waits in the slot, if anything, runs when it finishes); nothing while a
-// full-screen advertisement is on screen.
+// its own (what waits in the slot, if anything, runs when it finishes); while a full-screen
+// advertisement is on screen, once it has closed.
 void openOverlay();
 
 } // namespace Navigation

@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/ShownText.h"
+
 #include <cstdio>
 
 namespace eng {
@@ -26,7 +28,8 @@ void log(LogLevel level, const std::string& message) {
         g_sink(level, message);
         return;
     }
-    std::fprintf(stderr, "mellowmug %s: %s\n", prefix(level), message.c_str());
+    // Names of files and what they hold come into messages: shown, never sent to the terminal raw.
+    std::fprintf(stderr, "mellowmug %s: %s\n", prefix(level), shownText(message, 0).c_str());
 }
 
 void setLogSink(LogSink sink) {

@@ -1,19 +1,19 @@
 #include "engine/effects/ParticleSystem.h"
 
+#include "engine/base/Random.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace eng {
 
 namespace {
-// Uniform in [-1, 1]; the game seeds the standard generator at start-up.
+// Uniform in [-1, 1], from the one random source (seeded at launch).
 float random11() {
-    return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f;
+    return Random::between(-1.0f, 1.0f);
 }
 float vary(float base, float var) {
     return base + var * random11();
@@ -113,7 +113,7 @@ void ParticleSystem::addParticle() {
     };
     Color4F startBase = c.startColor, endBase = c.endColor;
     if (!c.palette.empty()) {
-        const Color3B& p = c.palette[static_cast<std::size_t>(std::rand()) % c.palette.size()];
+        const Color3B& p = c.palette[Random::below(static_cast<int>(c.palette.size()))];
         startBase = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, c.startColor.a};
         endBase = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, c.endColor.a};
     }

@@ -35,6 +35,15 @@ bool sceneHasClass(Scene* scene, const std::string& cls) {
     return Monkey::screenName(scene) == cls;
 }
 
+// What is on screen, for a failed "expect scene": the screen, or the screen that is still entering
+// (its transition has not ended yet).
+std::string whatIsOnScreen(Scene* scene, const std::string& expected) {
+    const std::string name = Monkey::screenName(scene);
+    if (!dynamic_cast<TransitionScene*>(scene)) return "the screen is " + name;
+    return name == expected ? "which is still entering (its transition has not ended)"
+                            : "the screen " + name + " is still entering";
+}
+
 double tickSeconds() {
     return Director::getInstance()->getAnimationInterval();
 }
@@ -247,8 +256,7 @@ struct Autoplay::Commands {
             if (sceneHasClass(a._driver.runningScene(), c.name)) return true;
             if (k < ticks) a._driver.step();
         }
-        failure =
-            "expected scene " + c.name + ", the screen is " + Monkey::screenName(a._driver.runningScene());
+        failure = "expected scene " + c.name + ", " + whatIsOnScreen(a._driver.runningScene(), c.name);
         return false;
     }
     static bool expectVisible(Autoplay& a, const AutoplayCommand& c, Places&, std::string& failure) {

@@ -1,13 +1,13 @@
 #include "engine/hosts/HostOptions.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <sstream>
 
 namespace eng {
@@ -208,7 +208,7 @@ void HostOptions::applyToEngine() const {
     d->getOpenGLView().setFrameSize(frame);
     if (seed) {
         d->getClock().setEpochMilliseconds(static_cast<std::int64_t>(*seed) * 1000);
-        std::srand(*seed);
+        Random::seed(*seed);
     } else {
         d->getClock().setEpochFromSystem();
     }

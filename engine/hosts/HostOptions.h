@@ -56,7 +56,7 @@ struct HostOptions {
 
     // Gives the engine the frame size, mute switch and clock seed before the app launches.
     // A seed fixes the clock's epoch at that many seconds (the app's random seed and time
-    // stamps follow it) and seeds rand(); without one the epoch is the real time.
+    // stamps follow it) and seeds the random source (Random); without one the epoch is the real time.
     void applyToEngine() const;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/hosts/Monkey.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/TypeName.h"
 #include "engine/events/EventDispatcher.h"
@@ -328,12 +329,26 @@ void Monkey::check(std::size_t index, MonkeyReport& report) {
             ++report.screens[_lastName];
             checkLiveCount(_lastName, fail);
         }
+        _enteredAt = now; // a transition on its way to a new screen is progress too
         _stay = {};
     } else if (running && !dynamic_cast<TransitionScene*>(running)) {
         checkLiveCountWithinStay(fail);
     }
+    checkProgress(now, fail);
     for (const auto& game : _checks)
         if (std::string what = game(); !what.empty()) fail(what);
+}
+
+void Monkey::checkProgress(double now, const std::function<void(const std::string&)>& fail) {
+    // Without aimed moves the monkey only wanders, and staying on one screen is its right.
+    if (!_aims || !(_mix.percent[MonkeyMix::Aim] > 0) || _stay.stuck) return;
+    if (_enteredAt < 0) _enteredAt = now; // no scene came on yet
+    if (now - _enteredAt <= _maxStay) return;
+    std::ostringstream what;
+    what << "no new screen for " << now - _enteredAt << " s of game time with the aimed moves on: stuck on "
+         << screenName(Director::getInstance()->getRunningScene());
+    fail(what.str());
+    _stay.stuck = true;
 }
 
 void Monkey::checkLiveCountWithinStay(const std::function<void(const std::string&)>& fail) {
@@ -366,7 +381,7 @@ void Monkey::checkLiveCount(const std::string& screen, const std::function<void(
 MonkeyReport Monkey::run(std::size_t events) {
     MonkeyReport report;
     Ref::setTracking(true);
-    std::srand(static_cast<unsigned>(_seed));
+    Random::seed(_seed);
     check(0, report);
     for (std::size_t i = 1; i <= events; ++i) {
         if (Director::getInstance()->isEndRequested()) {
@@ -377,6 +392,7 @@ MonkeyReport Monkey::run(std::size_t events) {
             _baselines.clear();
             _stay = {};
             _inputOffSince = -1;
+            _enteredAt = -1; // the new director's clock starts again
         }
         const MonkeyMix::Kind kind = pickKind();
         _aimed.clear();

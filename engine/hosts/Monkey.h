@@ -3,8 +3,9 @@
 // to the background, and aimed moves: the ones a player would make on what the
 // screen shows, as the game offers them (setAims), so that a run gets on through
 // the game's screens. After every event it checks that the engine is still
-// sound, and the checks the game adds of its own; a failure names the seed and
-// the event index that replay it.
+// sound (and, with aimed moves, that the game still gets on to new screens),
+// and the checks the game adds of its own; a failure names the seed and the
+// event index that replay it.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -71,6 +72,12 @@ public:
     void setRestart(std::function<void()> restart) { _restart = std::move(restart); }
     // The longest time input may stay switched off (transitions, pouring, fly-ins).
     void setMaxInputOffSeconds(double s) { _maxInputOff = s; }
+    // With the aimed moves on, the longest game time the run may go without a new screen coming
+    // on: far past any screen's longest wait (an overlay, a card, a pour, a bite) and past the
+    // longest stays of sound runs (about five minutes, where random taps keep taking the player
+    // off the step), so a run that gets no further is stuck.
+    static constexpr double kMaxStaySeconds = 600;
+    void setMaxStaySeconds(double s) { _maxStay = s; }
     // The moves a player would make now, for the Aim events (given the monkey's random source so
     // that the choices repeat with the seed). An Aim event with nothing offered is a short wait.
     using Aims = std::function<std::vector<MonkeyGesture>(std::mt19937_64&)>;
@@ -100,6 +107,8 @@ private:
     // A node's centre most of the time, otherwise a random point on screen.
     Vec2 somePoint();
 
+    // Fails once per stay when the aimed moves are on and no new screen came on for _maxStay.
+    void checkProgress(double now, const std::function<void(const std::string&)>& fail);
     void checkLiveCount(const std::string& screen, const std::function<void(const std::string&)>& fail);
     // The same while the player stays on one screen: the count after the first kLiveCheckEvery
     // events is the baseline of the stay.
@@ -125,6 +134,8 @@ private:
     Aims _aims;
     std::string _aimed; // what the aimed move being played is
     double _maxInputOff = 12.0;
+    double _maxStay = kMaxStaySeconds;
+    double _enteredAt = -1; // game time the screen on now came on (-1: none yet)
     double _inputOffSince = -1;
     std::uint64_t _inputSwitchedOn = 0; // the dispatcher's count at the last look
     Scene* _lastScene = nullptr;
@@ -134,7 +145,7 @@ private:
     std::map<std::string, LiveBaseline> _baselines;
     struct Stay {
         std::size_t events = 0, baseline = 0;
-        bool reported = false;
+        bool reported = false, stuck = false;
     } _stay;
     std::vector<std::function<std::string()>> _checks;
 };

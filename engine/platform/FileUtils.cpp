@@ -148,21 +148,66 @@ std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
 
 std::string FileUtils::getWritablePath() const {
     if (_writable.empty()) {
-        std::string base;
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-            base = xdg;
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            base = std::string(home) + "/.local/share";
-        else
-            base = "/tmp";
-        const_cast<FileUtils*>(this)->_writable = base + "/mellowmug/";
+        auto* self = const_cast<FileUtils*>(this);
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+            self->_writable = std::string(xdg) + "/mellowmug/";
+        } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+            self->_writable = std::string(home) + "/.local/share/mellowmug/";
+        } else {
+            const std::string folder = self->privateDataFolder();
+            if (folder.empty()) return {};
+            self->_writable = folder + "/";
+        }
         createDirectories(_writable);
         removeStaleTemporaryFiles(_writable.substr(0, _writable.size() - 1));
     }
     return _writable;
 }
 
+namespace {
+// Whether `path` is a folder itself (not a link to one) owned by this user and closed to others.
+bool isPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+} // namespace
+
+std::string FileUtils::privateDataFolder() {
+    // The session's own runtime folder, which only the user can reach.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime == '/' && isPrivateFolder(runtime)) {
+        const std::string folder = std::string(runtime) + "/mellowmug";
+        if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && isPrivateFolder(folder)) return folder;
+    }
+    // Else a folder of a name nobody can foresee, made in one step with mode 0700: a link or a
+    // folder planted in the shared temporary folder is never taken for it.
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string name = (temp / "mellowmug-XXXXXX").string();
+    if (!ec && ::mkdtemp(name.data()) && isPrivateFolder(name)) {
+        _madeTemporary = name;
+        return name;
+    }
+    const char* tmpdir = std::getenv("TMPDIR");
+    _writableError = "no private folder for the game's data: HOME and XDG_DATA_HOME are not set, and no "
+                     "folder of this user's alone could be made in " +
+                     (ec ? std::string(tmpdir ? tmpdir : "the temporary folder") + " (" + ec.message() + ")"
+                         : temp.string() + " (" + std::strerror(errno) + ")") +
+                     "; set HOME or XDG_DATA_HOME";
+    return {};
+}
+
+FileUtils::~FileUtils() {
+    std::error_code ec;
+    if (!_madeTemporary.empty()) fs::remove_all(_madeTemporary, ec);
+}
+
 void FileUtils::setWritablePath(const std::string& path) {
+    std::error_code ec;
+    if (!_madeTemporary.empty()) fs::remove_all(_madeTemporary, ec); // ours, and no longer used
+    _madeTemporary.clear();
+    _writableError.clear();
     _writable = path;
     if (!_writable.empty() && _writable.back() != '/') _writable += '/';
     if (!_writable.empty()) {

@@ -46,8 +46,14 @@ public:
     std::vector<std::string> listFiles(const std::string& folder) const;
 
     // The folder the game may write to, ending with '/'. Default: $XDG_DATA_HOME/mellowmug/
-    // (or ~/.local/share/mellowmug/); made with the user's own permissions on first use.
+    // (or ~/.local/share/mellowmug/); made with the user's own permissions on first use. With
+    // neither HOME nor XDG_DATA_HOME, a folder of the user's alone: $XDG_RUNTIME_DIR/mellowmug/
+    // when that is the user's private folder, else a new one made by mkdtemp (0700) in the
+    // system's temporary folder and taken away at exit; each checked to be a folder (not a link)
+    // owned by the user and closed to others. Empty when there is no such folder (the reason in
+    // getWritablePathError): nothing is ever written into a folder others can reach.
     std::string getWritablePath() const;
+    const std::string& getWritablePathError() const { return _writableError; }
     // An empty path goes back to the default, read again from the environment.
     void setWritablePath(const std::string& path);
     // Writes atomically: a temporary file made exclusively under a name of its own beside the
@@ -78,12 +84,17 @@ public:
 
 private:
     FileUtils();
+    ~FileUtils();
+    // The private data folder when the user has no home: see getWritablePath.
+    std::string privateDataFolder();
     std::string inSearchPath(const std::string& searchPath, const std::string& name) const;
     // The first existing file (or folder) of that name along the search paths, or "".
     std::string findInSearchPaths(const std::string& name, bool directory) const;
     std::vector<std::string> _searchPaths;
     std::string _root;
     std::string _writable;
+    std::string _writableError;
+    std::string _madeTemporary; // the private folder mkdtemp made, taken away with the program
     mutable std::set<std::string> _missing;
     mutable std::set<std::string> _tidied; // folders whose stale temporary files are gone
     std::set<std::string> _allowedMissing;

@@ -7,6 +7,7 @@
 #include "common/frame/GameState.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/documents/SceneReader.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -18,4 +19,5 @@ inline void forgetTheGame() {
     eng::TextureCache::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
     eng::doc::SceneReader::purgeCache();
+    eng::Random::seed(1); // the stream a new process starts with
 }

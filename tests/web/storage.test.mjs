@@ -15,7 +15,8 @@ test.after(async () => {
   server.stop();
 });
 
-const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12";
+// The photo is kept past the grown-up question: turned off here, as in the exact e2e scripts.
+const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12&gate=off";
 
 // The camera button, then the album's button on its pop-up: the photo is saved.
 async function keepPhoto(game) {

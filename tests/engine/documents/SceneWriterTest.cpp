@@ -77,5 +77,8 @@ TEST(SceneWriterTest, TheGamesOwnDocumentsReadBackTheSame) {
         expectRoundTrip(ss.str(), entry.path().string());
         ++count;
     }
+    // The game has a document for each of its screens and pop-ups: finding none means the
+    // folder was not the game's, and nothing was checked.
+    EXPECT_GE(count, 20) << "the game's documents under " << root << "/assets";
     RecordProperty("documents", count);
 }

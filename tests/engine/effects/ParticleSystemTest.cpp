@@ -1,5 +1,6 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/documents/NodeFactory.h"
 #include "engine/documents/SceneParser.h"
 #include "engine/hosts/HeadlessDriver.h"
@@ -23,7 +24,7 @@ struct ParticleSystemTest : ::testing::Test {
     HeadlessDriver driver;
     Scene* scene = nullptr;
     void SetUp() override {
-        std::srand(7);
+        Random::seed(7);
         scene = Scene::create();
         driver.start(scene);
     }

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "support/TestFolder.h"
 
 #include <filesystem>
@@ -92,6 +93,34 @@ TEST_F(AutoplayTest, AFailedExpectationStopsWithItsLineAndAScreenshot) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/fail-2.png"));
     // The run stopped: the tap on line 3 never happened.
     EXPECT_NE(driver.find("go"), nullptr);
+}
+
+// While the screen expected is still coming in under its transition, the failure says so rather
+// than naming the screen it waits for as the one on screen.
+TEST_F(AutoplayTest, AnExpectedScreenStillEnteringIsSaidToBeEntering) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect scene SecondLayer within 0.5",
+         "t.play:1: expected scene SecondLayer, which is still entering (its transition has not ended)"},
+        {"expect scene FirstLayer",
+         "t.play:1: expected scene FirstLayer, the screen SecondLayer is still entering"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        driver.start(FirstLayer::scene());
+        Director::getInstance()->replaceScene(
+            TransitionFade::create(2, SecondLayer::scene(), Color3B::WHITE));
+        driver.step();
+        Autoplay play(driver, dir);
+        std::string err;
+        ASSERT_TRUE(play.load(c.line, "t.play", err)) << err;
+        const Autoplay::Result r = play.run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.message);
+        driver.advance(2.5);
+    }
 }
 
 TEST_F(AutoplayTest, MissingNodesFailTheLineThatNamesThem) {

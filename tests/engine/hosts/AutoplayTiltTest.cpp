@@ -5,6 +5,7 @@
 #include "engine/hosts/Autoplay.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -15,6 +16,8 @@ using namespace eng;
 namespace {
 
 TEST(AutoplayTiltTest, TiltsArriveOnlyWhileTheAccelerometerIsOn) {
+    // A run fails on resources missed before it too: those of earlier tests are not this one's.
+    FileUtils::getInstance().clearMissingFiles();
     HeadlessDriver driver;
     Scene* scene = Scene::create();
     int samples = 0;
@@ -25,7 +28,8 @@ TEST(AutoplayTiltTest, TiltsArriveOnlyWhileTheAccelerometerIsOn) {
     std::string err;
     ASSERT_TRUE(play.load("tilt 0.5 0.1\n", "t.play", err)) << err;
 
-    EXPECT_TRUE(play.run().ok);
+    const Autoplay::Result off = play.run();
+    EXPECT_TRUE(off.ok) << off.message;
     EXPECT_EQ(samples, 0);
     Device::setAccelerometerEnabled(true);
     EXPECT_TRUE(play.run().ok);

@@ -296,6 +296,58 @@ TEST_F(MonkeyTest, AimedMovesArePlayedAsOffered) {
     Device::setAccelerometerEnabled(false);
 }
 
+// A game that stops moving: with the aimed moves on, a run that sees no new screen come on for
+// ten minutes of game time fails once, naming the screen, with the seed and the event; a game
+// that changes screen every minute passes, and so does a still one played without aimed moves.
+TEST_F(MonkeyTest, AGameThatEntersNoNewScreenForTenMinutesIsStuck) {
+    // A screen that goes on to a fresh copy of itself after `hopAfter` seconds (never when 0).
+    std::function<Scene*(double)> screen = [&screen](double hopAfter) {
+        Scene* s = Scene::create();
+        s->addChild(Layer::create());
+        if (hopAfter > 0)
+            s->runAction(Sequence::create(DelayTime::create(static_cast<float>(hopAfter)),
+                                          CallFunc::create([&screen, hopAfter] {
+                                              Director::getInstance()->replaceScene(screen(hopAfter));
+                                          })));
+        return s;
+    };
+    MonkeyGesture tiltASecond;
+    tiltASecond.tilt = 0.3;
+    tiltASecond.seconds = 1;
+    const struct {
+        const char* mix;
+        double hopAfter;
+        bool stuck;
+    } cases[] = {
+        {"aim=100", 0, true},
+        {"aim=50,wait=50", 0, true},
+        {"aim=100", 60, false},
+        {"wait=100", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mix) + (c.hopAfter > 0 ? ", a new screen every minute" : ", one screen"));
+        Director::destroyInstance();
+        HeadlessDriver d;
+        d.start(screen(c.hopAfter));
+        MonkeyMix mix;
+        std::string err;
+        ASSERT_TRUE(MonkeyMix::parse(c.mix, mix, err)) << err;
+        Monkey monkey(d, 17, mix);
+        monkey.setAims([&](std::mt19937_64&) { return std::vector<MonkeyGesture>{tiltASecond}; });
+        const MonkeyReport r = monkey.run(static_cast<std::size_t>(3 * Monkey::kMaxStaySeconds));
+        EXPECT_GT(Director::getInstance()->getClock().now(), 2 * Monkey::kMaxStaySeconds);
+        if (!c.stuck) {
+            EXPECT_TRUE(r.failures.empty()) << r.summary();
+            continue;
+        }
+        ASSERT_EQ(r.failures.size(), 1u) << r.summary();
+        EXPECT_EQ(r.failures[0].seed, 17u);
+        EXPECT_GT(r.failures[0].eventIndex, static_cast<std::size_t>(Monkey::kMaxStaySeconds / 3));
+        EXPECT_NE(r.failures[0].what.find("no new screen for 60"), std::string::npos) << r.failures[0].what;
+        EXPECT_NE(r.failures[0].what.find("stuck on Layer"), std::string::npos) << r.failures[0].what;
+    }
+}
+
 TEST(MonkeyMixTest, GivenSharesAreKeptAndTheRestScaledToFill) {
     MonkeyMix m;
     std::string err;

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,6 +136,73 @@ TEST_F(FileUtilsTest, WritableFolderFollowsXdgDataHome) {
     files.setWritablePath((root / "w").string());
     EXPECT_EQ(files.getWritablePath(), (root / "w").string() + "/");
     EXPECT_TRUE(fs::is_directory(root / "w"));
+}
+
+// Environment variables set for one case and put back as they were afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        if (!_saved.count(name)) {
+            const char* old = std::getenv(name);
+            _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : _saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> _saved;
+};
+
+// Without HOME and XDG_DATA_HOME the data folder is one of the user's alone: the runtime folder
+// when it is private, else a new folder made by mkdtemp (0700), never the shared temporary
+// folder's "mellowmug", whatever was planted there; with no way to make one, no folder at all.
+TEST_F(FileUtilsTest, WithoutAHomeTheDataFolderIsTheUsersAlone) {
+    ScopedEnvironment env;
+    env.set("HOME", nullptr);
+    env.set("XDG_DATA_HOME", nullptr);
+    auto isPrivate = [](const std::string& folder) {
+        struct stat st {};
+        return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+               (st.st_mode & 0777) == 0700;
+    };
+    const fs::path runtime = root / "runtime", temp = root / "tmp";
+    fs::create_directories(runtime);
+    fs::create_directories(temp);
+    fs::create_directories(root / "elsewhere");
+    fs::create_symlink(root / "elsewhere", temp / "mellowmug"); // planted by someone else
+    env.set("TMPDIR", temp.c_str());
+
+    ::chmod(runtime.c_str(), 0700);
+    env.set("XDG_RUNTIME_DIR", runtime.c_str());
+    files.setWritablePath("");
+    EXPECT_EQ(files.getWritablePath(), (runtime / "mellowmug").string() + "/");
+    EXPECT_TRUE(isPrivate((runtime / "mellowmug").string()));
+
+    for (const char* why : {"a runtime folder open to others", "no runtime folder"}) {
+        SCOPED_TRACE(why);
+        ::chmod(runtime.c_str(), 0755);
+        env.set("XDG_RUNTIME_DIR", why[0] == 'a' ? runtime.c_str() : nullptr);
+        files.setWritablePath("");
+        const std::string folder = files.getWritablePath();
+        ASSERT_FALSE(folder.empty()) << files.getWritablePathError();
+        EXPECT_EQ(fs::path(folder).parent_path().parent_path(), temp);
+        EXPECT_EQ(fs::path(folder).parent_path().filename().string().rfind("mellowmug-", 0), 0u) << folder;
+        EXPECT_TRUE(isPrivate(folder.substr(0, folder.size() - 1)));
+        EXPECT_TRUE(files.writeStringToFile("x", folder + "fileImage.png"));
+        EXPECT_TRUE(fs::is_empty(root / "elsewhere")) << "nothing written through the planted link";
+        files.setWritablePath(""); // a folder of its own making goes when it is no longer used
+        EXPECT_FALSE(fs::exists(folder));
+    }
+
+    env.set("TMPDIR", (root / "nowhere").c_str());
+    files.setWritablePath("");
+    EXPECT_EQ(files.getWritablePath(), "");
+    EXPECT_NE(files.getWritablePathError().find("set HOME or XDG_DATA_HOME"), std::string::npos)
+        << files.getWritablePathError();
 }
 
 TEST_F(FileUtilsTest, WriteReplacesTheFileWhole) {

@@ -46,6 +46,7 @@ protected:
         useBuiltResources();
         AppSettings::get().picturesDir = (temp / "pictures").string();
         AppSettings::get().sharedDir = (temp / "shared").string();
+        AppSettings::get().parentalGate = false; // the cases with the gate turn it on
         AblumLayer::mailTitle = "Mellowmug";
         AblumLayer::mailcontent = "Look at my food";
         // A green screen with a blue band along its top and its buttons (red) in a layer of their own.
@@ -138,8 +139,9 @@ TEST_F(AblumLayerTest, SavingWritesTheAlbumPhotoAndSaysHowItWent) {
         press(album, "btn_ablum");
         EXPECT_TRUE(dialogs().empty()) << "the answer is acted on a frame later";
         driver.step(2);
-        EXPECT_EQ(dialogs(),
-                  std::vector<std::string>{folderBlocked ? AblumLayer::kFailedText : AblumLayer::kSavedText});
+        // A photo that could not be written says so; it does not blame a permission that was given.
+        EXPECT_EQ(dialogs(), std::vector<std::string>{folderBlocked ? AblumLayer::kNotSavedText
+                                                                    : AblumLayer::kSavedText});
         EXPECT_TRUE(inputOn());
         const auto photos = filesIn(temp / "pictures" / "Mellowmug");
         ASSERT_EQ(photos.size(), folderBlocked ? 0u : 1u);
@@ -156,19 +158,24 @@ TEST_F(AblumLayerTest, SavingWritesTheAlbumPhotoAndSaysHowItWent) {
     }
 }
 
-TEST_F(AblumLayerTest, ARefusedPermissionDoesNothing) {
+// A refused permission saves and sends nothing, and asks the player for photo access.
+TEST_F(AblumLayerTest, ARefusedPermissionAsksForPhotoAccessAndDoesNothingElse) {
     AppSettings::get().refusePermissions = true;
     AblumLayer* album = open();
-    press(album, "btn_ablum");
-    press(album, "btn_share");
-    driver.advance(1);
-    EXPECT_TRUE(dialogs().empty());
+    for (const char* button : {"btn_ablum", "btn_share"}) {
+        SCOPED_TRACE(button);
+        press(album, button);
+        driver.advance(1);
+        EXPECT_EQ(dialogs(), std::vector<std::string>{AblumLayer::kFailedText});
+        for (eng::Node* child : std::vector<eng::Node*>(scene->getChildren()))
+            if (dynamic_cast<MyDialog*>(child)) child->removeFromParent();
+    }
     EXPECT_TRUE(mails().empty());
     EXPECT_TRUE(filesIn(temp / "pictures").empty());
     EXPECT_TRUE(inputOn());
 }
 
-TEST_F(AblumLayerTest, SharingTwiceAttachesOneFileAndANewPopUpMakesANewOne) {
+TEST_F(AblumLayerTest, SharingTwiceAttachesOneFileAndANewPopUpMakesANewOneInItsPlace) {
     const mode_t savedMask = umask(022);
     AblumLayer* album = open();
     press(album, "btn_share");
@@ -200,7 +207,8 @@ TEST_F(AblumLayerTest, SharingTwiceAttachesOneFileAndANewPopUpMakesANewOne) {
     press(again, "btn_share");
     driver.step(2);
     EXPECT_NE(again->getSharePath(), first);
-    EXPECT_EQ(filesIn(folder).size(), 2u);
+    // Only the photo shared last is kept: the share folder does not grow with every pop-up.
+    EXPECT_EQ(filesIn(folder), (std::vector<std::filesystem::path>{again->getSharePath()}));
     umask(savedMask);
 }
 

@@ -111,6 +111,26 @@ TEST_F(GameChecksTest, EveryPhotoOfTheAlbumIsAWholePicture) {
     EXPECT_EQ(check(), "");
 }
 
+// Photos the album held before the run (one the game never wrote, and not a picture at all) are
+// not the run's: they fail nothing, until the run writes one of them again.
+TEST_F(GameChecksTest, OnlyThePhotosTheRunWritesOrChangesAreChecked) {
+    AppSettings::get().picturesDir = (temp / "pictures").string();
+    const std::filesystem::path album = temp / "pictures" / AblumLayer::mailTitle;
+    std::filesystem::create_directories(album);
+    std::ofstream(album / "old.jpg") << "not a picture";
+    std::ofstream(album / "older.jpg") << "nor this";
+    auto check = GameChecks::albumPhotos();
+    EXPECT_EQ(check(), "") << "there before the run";
+    const std::vector<unsigned char> jpeg = eng::Image::create(40, 30, eng::Color4B::WHITE)->encodeJPEG(90);
+    std::ofstream(album / "new.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    EXPECT_EQ(check(), "") << "a whole photo of the run";
+    std::ofstream(album / "old.jpg") << "rewritten by the run, still no picture";
+    const std::string answer = check();
+    EXPECT_NE(answer.find("old.jpg"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("older.jpg"), std::string::npos) << answer;
+}
+
 TEST_F(GameChecksTest, NoLoopOfAScreenPlaysOnceTheNextOneIsOn) {
     useBuiltResources();
     for (bool stopsAsItLeaves : {true, false}) {

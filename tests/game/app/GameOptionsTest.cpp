@@ -2,6 +2,7 @@
 // never start outside programs, every number is checked (signs, NaN and infinities included),
 // and a config file names each bad line of the game's settings too.
 #include "app/GameOptions.h"
+#include "app/GameHelp.h"
 #include "common/frame/AppSettings.h"
 #include "common/systemfunction/WuSystemFunction.h"
 
@@ -106,7 +107,53 @@ TEST_F(GameOptionsTest, AConfigFileNamesEveryBadLineOfTheGamesSettings) {
     EXPECT_EQ(AppSettings::get().ads, AdsSimulation::Open);
     EXPECT_EQ(AppSettings::get().nextLayer, "ChooseLayer") << "a key written with '_' for '-'";
     EXPECT_TRUE(AppSettings::get().parentalGate);
+    std::ofstream(path) << "parental_gate = off\n";
+    ASSERT_TRUE(take({"--config", path.c_str()}, error)) << error;
+    EXPECT_FALSE(AppSettings::get().parentalGate);
     std::remove(path.c_str());
+}
+
+// The play button opens a step screen by its registered name: any other name (unknown, a screen made
+// otherwise, a pop-up, a component, a framework class) is refused at start-up with the names there are.
+TEST_F(GameOptionsTest, NextLayerTakesOnlyAStepScreen) {
+    std::string error;
+    for (const char* bad : {"NoSuchClass", "LoadingLayer", "HomeLayer", "StudioLayer", "TouchComponent",
+                            "AblumLayer", "HotchocolateDecorationLayer", ""}) {
+        AppSettings::reset();
+        EXPECT_FALSE(take({"--next-layer", bad}, error)) << bad;
+        EXPECT_NE(error.find("the step screens are:\n  ChooseLayer\n"), std::string::npos) << error;
+        EXPECT_EQ(AppSettings::get().nextLayer, "HotchocolateAddIngredients");
+    }
+    for (const char* good : {"ChooseLayer", "HotchocolateAddIngredients", "ToastBakeLayer"}) {
+        EXPECT_TRUE(take({"--next-layer", good}, error)) << good << ": " << error;
+        EXPECT_EQ(AppSettings::get().nextLayer, good);
+    }
+}
+
+// The grown-up gate is on unless a flag or the config file turns it off; the flag takes on or off.
+TEST_F(GameOptionsTest, TheGrownUpGateIsOnUnlessTurnedOff) {
+    std::string error;
+    const struct {
+        std::vector<const char*> args;
+        bool ok, gate;
+    } cases[] = {
+        {{}, true, true},
+        {{"--parental-gate", "off"}, true, false},
+        {{"--parental-gate=off"}, true, false},
+        {{"--parental-gate", "on"}, true, true},
+        {{"--parental-gate", "maybe"}, false, true},
+        {{"--parental-gate"}, false, true},
+    };
+    for (const auto& c : cases) {
+        AppSettings::reset();
+        EXPECT_EQ(take(c.args, error), c.ok) << (c.args.empty() ? "(none)" : c.args[0]) << ": " << error;
+        if (c.ok) {
+            EXPECT_EQ(AppSettings::get().parentalGate, c.gate);
+        }
+    }
+    const std::string help = GameHelp::text();
+    EXPECT_NE(help.find("--parental-gate off"), std::string::npos) << help;
+    EXPECT_NE(help.find("--parental-gate on|off"), std::string::npos) << help;
 }
 
 } // namespace

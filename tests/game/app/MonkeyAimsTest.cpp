@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 
 #include <set>
@@ -93,6 +94,23 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfDrag, DragAimTest,
                                            DragCase{MOVE_IN_TARGET, {0.5f, 0.5f}},
                                            DragCase{MOVE_IN_TARGET, {0.1f, 0.9f}}));
 
+// A piece dragged partly off the screen (the spoon left at the edge) is taken by what still shows of
+// it and carried onto its target; one wholly off the screen is not offered.
+TEST_F(MonkeyAimsTest, APiecePartlyOffTheScreenIsTakenByTheVisiblePart) {
+    TouchMoveComponent* drag = TouchMoveComponent::create();
+    drag->setMoveType(MOVE_TO_TARGET);
+    drag->setCheckPoint({0.5f, 0.5f});
+    drag->setTarget(ZoRect::create({300, 500, 80, 60}));
+    owner->addComponent(drag);
+    for (int round = 0; round < 5; ++round) {
+        owner->setPosition({680, 300}); // its box spans 630..730: a strip of 10 points shows
+        ASSERT_TRUE(play("drag owner onto a target"));
+        EXPECT_TRUE(drag->checkInlimit()) << "round " << round;
+    }
+    owner->setPosition({760, 300});
+    EXPECT_TRUE(whats().empty());
+}
+
 // A spoon stirs as the steps need it: once its check point is in the pot, every move keeps it there.
 TEST_F(MonkeyAimsTest, StirringStaysInsideTheTarget) {
     TouchMoveComponent* drag = TouchMoveComponent::create();
@@ -140,6 +158,39 @@ TEST_F(MonkeyAimsTest, ASliderIsSlidAcross) {
     scene->addChild(slider);
     ASSERT_TRUE(play("slide slider"));
     EXPECT_GE(slider->getPercent(), 25);
+}
+
+// A pop-up over the screen (its mask takes every touch), put on the scene or on the screen's own
+// layer: only what the pop-up shows is offered, not its mask nor what lies below it.
+TEST_F(MonkeyAimsTest, WithAPopUpOpenOnlyItsOwnPiecesAreOffered) {
+    auto button = [](const char* name, eng::Node* parent) {
+        auto* b = eng::ui::Button::create();
+        b->setName(name);
+        b->setPosition({200, 200});
+        parent->addChild(b);
+    };
+    // A scene of its own: the screen's layer first, its own pieces first in it.
+    eng::Scene* screen = eng::Scene::create();
+    eng::Layer* screenLayer = eng::Layer::create();
+    screen->addChild(screenLayer);
+    screenLayer->addChild(eng::Layer::create());
+    button("btn_next", screenLayer->getChildren().front());
+    driver.start(screen);
+    scene = screen;
+    EXPECT_EQ(whats(), (std::set<std::string>{"tap btn_next"}));
+    for (bool onTheScene : {true, false}) {
+        SCOPED_TRACE(onTheScene ? "on the scene" : "on the screen's layer");
+        eng::Layer* popUp = eng::Layer::create();
+        auto* mask = eng::ui::Layout::create();
+        mask->setName("mask");
+        mask->setContentSize({640, 960});
+        mask->setTouchEnabled(true);
+        popUp->addChild(mask);
+        button("btn_close", popUp);
+        (onTheScene ? static_cast<eng::Node*>(scene) : screenLayer)->addChild(popUp, 10);
+        EXPECT_EQ(whats(), (std::set<std::string>{"tap btn_close"}));
+        popUp->removeFromParent();
+    }
 }
 
 TEST_F(MonkeyAimsTest, OnlyWhatIsShownAndSwitchedOnIsOfferedAndNeverTheSharedButtons) {

@@ -188,6 +188,25 @@ TEST_F(TouchMoveComponentTest, ACancelledFreeDragRestoresTheOrderAndReportsIt) {
     EXPECT_EQ(log.count(ComponentTouchCancle), 1);
 }
 
+// A free drag past the screen's edge (640 x 960) leaves kKeptOnScreen points of the piece
+// (100 x 100) on the screen, there to be taken again; elsewhere it follows the finger exactly.
+TEST_F(TouchMoveComponentTest, AFreeDragKeepsSomeOfThePieceOnTheScreen) {
+    drag(MOVE_FREE);
+    const float keep = TouchMoveComponent::kKeptOnScreen;
+    const struct {
+        eng::Vec2 to, at;
+    } moves[] = {
+        {{900, 1200}, {640 - keep + 50, 960 - keep + 50}},
+        {{-300, 150}, {keep - 50, 150}},
+        {{640, 20}, {640, 20}}, // over the edge, but more than that still shows
+    };
+    for (const auto& m : moves) {
+        owner->setPosition({200, 300});
+        driver.drag({200, 300}, m.to, 0.2);
+        EXPECT_EQ(owner->getPosition(), m.at) << "dragged to " << m.to.x << ", " << m.to.y;
+    }
+}
+
 TEST_F(TouchMoveComponentTest, RestrictedDragFollowsOnlyInsideATarget) {
     TouchMoveComponent* c = drag(MOVE_IN_TARGET);
     c->setTarget(ZoRect::create({100, 200, 200, 200}));

@@ -10,6 +10,9 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 
+#include "engine/base/Random.h"
+
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -180,6 +183,48 @@ TEST_F(AddSprinkleTest, TakesTapsOnlyOverItsWidthWithGrainPicturesWhileEnabled) 
     shaker->setSprinklePath({"grain.png"});
     driver.tap(world({50, 700})); // far above the parent, still below the top of the screen
     EXPECT_EQ(told, 1);
+}
+
+// A cupful of taps: past kMostLooseGrains settled grains the shaker draws them into one picture
+// under the grains still falling, so the grains left as nodes stay few, and the food looks as it
+// did with every grain a node of its own.
+TEST_F(AddSprinkleTest, SettledGrainsBecomeOnePictureThatLooksTheSame) {
+    std::vector<eng::Color4B> looks[2];
+    std::size_t nodes[2] = {};
+    for (bool merging : {false, true}) {
+        SCOPED_TRACE(merging ? "merging" : "every grain a node");
+        eng::Random::seed(5);
+        AddSprinkle* shaker = shakerOver({0, 0, 100, 60});
+        if (!merging) shaker->setMostLooseGrains(1000000);
+        for (int tap = 0; tap < 60; ++tap) {
+            shaker->sprinkleAt(99);
+            driver.advance(0.1);
+            EXPECT_LE(shaker->getLooseGrains(), merging ? AddSprinkle::kMostLooseGrains + 1 : 1000000u);
+        }
+        driver.advance(2);
+        nodes[merging] = grains(shaker).size();
+        EXPECT_EQ(shaker->getMergedGrains() != nullptr, merging);
+        // The parent drawn on its own, at the origin.
+        parent->setPosition(0, 0);
+        eng::RenderTexture* picture = eng::RenderTexture::create(100, 100);
+        picture->begin();
+        picture->drawNode(parent);
+        picture->end();
+        eng::RefPtr<eng::Image> image(picture->newImage());
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                looks[merging].push_back(image->getPixel(x, y));
+        parent->removeFromParent();
+    }
+    EXPECT_GT(nodes[false], 250u);
+    EXPECT_LE(nodes[true], AddSprinkle::kMostLooseGrains + 1);
+    int different = 0;
+    for (std::size_t i = 0; i < looks[0].size(); ++i) {
+        const eng::Color4B a = looks[0][i], b = looks[1][i];
+        different += std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8 ||
+                     std::abs(a.a - b.a) > 8;
+    }
+    EXPECT_EQ(different, 0);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "screens/LoadingLayer.h"
 #include "toast/ToastBakeLayer.h"
 
+#include "common/frame/HandOverPicture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -151,6 +153,41 @@ TEST_F(ToastEatLayerTest, WithoutItsSprinklesTheToastIsEatenToTheEndToo) {
     driver.advance(kLanding);
     eatUp();
     EXPECT_TRUE(visible("btn_next"));
+}
+
+// A hand-over picture of any size (a valid 4096 x 4096 one too) is drawn inside the toast's place,
+// scaled to fit, and eating it still brings next; one that fits is drawn as it is.
+TEST_F(ToastEatLayerTest, AHandOverPictureOfAnySizeIsDrawnInsideTheToastsPlace) {
+    for (int side : {4096, 300}) {
+        SCOPED_TRACE(side);
+        resetGameState();
+        useBuiltResources();
+        LoadingLayer::installSharedHandlers();
+        // The toast with its sprinkles in the middle 60 % of the picture, clear around it.
+        eng::RefPtr<eng::Image> picture = eng::Image::create(side, side);
+        for (int y = side / 5; y < side * 4 / 5; ++y) {
+            unsigned char* row = picture->getData() + static_cast<std::size_t>(y) * side * 4;
+            for (int x = side / 5; x < side * 4 / 5; ++x) {
+                unsigned char* px = row + x * 4;
+                px[0] = 200, px[1] = 80, px[2] = 160, px[3] = 255;
+            }
+        }
+        ASSERT_TRUE(picture->saveToFile((temp / "data" / HandOverPicture::kName).string(), false));
+        driver.start(ToastEatLayer::createScene());
+        ASSERT_TRUE(step = top<ToastEatLayer>());
+        ASSERT_EQ(toast()->getFoodSprites().size(), 2u);
+        eng::Sprite* sprinkles = toast()->getFoodSprites().back().get();
+        const eng::Size place = container()->getContentSize();
+        const eng::Rect drawn = sprinkles->getBoundingBox();
+        EXPECT_LE(drawn.size.width, place.width + 0.5f);
+        EXPECT_LE(drawn.size.height, place.height + 0.5f);
+        if (side <= place.width) {
+            EXPECT_FLOAT_EQ(sprinkles->getScale(), 1.0f);
+        }
+        driver.advance(kLanding);
+        eatUp();
+        EXPECT_TRUE(visible("btn_next"));
+    }
 }
 
 TEST_F(ToastEatLayerTest, NextRestartsTheToastFromToastingThroughTheOverlay) {

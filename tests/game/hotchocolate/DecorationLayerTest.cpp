@@ -188,6 +188,22 @@ TEST_F(DecorationLayerTest, TheNoDecorationIconTakesOffEveryItemOfItsCategoryOnl
     EXPECT_EQ(played(HotchocolateDecorationLayer::kResetSound), 1);
 }
 
+// A child taps on marshmallow after marshmallow: past kMostLoosePieces the settled ones become one
+// picture where they lie, so the pieces on the cup stay few, and the no-decoration icon still
+// takes every one of them off.
+TEST_F(DecorationLayerTest, ManyTappedPiecesBecomeOnePictureTheClearingStillTakesOff) {
+    arrive();
+    choose("marshmallow", 3);
+    for (int tap = 0; tap < 100; ++tap) {
+        driver.tap(centre("creamInCup") +
+                   Vec2{static_cast<float>(tap % 9 - 4) * 20, static_cast<float>(tap % 4) * 10});
+        driver.advance(0.25);
+    }
+    EXPECT_LE(placed("marshmallow").size(), HotchocolateDecorationLayer::kMostLoosePieces + 2);
+    choose("marshmallow", 0);
+    EXPECT_TRUE(placed("marshmallow").empty());
+}
+
 TEST_F(DecorationLayerTest, AnotherCategoryDisablesTheItemsOfTheLastAndEndsTheSprinkler) {
     arrive();
     choose("extras", 1);

@@ -2,6 +2,7 @@
 // photo album as JPEG files, the mail composer's argument vector, the permission
 // bridge's later answer and the advertisement simulation.
 #include "game/frame/FrameFixture.h"
+#include "game/support/AdsDelegateLog.h"
 
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "common/ads/AdsManager.h"
@@ -218,17 +219,9 @@ TEST_F(PlatformServicesTest, ClearedPermissionCallbackHearsNothing) {
     EXPECT_EQ(calls, 0);
 }
 
-struct DelegateLog : AdsManagerDelegate {
-    std::vector<std::string> events;
-    void onAdsLoaded(ADS_TYPE) override { events.push_back("loaded"); }
-    void onAdsLoadFailed(std::string, ADS_TYPE) override { events.push_back("failed"); }
-    void onAdsExpanded(ADS_TYPE) override { events.push_back("opened"); }
-    void onAdsCollapsed(ADS_TYPE) override { events.push_back("closed"); }
-};
-
 TEST_F(PlatformServicesTest, NoAdvertisementIsEverAvailableByDefault) {
     driver.start(eng::Scene::create());
-    DelegateLog log;
+    AdsDelegateLog log;
     AdsManager* ads = AdsManager::getInstance();
     ads->setAdsDelegate(&log);
     ads->preloadAll();
@@ -243,7 +236,7 @@ TEST_F(PlatformServicesTest, NoAdvertisementIsEverAvailableByDefault) {
 TEST_F(PlatformServicesTest, SimulatedInterstitialLoadsOpensAndIsClosedByATap) {
     AppSettings::get().ads = AdsSimulation::Open;
     driver.start(eng::Scene::create());
-    DelegateLog log;
+    AdsDelegateLog log;
     AdsManager* ads = AdsManager::getInstance();
     ads->setAdsDelegate(&log);
     EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeInterstitialAds)) << "not loaded yet";
@@ -266,7 +259,7 @@ TEST_F(PlatformServicesTest, SimulatedInterstitialLoadsOpensAndIsClosedByATap) {
 TEST_F(PlatformServicesTest, SimulatedFailureReportsLoadFailed) {
     AppSettings::get().ads = AdsSimulation::Fail;
     driver.start(eng::Scene::create());
-    DelegateLog log;
+    AdsDelegateLog log;
     AdsManager* ads = AdsManager::getInstance();
     ads->setAdsDelegate(&log);
     EXPECT_FALSE(ads->showAds(ADS_TYPE::kTypeCrosspromoAds));

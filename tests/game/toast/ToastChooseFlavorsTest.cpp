@@ -126,9 +126,10 @@ TEST_F(ToastChooseFlavorsTest, OneColourAtATimeAndTheBowlComesBackPlainWithTheOt
     EXPECT_EQ(step->getPouredColours(), 1);
 }
 
-// The Part enables a bottle as it lands whatever the others do; a bottle landing while another
-// colour is under way here waits like the others until the bowl is back, so that two colours are
-// never in progress at once.
+// A bottle that lands while another colour is under way is not taken at once: taken to the bowl
+// while the first bottle waits in its pouring pose, it would switch that one off over the bowl and
+// pour a second colour into the first. It waits like the others until the bowl is back, and so
+// does the hand's hint towards the bowl.
 TEST_F(ToastChooseFlavorsTest, ABottleLandingWhileAColourIsUnderWayWaitsForTheBowl) {
     driver.advance(1.8); // green has landed; purple sets off at 1.9 s
     ASSERT_TRUE(takes("green"));
@@ -138,6 +139,9 @@ TEST_F(ToastChooseFlavorsTest, ABottleLandingWhileAColourIsUnderWayWaitsForTheBo
     EXPECT_TRUE(node("purple")->isVisible());
     EXPECT_FALSE(takes("purple"));
     EXPECT_FALSE(node("finger")->isVisible()) << "no hand towards the bowl while green waits to pour";
+    const Vec2 purple = node("purple")->getPosition();
+    driver.drag(centre("purple"), centre("limit"), 0.5);
+    EXPECT_EQ(node("purple")->getPosition(), purple) << "it cannot be taken to the bowl";
     driver.tap(centre("green"));
     driver.advance(2.2);
     holdSpoon();
