@@ -14,11 +14,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ShownText.h"
 #include "engine/hosts/Autoplay.h"
-#include "engine/hosts/DesktopHost.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/WebHost.h"
+#include "engine/platform/DesktopModule.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
@@ -161,10 +161,10 @@ int main(int argc, char** argv) {
         code = MonkeyRun::run(app, options);
     } else if (!options.setting("play").empty()) {
         code = runAutoplay(app, options, afterTick);
-    } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
-        eng::DesktopHost host(app, options);
-        host.setTitle(AppDelegate::kGameName); // the view keeps its own name
-        code = host.run();
+    } else if (const eng::DesktopModule* desktop = options.headless ? nullptr : eng::desktopModule(reason);
+               desktop && desktop->openDisplay(reason)) {
+        // The window's title is the game's; the view keeps its own name.
+        code = desktop->runWindow(app, options, AppDelegate::kGameName);
     } else {
         if (!options.headless) std::fprintf(stderr, "mellowmug: %s; running headless\n", reason.c_str());
         code = eng::HeadlessHost(app, options).run(10.0);
