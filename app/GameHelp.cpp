@@ -152,7 +152,7 @@ const Description& description() {
                  {"PREFIX/share/mellowmug/res/", "",
                   "the game's pictures, sounds and scenes, found from the game's own place "
                   "(PREFIX/games/mellowmug or PREFIX/bin/mellowmug), or MELLOWMUG_RESOURCES"},
-                 {"PREFIX/lib/mellowmug/mellowmug-desktop.so", "",
+                 {"PREFIX/lib/games/mellowmug/mellowmug-desktop.so", "",
                   "the window and the sound (with SDL2 and SDL2_mixer), loaded when a window or sound "
                   "is wanted; without it the game runs headless and silent"},
              }});

@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 
 #ifndef __EMSCRIPTEN__
-constexpr const char* kModule = "lib/mellowmug/mellowmug-desktop.so";
+constexpr const char* kModule = "lib/games/mellowmug/mellowmug-desktop.so";
 
 struct Loaded {
     const DesktopModule* module = nullptr;

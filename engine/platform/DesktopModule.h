@@ -1,10 +1,11 @@
 // The window and the sound device are SDL2's and SDL2_mixer's, and those libraries bring the
 // display, sound-server and codec libraries they link: about 6 MB of a process's memory as soon as
 // they are loaded, used or not. So on the desktop they are in a module of their own,
-// mellowmug-desktop.so in lib/mellowmug/ beside the game's folder (the build tree's build/lib/,
-// an installed game's PREFIX/lib/), loaded the first time a window or a sound device is asked
-// for: a headless run, which opens neither, never loads them. A program built with the module's
-// code in it (the tests, the browser edition) uses its own and loads nothing.
+// mellowmug-desktop.so in lib/games/mellowmug/ of the folder above the game's (the build tree's
+// build/lib/games/mellowmug/, an installed game's PREFIX/lib/games/mellowmug/, where a game's
+// private libraries go), loaded the first time a window or a sound device is asked for: a
+// headless run, which opens neither, never loads them. A program built with the module's code in
+// it (the tests, the browser edition) uses its own and loads nothing.
 #pragma once
 
 #include <memory>

@@ -36,13 +36,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is \"$(field Architecture)\""
 [ "$(basename "$deb")" = "mellowmug_${version}_${arch}.deb" ] || fail "the file is named $(basename "$deb")"
 [ "$(field Section)" = games ] || fail "Section is \"$(field Section)\""
-dpkg-deb -I "$deb" | grep -q '^ Description: .' || fail "no description"
+[ -n "$(field Description)" ] || fail "no description"
 depends=", $(field Depends),"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
 game="$root/usr/games/mellowmug"
-module="$root/usr/lib/mellowmug/mellowmug-desktop.so"
+module="$root/usr/lib/games/mellowmug/mellowmug-desktop.so"
 # Every library the game and its window's module link comes from a package it depends on, with a
 # version.
 while read -r soname; do
@@ -63,8 +63,8 @@ awk '$2 != "root/root" { print "  " $6 " is owned by " $2 }' "$work/contents" >"
 [ -s "$work/owners" ] && fail "files not owned by root:"$'\n'"$(cat "$work/owners")"
 awk '{ print $6 }' "$work/contents" | grep -v '^\./$\|^\./usr/' >"$work/outside" && fail "outside /usr: $(cat "$work/outside")"
 grep -q '^-rwxr-xr-x .* \./usr/games/mellowmug$' "$work/contents" || fail "no executable /usr/games/mellowmug"
-grep -q '^-rw-r--r-- .* \./usr/lib/mellowmug/mellowmug-desktop\.so$' "$work/contents" ||
-  fail "no window's module /usr/lib/mellowmug/mellowmug-desktop.so"
+grep -q '^-rw-r--r-- .* \./usr/lib/games/mellowmug/mellowmug-desktop\.so$' "$work/contents" ||
+  fail "no window's module /usr/lib/games/mellowmug/mellowmug-desktop.so"
 for path in usr/share/applications/org.mellowmug.mellowmug.desktop \
   usr/share/metainfo/org.mellowmug.mellowmug.metainfo.xml usr/share/icons/hicolor/scalable/apps/mellowmug.svg \
   usr/share/man/man6/mellowmug.6.gz usr/share/doc/mellowmug/copyright usr/share/doc/mellowmug/changelog.gz; do
