@@ -4,9 +4,9 @@
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/NodeLookups.h"
+#include "common/records/FoodData.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/systemfunction/WuSystemFunction.h"
-#include "food/FoodData.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"

@@ -49,7 +49,8 @@ const struct {
     {"Pages and advertisements",
      {"more-games-url", "privacy-url", "ads", "ads-load-seconds", "ads-close-seconds"}},
     {"Playing by script and testing",
-     {"play", "shots", "start", "list-screens", "scene", "monkey", "mix", "seed"}},
+     {"play", "shots", "window-trace", "lockstep", "start", "list-screens", "scene", "monkey", "mix",
+      "seed"}},
     {"About", {"help", "manual", "version"}},
 };
 
@@ -76,6 +77,7 @@ const std::map<std::string, std::string> kValueNames = {
     {"shared-dir", "DIR"},
     {"play", "FILE"},
     {"shots", "DIR"},
+    {"window-trace", "FILE"},
     {"start", "CLASS"},
     {"scene", "NAME"},
     {"monkey", "N"},

@@ -1,7 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "app/MonkeyRun.h"
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/hosts/Monkey.h"
 
@@ -38,6 +38,12 @@ const std::vector<eng::HostOptions::Flag>& flags() {
         setting("shared-dir", true, "shared-storage folder"),
         {"play", true, "autoplay script to run headless"},
         {"shots", true, "folder for the autoplay screenshots (default: the current folder)"},
+        {"window-trace", true,
+         "with --play: the script played as the window's mouse and keys would give it, written to "
+         "this file for --lockstep"},
+        {"lockstep", false,
+         "the window's game time moves only when a replay presses F12 (a tick) and F9 (show the "
+         "frame); for the window test"},
         {"scene", true, "open a named demo scene instead of the game"},
         {"start", true, "open the game at this screen (a class name) instead of the loading screen"},
         {"list-screens", false, "print the names --start takes, one a line, and exit"},
@@ -65,17 +71,17 @@ std::string version() {
 
 bool apply(const eng::HostOptions& options, std::string& error) {
     AppSettings& settings = AppSettings::get();
-    // Autoplay and the monkey never start a browser or mail client, with or without --headless.
-    settings.launchExternal =
-        !options.headless && options.setting("monkey").empty() && options.setting("play").empty();
+    // Autoplay, the monkey and a replay in lockstep never start a browser or mail client.
+    settings.launchExternal = !options.headless && options.setting("monkey").empty() &&
+                              options.setting("play").empty() && options.setting("lockstep").empty();
     for (const auto& [key, value] : options.settings) {
         bool known = false;
         if (!settings.set(key, value, error, &known)) return false;
         // The executable's own flags, which are no game settings (the last three the page's, in
         // the browser edition).
-        static const char* const kHostKeys[] = {"play",         "shots",        "scene",      "start",
-                                                "list-screens", "manual",       "version",    "monkey",
-                                                "mix",          "screen-frame", "test-clock", "frame-times"};
+        static const char* const kHostKeys[] = {
+            "play",   "shots",   "window-trace", "lockstep", "scene",        "start",      "list-screens",
+            "manual", "version", "monkey",       "mix",      "screen-frame", "test-clock", "frame-times"};
         if (!known && std::find(std::begin(kHostKeys), std::end(kHostKeys), key) == std::end(kHostKeys)) {
             error = "unknown setting \"" + key + "\"";
             return false;

@@ -2,13 +2,9 @@
 
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
-#include "food/HotchocolateEatLayer.h"
-#include "food/ToastEatLayer.h"
-#include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
-#include "hotchocolate/HotchocolateDecorationLayer.h"
+#include "common/frame/StepFlow.h"
 #include "screens/HomeLayer.h"
 #include "screens/LoadingLayer.h"
-#include "toast/ToastChooseFlavors.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -28,64 +24,38 @@ struct StartScreen {
     bool sharedHandlers = true;
 };
 
-// The screens that are not in the class registry.
-const StartScreen kUnregistered[] = {
+// The screens before the foods' steps: neither in a food's flow nor in the class registry.
+const StartScreen kBeforeTheFoods[] = {
     {"LoadingLayer", createStepScene<LoadingLayer>, false},
     {"HomeLayer", HomeLayer::createScene},
-    {"HotchocolateChooseRainbowFlavors", HotchocolateChooseRainbowFlavors::createScene},
-    {"HotchocolateDecorationLayer", HotchocolateDecorationLayer::createScene},
-    {"HotchocolateEatLayer", HotchocolateEatLayer::createScene},
-    {"ToastEatLayer", ToastEatLayer::createScene},
-    {"ToastChooseFlavors", ToastChooseFlavors::createScene},
 };
 
-const StartScreen* findUnregistered(const std::string& name) {
-    for (const StartScreen& s : kUnregistered)
+const StartScreen* findBeforeTheFoods(const std::string& name) {
+    for (const StartScreen& s : kBeforeTheFoods)
         if (name == s.name) return &s;
     return nullptr;
 }
 
-// The screens that show the food as the step before them left it: they read the hand-over picture
-// from the writable folder. Started directly, each gets its food's sample of that picture.
-struct HandOverReader {
-    const char* name;
-    const char* sample; // a resource
-};
-constexpr const char* kToastSample = "Toast/handover_sample.png";
-const HandOverReader kHandOverReaders[] = {
-    {"ToastAddSpinkleLayer", kToastSample},
-    {"ToastEatLayer", "Toast/eat_handover_sample.png"},
-    {"HotchocolateEatLayer", "Hotchocolate/handover_sample.png"},
-};
-
-// Screens the game pushes over the scene of the step before them. Started directly, each opens
-// over the first of these scenes that can be made: that step's own, else a stand-in of the same
-// food while that step is not built (going back then shows the stand-in).
-struct PushedOver {
-    const char* name;
-    std::vector<const char*> below;
-};
-const PushedOver kPushedOver[] = {
-    {"HotchocolateEatLayer", {"HotchocolateDecorationLayer", "HotchocolateAddIngredients"}},
-};
-
 bool isRegisteredStep(const std::string& name) {
-    const auto& steps = BaseStepLayer::registeredSteps();
+    const auto& steps = DynObject::registeredSteps();
     return std::binary_search(steps.begin(), steps.end(), name);
 }
 
 // A new scene of a screen that can be started; nullptr for an unknown name.
 eng::Scene* sceneOf(const std::string& name) {
-    if (const StartScreen* entry = findUnregistered(name)) return entry->make();
-    return isRegisteredStep(name) ? Navigation::sceneOfClass(name) : nullptr;
+    if (const StartScreen* entry = findBeforeTheFoods(name)) return entry->make();
+    if (isRegisteredStep(name)) return Navigation::sceneOfClass(name);
+    const auto place = StepFlow::placeOf(name);
+    return place ? place->row->make() : nullptr;
 }
 
+// A step the game pushes over the scene of the step before it in its flow opens over a new scene
+// of that step (going back shows it).
 eng::Scene* sceneBelow(const std::string& name) {
-    for (const PushedOver& p : kPushedOver)
-        if (name == p.name)
-            for (const char* below : p.below)
-                if (eng::Scene* scene = sceneOf(below)) return scene;
-    return nullptr;
+    const auto place = StepFlow::placeOf(name);
+    if (!place || !place->row->change.isPushed()) return nullptr;
+    const StepFlow::Step* below = place->flow->before(*place->row);
+    return below ? below->make() : nullptr;
 }
 
 } // namespace
@@ -93,21 +63,24 @@ eng::Scene* sceneBelow(const std::string& name) {
 namespace StartScreens {
 
 std::vector<std::string> names() {
-    std::vector<std::string> all = BaseStepLayer::registeredSteps();
-    for (const StartScreen& s : kUnregistered)
+    std::vector<std::string> all = DynObject::registeredSteps();
+    for (const StartScreen& s : kBeforeTheFoods)
         all.push_back(s.name);
+    for (const StepFlow& flow : StepFlow::all())
+        for (const StepFlow::Step& step : flow.steps())
+            all.push_back(step.name);
     std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
 }
 
 bool isKnown(const std::string& className) {
-    return findUnregistered(className) || isRegisteredStep(className);
+    return findBeforeTheFoods(className) || StepFlow::placeOf(className) || isRegisteredStep(className);
 }
 
 const char* handOverSample(const std::string& className) {
-    for (const HandOverReader& r : kHandOverReaders)
-        if (className == r.name) return r.sample;
-    return nullptr;
+    const auto place = StepFlow::placeOf(className);
+    return place ? place->row->handOverSample : nullptr;
 }
 
 bool putHandOverSample(const std::string& className) {
@@ -121,8 +94,8 @@ bool putHandOverSample(const std::string& className) {
 }
 
 bool run(const std::string& className) {
-    const StartScreen* entry = findUnregistered(className);
-    if (!entry && !isRegisteredStep(className)) return false;
+    if (!isKnown(className)) return false;
+    const StartScreen* entry = findBeforeTheFoods(className);
     if (!entry || entry->sharedHandlers) LoadingLayer::installSharedHandlers();
     putHandOverSample(className);
     eng::Scene* scene = sceneOf(className);

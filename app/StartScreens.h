@@ -1,8 +1,8 @@
-// The screens the game can be opened at instead of the loading screen (--start CLASS): every
-// screen registered by name, and the screens made only through their own `create`, listed here.
+// The screens the game can be opened at instead of the loading screen (--start CLASS): the loading
+// and home screens, every step of the foods' flows (StepFlow) and every screen registered by name.
 // What the screens before it would have handed over is set to plausible values first: the shared
-// home, more-games and back-key handlers, the records' defaults, a sample hand-over picture, and
-// for a screen opened over another one, that scene below it.
+// home, more-games and back-key handlers, the records' defaults, the hand-over picture's sample its
+// flow names, and for a step pushed over the one before it, a scene of that step below it.
 #pragma once
 
 #include "common/frame/HandOverPicture.h"

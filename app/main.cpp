@@ -18,6 +18,7 @@
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/WebHost.h"
+#include "engine/hosts/WindowTraceDriver.h"
 #include "engine/platform/DesktopModule.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WebPage.h"
@@ -25,7 +26,9 @@
 #include "engine/scene/Scene.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,21 +61,45 @@ int runAutoplay(AppDelegate& app, const eng::HostOptions& options, std::function
     eng::AudioEngine::useSilentBackend();
     options.applyToEngine();
     if (!app.applicationDidFinishLaunching()) return 1;
-    eng::HeadlessDriver driver;
+    // With --window-trace the script is played as the window's mouse and keys and written down
+    // for the window to replay (--lockstep).
+    const std::string tracePath = options.setting("window-trace");
+    std::ofstream trace;
+    std::unique_ptr<eng::WindowTraceDriver> windowHand;
+    if (!tracePath.empty()) {
+        trace.open(tracePath);
+        if (!trace) {
+            std::fprintf(stderr, "mellowmug: cannot write the window trace %s\n", tracePath.c_str());
+            return 1;
+        }
+        windowHand = std::make_unique<eng::WindowTraceDriver>(trace);
+    }
+    eng::HeadlessDriver plainDriver;
+    eng::HeadlessDriver& driver = windowHand ? *windowHand : plainDriver;
     driver.setAfterTick(std::move(afterTick));
     eng::Autoplay autoplay(driver, shots);
+    if (windowHand) {
+        autoplay.setShotListener([&](const std::string& name) { windowHand->noteShot(name); });
+        autoplay.addCheck([&] { return windowHand->unplayable(); });
+    }
     // What must stay true of the game fails the run where it stops being true (GameChecks: no
     // missing node, valid food records, a whole hand-over picture, no loop left playing).
     for (GameChecks::Check& check : GameChecks::all())
         autoplay.addCheck(std::move(check));
-    autoplay.setBackgroundHandlers([&] { app.applicationDidEnterBackground(); },
-                                   [&] { app.applicationWillEnterForeground(); });
+    if (windowHand) {
+        auto refuse = [&] { windowHand->markUnplayable("going to the background"); };
+        autoplay.setBackgroundHandlers(refuse, refuse);
+    } else {
+        autoplay.setBackgroundHandlers([&] { app.applicationDidEnterBackground(); },
+                                       [&] { app.applicationWillEnterForeground(); });
+    }
     std::string error;
     if (!autoplay.loadFile(script, error)) {
         std::fprintf(stderr, "%s\n", eng::shownText(error).c_str());
         return 2;
     }
     const eng::Autoplay::Result result = autoplay.run();
+    if (windowHand) windowHand->finish();
     for (const std::string& shot : result.shots)
         std::printf("mellowmug: shot %s\n", shot.c_str());
     if (!result.ok) {

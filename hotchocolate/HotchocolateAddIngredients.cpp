@@ -1,11 +1,10 @@
 #include "hotchocolate/HotchocolateAddIngredients.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "hotchocolate/HotchocolateMakeCream.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -226,7 +225,7 @@ void HotchocolateAddIngredients::mixEnd(ZoComponent* component, OperateListner* 
     ActionHelper::delayFunc(0.4f, bowl, [this] { jumpAndMoveOn(); });
 }
 
-// The pot jumps to the middle and grows, the celebration plays, then the page turns.
+// The pot jumps to the middle and grows, the celebration plays, then the next step follows.
 void HotchocolateAddIngredients::jumpAndMoveOn() {
     Node* bowl = _studioLayer->getNodeByName("bowl");
     Node* parent = bowl->getParent();
@@ -236,8 +235,6 @@ void HotchocolateAddIngredients::jumpAndMoveOn() {
         Sequence::create({ScaleTo::create(1, 1.25f), CallFunc::create([this] {
                               if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
                           }),
-                          DelayTime::create(1.8), CallFunc::create([] {
-                              Navigation::go<HotchocolateMakeCream>(SceneChange::pageTurn(1.8f));
-                          })}),
+                          DelayTime::create(1.8), CallFunc::create([this] { StepFlow::goNext(*this); })}),
         JumpTo::create(1, centre, 200, 1)));
 }

@@ -1,7 +1,7 @@
-// The first hot chocolate step: the player turns the stove's knob, the fire lights and four
+// The hot chocolate's pot: the player turns the stove's knob, the fire lights and four
 // ingredients fly in; each is dragged over the pot and tilted (or tapped) to pour, with its own
 // animation in the pot; then the spoon stirs until the contents are done, the pot jumps and
-// the cream step follows with a page turn.
+// the food's next step follows.
 #pragma once
 
 #include "common/make/BaseMakeLayer.h"

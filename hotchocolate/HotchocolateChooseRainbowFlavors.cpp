@@ -1,21 +1,20 @@
 // Timings per colour: the bottle flies 0.5 s, pours, waits 1.4 s and slides out in 0.8 s
 // (no touch reaches anything meanwhile); the spoon comes in 0.6 s; each mixing picture
 // takes 1.4 s of stirring inside "limit"; the bowl pulses 1 s, then goes out and comes back
-// (0.8 s, 0.5 s, 0.5 s) or, after the third colour, the page turns 1 s later.
+// (0.8 s, 0.5 s, 0.5 s) or, after the third colour, the next step follows 1 s later.
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/decoration/MoveSprite.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonStir.h"
 #include "hotchocolate/CupAdapter.h"
-#include "hotchocolate/HotchocolateFoodData.h"
-#include "hotchocolate/HotchocolatePourInCup.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -260,7 +259,7 @@ void HotchocolateChooseRainbowFlavors::afterColour() {
         ActionHelper::delayFunc(1.0f, this, [this] {
             NodeHelper::reAddNode(node("mixLayer"), node("bowl"));
             _wobbleGrid->setVisible(false);
-            goToCup();
+            StepFlow::goNext(*this);
         });
         return;
     }
@@ -274,10 +273,6 @@ void HotchocolateChooseRainbowFlavors::bringFreshBowl() {
     for (auto& item : _scrollView->getItems())
         item->setEnable(true);
     keepHint([this] { bottleHint(); });
-}
-
-void HotchocolateChooseRainbowFlavors::goToCup() {
-    Navigation::go<HotchocolatePourInCup>(SceneChange::pageTurn(1.8f));
 }
 
 // ---- buttons and leaving -------------------------------------------------------------------

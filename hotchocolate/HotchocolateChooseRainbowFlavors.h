@@ -1,8 +1,8 @@
 // Rainbow flavours: three times the player drags a colour bottle from the strip onto the
 // bowl; it flies to its place and drops its colour in, the spoon comes and the player
 // stirs until the colour is mixed in over three pictures. Between colours the bowl goes
-// out and comes back fresh; after the third the chosen colours are saved and the page
-// turns to pouring into the cup.
+// out and comes back fresh; after the third the chosen colours are saved and the
+// food's next step follows.
 #pragma once
 
 #include "common/decoration/BaseDecorationLayer.h"
@@ -68,7 +68,6 @@ protected:
     // The ending of each colour.
     void afterColour();
     void bringFreshBowl();
-    void goToCup();
 
     eng::Node* _bottle = nullptr;
     eng::Node* _spoon = nullptr;

@@ -8,13 +8,12 @@
 #include "common/decoration/AddSprinkle.h"
 #include "common/decoration/MultiSprite.h"
 #include "common/eating/MergedPictures.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/systemfunction/EventMotionCotrol.h"
-#include "food/HotchocolateEatLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
@@ -470,7 +469,7 @@ void HotchocolateDecorationLayer::touchEnd(ui::Widget* widget) {
         _categoryBoxes.nextScoll();
     else if (name == "btn_next") {
         saveDecoration();
-        goToEat();
+        StepFlow::goNext(*this);
         _firstEntry = false;
     }
 }
@@ -485,13 +484,8 @@ void HotchocolateDecorationLayer::saveDecoration() {
                           {kHandOverMarginX, 0});
 }
 
-// The eat step lies over the decoration (pushed), so its back button returns to the cup as it was.
-void HotchocolateDecorationLayer::goToEat() {
-    Navigation::go<HotchocolateEatLayer>(SceneChange::fade(0.8f).fromRoot().pushed().throughOverlay());
-}
-
 void HotchocolateDecorationLayer::reset() {
-    Navigation::go<HotchocolateDecorationLayer>(SceneChange::plain(), [] { play(kResetSound); });
+    StepFlow::goAgain(*this, SceneChange::plain(), [] { play(kResetSound); });
 }
 
 void HotchocolateDecorationLayer::onExitTransitionDidStart() {

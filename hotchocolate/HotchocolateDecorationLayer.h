@@ -3,7 +3,8 @@
 // sprinkles fall where the player taps, the other candies, wizzles and extras fly onto it and
 // can be moved, turned and pinched, a straw stands in it. Everything placed is clipped to the
 // cup, the cream and the air above them. Next saves the decorated cup as the hand-over picture
-// and goes to the eat step through the overlay, pushed over this scene.
+// for the eat step and moves on; the eat step lies over this scene (its row in the flow pushes
+// it), so going back there finds the cup as it was left.
 #pragma once
 
 #include "common/decoration/BaseDecorationLayer.h"
@@ -110,9 +111,8 @@ protected:
     void flyIn(Mip::EventSprite* stripItem, const std::vector<std::string>& paths);
     void land(Mip::MultiSprite* item);
     void chooseStraw(const std::string& picture);
-    // Next.
+    // Next: the decorated cup is saved for the eat step, which the flow pushes over this one.
     void saveDecoration();
-    void goToEat();
 
     CheckBoxListView _categoryBoxes;
     bool _firstEntry = true;

@@ -1,9 +1,8 @@
 #include "hotchocolate/HotchocolateMakeCream.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
-#include "hotchocolate/HotchocolatePourInBowl.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -51,6 +50,5 @@ void HotchocolateMakeCream::mixEnd(ZoComponent* component, OperateListner* liste
         }
     }
     if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
-    ActionHelper::delayFunc(
-        0.8f, this, [] { Navigation::go<HotchocolatePourInBowl>(SceneChange::plain().throughOverlay()); });
+    ActionHelper::delayFunc(0.8f, this, [this] { StepFlow::goNext(*this); });
 }

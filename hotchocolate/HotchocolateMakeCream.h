@@ -1,7 +1,7 @@
-// The second hot chocolate step, the cream: a bowl flies in, sugar and cream cheese rock in from
-// the sides; each is dragged over the bowl and tilted (or tapped) to pour: the sugar runs out of
-// its bag, a dollop of cream cheese flies into the bowl. The spoon stirs until the cream is done,
-// then the spooning step follows through the advertisement overlay.
+// The hot chocolate's cream: a bowl flies in, sugar and cream cheese rock in from the sides; each
+// is dragged over the bowl and tilted (or tapped) to pour: the sugar runs out of its bag, a dollop
+// of cream cheese flies into the bowl. The spoon stirs until the cream is done, then the food's
+// next step follows.
 #pragma once
 
 #include "common/make/RockInMakeLayer.h"

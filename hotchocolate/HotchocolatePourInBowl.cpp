@@ -1,13 +1,12 @@
 #include "hotchocolate/HotchocolatePourInBowl.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
-#include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ClippingNode.h"
@@ -190,14 +189,13 @@ void HotchocolatePourInBowl::finale() {
             SoundPlayer::getInstance()->playEffect(kFlyInSound);
             bowl->runAction(ScaleTo::create(0.7, 1));
             FiniteTimeAction* jump = JumpTo::create(0.7, to, 250, 1);
-            bowl->runAction(i == 0 ? Sequence::create(jump, CallFunc::create([this] { goToColours(); }))
-                                   : jump);
+            bowl->runAction(
+                i == 0 ? Sequence::create(jump, CallFunc::create([this] { celebrateAndMoveOn(); })) : jump);
         });
     }
 }
 
-void HotchocolatePourInBowl::goToColours() {
+void HotchocolatePourInBowl::celebrateAndMoveOn() {
     if (particleLayer* party = particleLayer::create()) addChild(party);
-    ActionHelper::delayFunc(
-        1.8f, this, [] { Navigation::go<HotchocolateChooseRainbowFlavors>(SceneChange::pageTurn(1.8f)); });
+    ActionHelper::delayFunc(1.8f, this, [this] { StepFlow::goNext(*this); });
 }

@@ -1,6 +1,6 @@
 // Sharing the mixture out: three times the player scoops with a stroke down and to the left in the
 // big bowl, whose mixture sinks, and empties the spoon into a small bowl still empty; then the
-// bowls jump into a row, the step celebrates and turns the page to the colour step.
+// bowls jump into a row, the step celebrates and the food's next step follows.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"
@@ -48,7 +48,8 @@ protected:
     void bowlFilled(int k);
     // After the third bowl: the spoon and the big bowl leave, the bowls jump into a row.
     void finale();
-    void goToColours();
+    // The celebration, then the flow's next step.
+    void celebrateAndMoveOn();
 
     eng::Node* smallBowl(int i) const;
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }

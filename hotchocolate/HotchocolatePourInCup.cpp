@@ -1,6 +1,6 @@
 #include "hotchocolate/HotchocolatePourInCup.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
 
@@ -113,6 +113,5 @@ void HotchocolatePourInCup::fallEnd(ZoComponent* component, OperateListner* list
     BaseMakeLayer::fallEnd(component, listener);
     if (Node* pot = component->getOwner()) hideThing(pot, 0.3f);
     if (Node* stream = _studioLayer->getNodeByName("fallSprite")) stream->setVisible(false);
-    ActionHelper::delayFunc(kNextAfter, this,
-                            [] { Navigation::goToClass(SceneChange::plain(), kNextClass); });
+    ActionHelper::delayFunc(kNextAfter, this, [this] { StepFlow::goNext(*this); });
 }

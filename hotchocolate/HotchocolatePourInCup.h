@@ -1,8 +1,8 @@
 // Pouring into the cup: the cup flies in, then the pot, which lands already in its pouring place
 // and pose, so the player only tilts the device (or taps the pot) to pour. The stream falls from
 // the pot's lip, the pot rises as it empties, the chocolate slides out of the pot inside its
-// outline while the chocolate in the cup rises inside the cup's; 1.2 s after the pour the cream
-// step replaces this one. No stirring: the document has no spoon.
+// outline while the chocolate in the cup rises inside the cup's; 1.2 s after the pour the food's next
+// step follows. No stirring: the document has no spoon.
 #pragma once
 
 #include "common/make/BaseMakeLayer.h"
@@ -19,9 +19,8 @@ public:
     static constexpr float kPourSeconds = 4.0f;
     // How far the pot rises while it empties.
     static constexpr float kPotRise = 120.0f;
+    // After the pour the step waits this long before the flow's next step replaces it.
     static constexpr float kNextAfter = 1.2f;
-    // Opened by name while the cream step is not built yet (then Navigation::go<HotchocolatePutCream>).
-    static constexpr const char* kNextClass = "HotchocolatePutCream";
 
     static HotchocolatePourInCup* create() { return dynCreateWithInit<HotchocolatePourInCup>(); }
     static eng::Scene* createScene() { return createStepScene<HotchocolatePourInCup>(); }

@@ -1,15 +1,14 @@
 #include "hotchocolate/HotchocolatePutCream.h"
 
 #include "common/components/TouchMoveComponent.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonScoop.h"
 #include "common/spoon/Stirring.h"
-#include "hotchocolate/HotchocolateDecorationLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
@@ -300,11 +299,8 @@ void HotchocolatePutCream::stirringComplete() {
     cup->runAction(Sequence::create(ScaleTo::create(1.0, 1.2f), CallFunc::create([this] {
                                         if (particleLayer* party = particleLayer::create()) addChild(party);
                                     }),
-                                    DelayTime::create(1.8), CallFunc::create([this] { goToDecoration(); })));
+                                    DelayTime::create(1.8),
+                                    CallFunc::create([this] { StepFlow::goNext(*this); })));
     const Size parent = cup->getParent() ? cup->getParent()->getContentSize() : getContentSize();
     cup->runAction(JumpTo::create(1.0, Vec2{parent.width / 2, parent.height / 2} + Vec2{70, 0}, 200, 1));
-}
-
-void HotchocolatePutCream::goToDecoration() {
-    Navigation::go<HotchocolateDecorationLayer>(SceneChange::pageTurn(1.8f));
 }

@@ -1,7 +1,7 @@
 // Cream into the cup: three spoonfuls from bowls of the chosen colours, each a coloured layer in the
 // cup (the food records keep their colours for the drink); then a stick stirs them, and only while
 // it moves inside the cup the layers fade into the mixing pictures, streaked with those creams; at
-// the end the cup jumps to the middle and the page turns to the decoration.
+// the end the cup jumps to the middle and the food's next step follows.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"
@@ -62,7 +62,6 @@ protected:
     void startStirring();
     void showStirringStick(bool stirring);
     void stirringComplete();
-    void goToDecoration();
 
     eng::Node* sceneNode(const char* name) const { return _studioLayer->getNodeByName(name); }
     bool isEmpty(int k) const { return isSourceEmpty(k); }

@@ -1,6 +1,6 @@
 #include "hotchocolate/RainbowPictures.h"
 
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "common/records/HotchocolateFoodData.h"
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"

@@ -2,13 +2,11 @@
 
 #include "common/ads/AdsManager.h"
 #include "common/frame/AdLoadingLayerBase.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/FoodData.h"
-#include "hotchocolate/HotchocolateAddIngredients.h"
-#include "toast/ToastBakeLayer.h"
+#include "common/records/FoodData.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
@@ -22,19 +20,12 @@ namespace {
 void setInputDispatch(bool on) {
     Director::getInstance()->getEventDispatcher()->setEnabled(on);
 }
-
-void openHotchocolate(const SceneChange& change, std::function<void()> before) {
-    Navigation::go<HotchocolateAddIngredients>(change, std::move(before));
-}
-void openToast(const SceneChange& change, std::function<void()> before) {
-    Navigation::go<ToastBakeLayer>(change, std::move(before));
-}
 } // namespace
 
 const std::vector<ChooseLayer::Module>& ChooseLayer::modules() {
     static const std::vector<Module> list = {
-        {ActionHelper::SHOW_LEFT, 0.0f, "sound/1.mp3", openHotchocolate},
-        {ActionHelper::SHOW_RIGHT, 0.5f, "sound/1.background music 2.mp3", openToast},
+        {ActionHelper::SHOW_LEFT, 0.0f, "sound/1.mp3"},
+        {ActionHelper::SHOW_RIGHT, 0.5f, "sound/1.background music 2.mp3"},
     };
     return list;
 }
@@ -114,10 +105,12 @@ void ChooseLayer::startModule(std::size_t index) {
 }
 
 void ChooseLayer::openModule(std::size_t index, bool throughOverlay) {
-    SceneChange change = SceneChange::pageTurn(kPageTurnSeconds);
-    if (throughOverlay) change = change.throughOverlay();
+    const StepFlow* flow = StepFlow::of(FoodData::getAllModuleNames()[index]);
+    if (!flow) return; // a module without steps opens nothing
+    const StepFlow::Step& first = flow->first();
+    const SceneChange change = throughOverlay ? first.change.throughOverlay() : first.change;
     const char* music = modules()[index].music;
-    modules()[index].open(change, [music] {
+    Navigation::go(change, first.make, [music] {
         AdLoadingLayerBase::loadingDoneCallback = nullptr;
         SoundPlayer::getInstance()->playBackGroundMusic(music);
     });

@@ -1,13 +1,11 @@
 // The food-choice screen: one big button per food module rocks in. A tap records that module as
 // the current one, sends its button growing and jumping to the middle with a celebration, and
-// 2.7 s later opens the module's first step with its music (after a full-screen advertisement
-// when one is due).
+// 2.7 s later opens the module's first step, as the module's flow says, with its music (after a
+// full-screen advertisement when one is due).
 #pragma once
 
 #include "common/frame/BaseStepLayer.h"
-#include "common/frame/Navigation.h"
 
-#include <functional>
 #include <vector>
 
 class ChooseLayer : public BaseStepLayer {
@@ -20,14 +18,13 @@ public:
     // From the tap: the button grows and jumps for this long, then the celebration, then the wait.
     static constexpr float kChosenSeconds = 0.9f;
     static constexpr float kCelebrationSeconds = 1.8f;
-    static constexpr float kPageTurnSeconds = 1.8f;
 
-    // What each food module opens with, in the order of FoodData's module names.
+    // How each food module's button comes and what the module opens with, in the order of
+    // FoodData's module names; its first step is the first of its flow (StepFlow).
     struct Module {
         int entrySide;     // ActionHelper::ShowDirection the button rocks in from
         float entryDelay;  // seconds after the entry transition
         const char* music; // the module's background music
-        void (*open)(const SceneChange& change, std::function<void()> before); // its first step
     };
     static const std::vector<Module>& modules();
 
@@ -43,7 +40,8 @@ protected:
     void showModuleButton(std::size_t index);
     void choose(std::size_t index, eng::Node* button);
     void startModule(std::size_t index);
-    // The module's first step through a page turn, its music first; through the overlay when asked.
+    // The module's first step by the change its flow names, its music first; through the overlay
+    // when asked.
     static void openModule(std::size_t index, bool throughOverlay);
 
     // Each module button's anchor in the document, which its rocking entry changes for a while.

@@ -1,10 +1,10 @@
 #include "screens/HomeLayer.h"
 
 #include "common/ads/AdsManager.h"
-#include "common/frame/AppSettings.h"
 #include "common/frame/Navigation.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"

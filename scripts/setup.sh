@@ -8,7 +8,7 @@ MM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev fonts-dejavu-core libpng-dev libdeflate-dev libjpeg-dev
   libsdl2-dev libsdl2-mixer-dev libsndfile1-dev nlohmann-json3-dev
-  librsvg2-bin lame xvfb xauth xdotool git python3
+  librsvg2-bin lame xvfb xauth xdotool x11-apps imagemagick git python3
 )
 
 # Installs what is missing of MM_PACKAGES and of the packages given (as root), or says exactly what

@@ -1,14 +1,13 @@
 // Timings: the bowl flies in at once; the cream cheese sets off 0.95 s after entry, the fluff at
 // 1.3 s, each rocking in for 1 s. The dollop's pour lasts 0.9 s, the fluff's 3.4 s (its stream
 // stops after 2.4 s); input comes back 0.6 s after each. Stirring takes 2.4 s per picture; 0.4 s
-// after its end the bowl jumps, and 2.8 s later the page turns.
+// after its end the bowl jumps, and 2.8 s later the next step follows.
 #include "toast/ToastAddIngredients.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
-#include "toast/ToastPourInBowl.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -55,7 +54,7 @@ void ToastAddIngredients::mixEnd(ZoComponent* component, OperateListner* listene
 }
 
 // The spread goes behind the rim for good and the rim into the bowl; the bowl grows and jumps to
-// the middle, the celebration plays and the page turns.
+// the middle, the celebration plays and the next step follows.
 void ToastAddIngredients::jumpAndMoveOn() {
     Node* bowl = _studioLayer->getNodeByName("bowl");
     Node* rim = _studioLayer->getNodeByName("bowlUp");
@@ -74,13 +73,10 @@ void ToastAddIngredients::jumpAndMoveOn() {
     Node* parent = bowl->getParent();
     const Vec2 centre = parent ? Vec2{parent->getContentSize().width / 2, parent->getContentSize().height / 2}
                                : bowl->getPosition();
-    bowl->runAction(
-        Spawn::create(Sequence::create({ScaleTo::create(1, 1.2f), CallFunc::create([this] {
-                                            if (particleLayer* celebration = particleLayer::create())
-                                                addChild(celebration);
-                                        }),
-                                        DelayTime::create(1.8), CallFunc::create([] {
-                                            Navigation::go<ToastPourInBowl>(SceneChange::pageTurn(1.8f));
-                                        })}),
-                      JumpTo::create(1, centre, 200, 1)));
+    bowl->runAction(Spawn::create(
+        Sequence::create({ScaleTo::create(1, 1.2f), CallFunc::create([this] {
+                              if (particleLayer* celebration = particleLayer::create()) addChild(celebration);
+                          }),
+                          DelayTime::create(1.8), CallFunc::create([this] { StepFlow::goNext(*this); })}),
+        JumpTo::create(1, centre, 200, 1)));
 }

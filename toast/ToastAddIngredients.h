@@ -1,7 +1,7 @@
-// The toast's second step, the spread: a bowl flies in, cream cheese and marshmallow fluff rock
+// Mixing the toast spread: a bowl flies in, cream cheese and marshmallow fluff rock
 // in from the sides; each is dragged over the bowl and tilted (or tapped) to pour: a dollop of
 // cream cheese flies into the bowl, the fluff flows in with its stream. The spoon stirs until the
-// spread is done, the bowl jumps with a celebration and the page turns to spooning.
+// spread is done, the bowl jumps with a celebration and the food's next step follows.
 #pragma once
 
 #include "common/make/RockInMakeLayer.h"

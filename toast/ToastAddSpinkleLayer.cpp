@@ -5,12 +5,11 @@
 #include "common/decoration/PicHelp.h"
 #include "common/eating/EatMeasure.h"
 #include "common/frame/HandOverPicture.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/ToastEatLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
@@ -294,23 +293,18 @@ void ToastAddSpinkleLayer::landEveryGrain(Node* sprinkles) {
 
 // ---- the ending ----------------------------------------------------------------
 
-// The toast grows and jumps with its sprinkles, the celebration plays, then the eat step.
+// The toast grows and jumps with its sprinkles, the celebration plays, then the flow's next step
+// (the eating).
 void ToastAddSpinkleLayer::celebrate() {
     Node* toast = _studioLayer->getNodeByName("toast");
     if (!toast) {
-        goToEating();
+        StepFlow::goNext(*this);
         return;
     }
-    toast->runAction(
-        Spawn::create(Sequence::create({ScaleTo::create(0.9, 1.25f), CallFunc::create([this] {
-                                            if (particleLayer* party = particleLayer::create())
-                                                addChild(party);
-                                        }),
-                                        DelayTime::create(1.8), CallFunc::create([this] { goToEating(); })}),
-                      JumpTo::create(0.9, toast->getPosition() + Vec2{20, 70}, 100, 1)));
-}
-
-// The change to the eat step, through the advertisement overlay with a fade through white.
-void ToastAddSpinkleLayer::goToEating() {
-    Navigation::go<ToastEatLayer>(SceneChange::fade(kEatFadeSeconds).throughOverlay());
+    toast->runAction(Spawn::create(
+        Sequence::create({ScaleTo::create(0.9, 1.25f), CallFunc::create([this] {
+                              if (particleLayer* party = particleLayer::create()) addChild(party);
+                          }),
+                          DelayTime::create(1.8), CallFunc::create([this] { StepFlow::goNext(*this); })}),
+        JumpTo::create(0.9, toast->getPosition() + Vec2{20, 70}, 100, 1)));
 }

@@ -1,8 +1,8 @@
-// Sprinkles on the toast, its last making step: the toast comes with the spread as the spreading
+// Sprinkles on the toast: the toast comes with the spread as the spreading
 // step left it (the hand-over picture); the knife smooths the spread while it moves over the
 // toast; then the sprinkle shaker is dragged over the toast and tilted (or tapped), and its
 // sprinkles land on the spread. They are saved as the new hand-over picture, the toast jumps with
-// a celebration and the eat step follows through the advertisement overlay. No stirring and no
+// a celebration and the food's next step (the eating) follows. No stirring and no
 // next button: the step moves on by itself.
 #pragma once
 
@@ -33,8 +33,6 @@ public:
     // a place off the spread is drawn again, this many times at most.
     static constexpr float kGrainReach = 10;
     static constexpr int kLandingDraws = 24;
-    // The eat step (through the overlay, a fade through white).
-    static constexpr float kEatFadeSeconds = 1.0f;
 
     static ToastAddSpinkleLayer* create() { return dynCreateWithInit<ToastAddSpinkleLayer>(); }
     static eng::Scene* createScene() { return createStepScene<ToastAddSpinkleLayer>(); }
@@ -72,7 +70,6 @@ protected:
     void landEveryGrain(eng::Node* sprinkles);
     // The ending.
     void celebrate();
-    void goToEating();
 
     // Children of "creamcontainer", which lives as long as the step.
     std::vector<eng::Node*> _spreadPictures;

@@ -1,14 +1,13 @@
 #include "toast/ToastBakeLayer.h"
 
 #include "common/components/TouchMoveComponent.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/BezierCreator.h"
 #include "common/motion/LoadingTo.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "toast/ToastAddIngredients.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -228,8 +227,7 @@ void ToastBakeLayer::finish() {
                                             if (particleLayer* party = particleLayer::create())
                                                 addChild(party);
                                         }),
-                                        DelayTime::create(1.8), CallFunc::create([] {
-                                            Navigation::go<ToastAddIngredients>(SceneChange::pageTurn(1.8f));
-                                        })));
+                                        DelayTime::create(1.8),
+                                        CallFunc::create([this] { StepFlow::goNext(*this); })));
     machine->runAction(JumpTo::create(0.9, machine->getPosition() + Vec2{20, 70}, 100, 1));
 }

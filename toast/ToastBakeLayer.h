@@ -1,7 +1,7 @@
-// The toast's first step: a toaster arcs in, then a plate with two slices of bread. The player
+// Toasting the bread: a toaster arcs in, then a plate with two slices of bread. The player
 // drags both slices into the toaster's slots, pushes its slider past 70 %, and the bread toasts
 // for ten seconds while the progress bar fills, smoke rises and the oven hums; then the toast
-// pops up, the toaster jumps with a celebration and the page turns to mixing the spread.
+// pops up, the toaster jumps with a celebration and the food's next step follows.
 #pragma once
 
 #include "common/frame/BaseStepLayer.h"

@@ -2,17 +2,16 @@
 // in for 1 s each. Per colour: the drop falls for 1 s and the pour ends 1.4 s after its start; the
 // spoon comes in 0.6 s; each mixing picture takes 1.4 s of stirring inside "limit"; the spoon
 // leaves in 0.8 s while the bowl pulses for 1 s, then the bowl goes out and comes back plain
-// (0.8 s, 0.5 s, 0.5 s) or, after the fifth colour, the page turns 1 s later.
+// (0.8 s, 0.5 s, 0.5 s) or, after the fifth colour, the next step follows 1 s later.
 #include "toast/ToastChooseFlavors.h"
 
 #include "common/components/TimerChangeComponent.h"
 #include "common/components/TouchMoveComponent.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonStir.h"
-#include "toast/ToastPutCream.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/GridNode.h"
@@ -209,7 +208,7 @@ void ToastChooseFlavors::afterColour() {
         ActionHelper::delayFunc(1.0f, this, [this] {
             NodeHelper::reAddNode(node("mixLayer"), node("bowl1"));
             _wobbleGrid->setVisible(false);
-            Navigation::go<ToastPutCream>(SceneChange::pageTurn(1.8f));
+            StepFlow::goNext(*this);
         });
         return;
     }

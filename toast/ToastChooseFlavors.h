@@ -2,7 +2,7 @@
 // One after the other, in any order, a bottle is dragged to the bowl, tilted (or tapped) to pour
 // a drop of its colour, and sent away; the spoon comes and the player stirs until the colour is
 // mixed in over three pictures. Between colours the bowl goes out and comes back plain; after the
-// fifth the page turns to spreading.
+// fifth the food's next step follows.
 #pragma once
 
 #include "common/make/BaseMakeLayer.h"

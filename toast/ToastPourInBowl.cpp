@@ -1,13 +1,12 @@
 #include "toast/ToastPourInBowl.h"
 
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/FrameStatus.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
-#include "toast/ToastChooseFlavors.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/ClippingNode.h"
@@ -166,6 +165,6 @@ void ToastPourInBowl::finish() {
     if (particleLayer* party = particleLayer::create()) addChild(party);
     ActionHelper::delayFunc(1.8f, this, [this] {
         if (Node* mixture = _studioLayer->findNode("inBigBowlParent")) mixture->setVisible(false);
-        Navigation::go<ToastChooseFlavors>(SceneChange::pageTurn(1.8f).throughOverlay());
+        StepFlow::goNext(*this);
     });
 }

@@ -1,8 +1,8 @@
 // Spooning the toast spread: the big bowl of mixed spread arcs in, then a small bowl and a spoon.
 // Five times the player scoops with a stroke down and to the left in the big bowl (its mixture
 // sinks a little each time) and empties the spoon into the small bowl, which sparkles, leaves and
-// comes back empty. After the fifth the spoon leaves, a celebration plays and the step hands over
-// to colouring through the advertisement overlay.
+// comes back empty. After the fifth the spoon leaves, a celebration plays and the food's next step
+// follows.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"

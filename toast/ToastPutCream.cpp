@@ -2,13 +2,12 @@
 
 #include "common/components/ZoPolygon.h"
 #include "common/frame/HandOverPicture.h"
-#include "common/frame/Navigation.h"
+#include "common/frame/StepFlow.h"
 #include "common/frame/particleLayer.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
 #include "common/spoon/SpoonScoop.h"
-#include "toast/ToastAddSpinkleLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -216,5 +215,5 @@ void ToastPutCream::saveAndLeave() {
         options->runAction(ScaleTo::create(2, 1.3888888f));
         options->runAction(MoveBy::create(2, {0, 170}));
     }
-    Navigation::go<ToastAddSpinkleLayer>(SceneChange::fade(2.0f));
+    StepFlow::goNext(*this);
 }

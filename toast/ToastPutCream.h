@@ -2,7 +2,7 @@
 // The player scoops from any bowl that still has spread with a stroke down and to the left and
 // releases the spoonful over the toast, where it becomes a patch of that colour. Bowls that run
 // empty leave; from the fifth spoonful a next button shows. Next, or the last bowl emptied, ends
-// the step: the spread is saved as the hand-over picture and the scene fades to the sprinkles.
+// the step: the spread is saved as the hand-over picture and the food's next step follows.
 #pragma once
 
 #include "common/spoon/SpoonStepLayer.h"

@@ -1,6 +1,6 @@
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -31,7 +31,7 @@ void RuntimePermissionManager::requestRuntimePermissions(int requestCode, int pe
     // so a callback cleared in between hears nothing.
     _scheduler->schedule(
         [this, requestCode, granted](float) {
-            if (onPermissionGrantedResult) onPermissionGrantedResult(requestCode, granted);
+            if (resultCallback) resultCallback(requestCode, granted);
         },
         this, 0.0f, 0, 0.0f, false, "permission." + std::to_string(_next++));
 }

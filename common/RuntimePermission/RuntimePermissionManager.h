@@ -21,7 +21,7 @@ public:
     static void destroyInstance();
 
     // The one result callback: request code and whether the permission was granted.
-    std::function<void(int requestCode, bool granted)> onPermissionGrantedResult;
+    std::function<void(int requestCode, bool granted)> resultCallback;
 
     void requestRuntimePermissions(int requestCode, int permissionMask);
 

@@ -1,6 +1,6 @@
 #include "common/ads/AdsManager.h"
 
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

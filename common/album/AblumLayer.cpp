@@ -152,7 +152,7 @@ void AblumLayer::touchEnd(ui::Widget* widget) {
 void AblumLayer::requestPermission(int requestCode) {
     RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
     // One answer at a time reaches one pop-up; leaving the scene clears it (onExitTransitionDidStart).
-    permissions->onPermissionGrantedResult = [this](int code, bool granted) {
+    permissions->resultCallback = [this](int code, bool granted) {
         onPermissionGrantedResult(code, granted);
     };
     permissions->requestRuntimePermissions(requestCode, kPermissionMask);
@@ -263,7 +263,7 @@ void AblumLayer::setInput(bool on) {
 void AblumLayer::onExitTransitionDidStart() {
     BaseStepLayer::onExitTransitionDidStart();
     // A late answer must reach no closed pop-up.
-    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;
+    RuntimePermissionManager::getInstance()->resultCallback = nullptr;
 }
 
 void AblumLayer::onExit() {

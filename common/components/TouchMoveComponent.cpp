@@ -103,9 +103,16 @@ bool TouchMoveComponent::isCotain(eng::Touch* touch) {
     return isPointOnPicture(getOwner(), touch->getLocation());
 }
 
+void TouchMoveComponent::setFollowing(bool following) {
+    if (following && !_following && _touching) _regrip = true;
+    _following = following;
+}
+
 bool TouchMoveComponent::touchBeganLis(eng::Touch* touch, eng::Event*) {
     if (!isCotain(touch)) return false;
     _touching = true;
+    _grip = getOwner()->convertToNodeSpace(touch->getLocation());
+    _regrip = false;
     _backTime = 0;
     _locationPoint = touch->getLocation();
     dispatcherEvent(ComponentTouchBegan);
@@ -128,6 +135,7 @@ void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 movement =
         inParentSpace(touch->getLocation()) - inParentSpace(touch->getPreviousLocation());
     eng::Vec2 candidate = owner->getPosition() + movement;
+    if (_regrip) candidate = regripped(candidate, touch->getLocation());
     if (_moveType == MOVE_FREE) candidate = keptOnScreen(candidate);
     watchStand(touch->getLocation());
     _locationPoint = touch->getLocation();
@@ -150,6 +158,23 @@ void TouchMoveComponent::touchMoveLis(eng::Touch* touch, eng::Event*) {
         break;
     }
     }
+}
+
+// Half of what is left of the way back at each move, then exactly where the finger holds it: a
+// hand taking up again what it let do its work (a spoon that dug while the finger went on).
+eng::Vec2 TouchMoveComponent::regripped(const eng::Vec2& candidate, const eng::Vec2& finger) {
+    constexpr float kSnap = 2.0f; // points
+    const eng::Node* owner = getOwner();
+    // The point taken, were the owner at the candidate, and how far the finger is from it (the
+    // owner may have turned while it did its work: the point is where its picture is now).
+    const eng::Vec2 taken =
+        inParentSpace(owner->convertToWorldSpace(_grip)) + (candidate - owner->getPosition());
+    const eng::Vec2 gap = inParentSpace(finger) - taken;
+    if (gap.length() <= kSnap) {
+        _regrip = false;
+        return candidate + gap;
+    }
+    return candidate + gap * 0.5f;
 }
 
 // A piece moved freely is never lost past the screen's edge: at least kKeptOnScreen points of it

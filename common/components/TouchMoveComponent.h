@@ -42,8 +42,10 @@ class TouchMoveComponent : public TouchComponent {
     virtual const eng::Vec2& getLocationPoint() const { return _locationPoint; }
     virtual void setLocationPoint(const eng::Vec2& point) { _locationPoint = point; }
     // While not following, the finger's moves leave the owner where it is (an action is moving
-    // it) and report nothing; the touch goes on, and its later moves drag the owner again.
-    void setFollowing(bool following) { _following = following; }
+    // it) and report nothing; the touch goes on, and once following again the owner comes back
+    // under the finger where the finger took it (closing the gap over a few moves, however far the
+    // finger went meanwhile) and is dragged on from there.
+    void setFollowing(bool following);
     bool isFollowing() const { return _following; }
     // The check point in world coordinates if the owner stood at `position` (parent space).
     virtual eng::Vec2 getCheckPointInPoints(const eng::Vec2& position) const;
@@ -80,6 +82,8 @@ protected:
     void restoreZOrder();
     eng::Vec2 keptOnScreen(eng::Vec2 position) const;
     void moveRestricted(eng::Touch* touch, const eng::Vec2& delta);
+    // Where the owner goes instead of `candidate` while it comes back under the finger.
+    eng::Vec2 regripped(const eng::Vec2& candidate, const eng::Vec2& finger);
 
     bool _brintTop = true;
     MoveComponentType _moveType = MOVE_FREE;
@@ -90,6 +94,8 @@ protected:
     std::optional<eng::Vec2> _origin;
     bool _touching = false;
     bool _following = true;
+    eng::Vec2 _grip;      // the point of the owner the finger took as the touch began (its own space)
+    bool _regrip = false; // following again during the touch: on its way back under the finger
     float _backTime = 0;
     eng::Vec2 _backOffset;
     std::vector<eng::RefPtr<ZoPolygon>> _targets;

@@ -61,25 +61,6 @@ bool BaseStepLayer::init() {
     return true;
 }
 
-namespace {
-// Made on the first listing: static initialisers of other files may run before this one's.
-std::vector<std::string>& stepList() {
-    static auto* names = new std::vector<std::string>();
-    return *names;
-}
-} // namespace
-
-const std::vector<std::string>& BaseStepLayer::registeredSteps() {
-    return stepList();
-}
-
-bool BaseStepLayer::listRegisteredStep(const char* className) {
-    std::vector<std::string>& names = stepList();
-    auto at = std::lower_bound(names.begin(), names.end(), className);
-    if (at == names.end() || *at != className) names.insert(at, className);
-    return true;
-}
-
 std::string BaseStepLayer::className() const {
     return typeName(*this);
 }

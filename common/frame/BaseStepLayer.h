@@ -69,10 +69,6 @@ public:
     // an edge of the screen as far as the hand would be cut there, so that all of it shows.
     eng::Vec2 promptPlace(eng::Vec2 world) const;
 
-    // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP, in name order.
-    static const std::vector<std::string>& registeredSteps();
-    static bool listRegisteredStep(const char* className);
-
     // The class name of this screen, as messages and the lookup record name it.
     std::string className() const;
 
@@ -134,7 +130,7 @@ private:
 #define DYN_IMPLEMENT_STEP(X)                                                                                \
     DYN_IMPLEMENT_CLASS(X)                                                                                   \
     namespace {                                                                                              \
-    const bool stepListed_##X = BaseStepLayer::listRegisteredStep(#X);                                       \
+    const bool stepListed_##X = DynObject::listStep(#X);                                                     \
     }
 
 // A new scene holding a new screen of class Step (Step::create()); an empty scene when the

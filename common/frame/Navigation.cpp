@@ -74,11 +74,6 @@ Scene* sceneOfClass(const std::string& className) {
     return scene;
 }
 
-void goToClass(const SceneChange& change, const std::string& className, std::function<void()> before) {
-    go(
-        change, [className] { return sceneOfClass(className); }, std::move(before));
-}
-
 void openOverlay() {
     AdLoadingLayerBase::requestGameOverlay();
 }

@@ -67,10 +67,6 @@ template <class Step> void go(const SceneChange& change, std::function<void()> b
 // the name is absent or names no screen.
 eng::Scene* sceneOfClass(const std::string& className);
 
-// The same change to a screen made by class name (a screen not built yet changes nothing).
-void goToClass(const SceneChange& change, const std::string& className,
-               std::function<void()> before = nullptr);
-
 // The change itself, at once, to an already made scene.
 void perform(const SceneChange& change, eng::Scene* scene);
 

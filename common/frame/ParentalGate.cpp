@@ -1,7 +1,7 @@
 #include "common/frame/ParentalGate.h"
 
-#include "common/frame/AppSettings.h"
 #include "common/frame/GameState.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/base/Random.h"
 #include "engine/documents/Timeline.h"

@@ -1,5 +1,6 @@
 #include "common/registry/DynObject.h"
 
+#include <algorithm>
 #include <new>
 
 DynClassInfo DynObject::_classInfo("DynObject", &DynObject::createObject);
@@ -33,6 +34,25 @@ DynObject* DynObject::createDynObject(const std::string& name) {
     DynClassInfo* info = findClassInfo(name);
     if (!info || !info->create) return nullptr;
     return info->create();
+}
+
+namespace {
+// Made on the first listing: static initialisers of other files may run before this one's.
+std::vector<std::string>& stepList() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+} // namespace
+
+const std::vector<std::string>& DynObject::registeredSteps() {
+    return stepList();
+}
+
+bool DynObject::listStep(const char* className) {
+    std::vector<std::string>& names = stepList();
+    auto at = std::lower_bound(names.begin(), names.end(), className);
+    if (at == names.end() || *at != className) names.insert(at, className);
+    return true;
 }
 
 DynObject* DynObject::createObject() {

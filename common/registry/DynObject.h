@@ -38,6 +38,10 @@ public:
     static DynClassInfo* findClassInfo(const std::string& name);
     // Every registered name, in the registry's order.
     static std::vector<std::string> registeredNames();
+    // Names of the screen classes registered by name with DYN_IMPLEMENT_STEP (common/frame), in
+    // name order: the screens the game can be started at and the home screen may open.
+    static const std::vector<std::string>& registeredSteps();
+    static bool listStep(const char* className);
     // A bare DynObject. It is not reference counted: the caller deletes it.
     static DynObject* createObject();
 

@@ -1,6 +1,6 @@
 #include "common/systemfunction/WuSystemFunction.h"
 
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WebPage.h"

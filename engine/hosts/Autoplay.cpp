@@ -90,6 +90,7 @@ bool Autoplay::shot(const std::string& name, std::string& failure) {
         return false;
     }
     _shots.push_back(path);
+    if (_shotListener) _shotListener(name);
     return true;
 }
 

@@ -47,6 +47,11 @@ public:
         _toForeground = std::move(toForeground);
     }
 
+    // Told the name of every `shot` once its picture is saved (a window trace marks the tick there).
+    void setShotListener(std::function<void(const std::string& name)> listener) {
+        _shotListener = std::move(listener);
+    }
+
     // The game's own checks: after every command, and once more when the script has run, each
     // is asked; an answer that is not empty fails the run there with that answer as the reason.
     void addCheck(std::function<std::string()> check) { _checks.push_back(std::move(check)); }
@@ -72,6 +77,7 @@ private:
     std::vector<AutoplayCommand> _commands;
     std::vector<std::string> _shots;
     std::function<void()> _toBackground, _toForeground;
+    std::function<void(const std::string&)> _shotListener;
     std::vector<std::function<std::string()>> _checks;
     bool _pressed = false; // the finger of press ... release is down at _fingerAt
     Vec2 _fingerAt;

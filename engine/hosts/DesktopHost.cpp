@@ -22,6 +22,10 @@ bool envSet(const char* name) {
     return v && *v;
 }
 
+// The replay's keys in lockstep: a tick, and the frame shown.
+constexpr SDL_Keycode kLockstepTickKey = SDLK_F12;
+constexpr SDL_Keycode kLockstepShowKey = SDLK_F9;
+
 bool logInputAsked() {
     const char* v = std::getenv("MELLOWMUG_LOG_INPUT");
     return v && std::strcmp(v, "1") == 0;
@@ -41,7 +45,8 @@ void SdlRelease::operator()(SDL_Texture* texture) const noexcept {
 }
 
 DesktopHost::DesktopHost(Application& app, const HostOptions& options)
-    : _app(app), _options(options), _input(logInputAsked()) {}
+    : _app(app), _options(options),
+      _input(logInputAsked(), [] { return (SDL_GetModState() & KMOD_CTRL) != 0; }) {}
 
 DesktopHost::~DesktopHost() {
     closeWindow();
@@ -198,6 +203,24 @@ void DesktopHost::handleWindowEvent(const SDL_Event& e) {
     }
 }
 
+void DesktopHost::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT)
+        _quit = true;
+    else if (e.type == SDL_WINDOWEVENT)
+        handleWindowEvent(e);
+    else if (e.type == SDL_APP_WILLENTERBACKGROUND)
+        enterBackground();
+    else if (e.type == SDL_APP_WILLENTERFOREGROUND)
+        enterForeground();
+    else if (!handleWindowKey(e))
+        _input.handle(e);
+}
+
+void DesktopHost::tick() {
+    _input.sendAcceleration();
+    Director::getInstance()->tick();
+}
+
 int DesktopHost::run() {
     std::string reason;
     if (!openDisplay(reason)) {
@@ -205,42 +228,58 @@ int DesktopHost::run() {
         return 1;
     }
     _options.applyToEngine();
-    Director* director = Director::getInstance();
     if (!_app.applicationDidFinishLaunching()) return 1;
     if (!openWindow()) return 1;
 
+    if (_lockstep)
+        runLockstep();
+    else
+        runRealTime();
+    logInfo(_quit ? "window: closed" : "window: the app asked to end");
+    closeWindow();
+    return 0;
+}
+
+void DesktopHost::runRealTime() {
+    Director* director = Director::getInstance();
     FrameStepper stepper(director->getAnimationInterval(), kMaxStepsPerFrame);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!_quit && !director->isEndRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                _quit = true;
-            else if (e.type == SDL_WINDOWEVENT)
-                handleWindowEvent(e);
-            else if (e.type == SDL_APP_WILLENTERBACKGROUND)
-                enterBackground();
-            else if (e.type == SDL_APP_WILLENTERFOREGROUND)
-                enterForeground();
-            else if (!handleWindowKey(e))
-                _input.handle(e);
-        }
+        while (SDL_PollEvent(&e))
+            handleEvent(e);
         const Uint64 now = SDL_GetPerformanceCounter();
         const int steps = stepper.advance((now - last) / frequency);
         last = now;
-        for (int i = 0; i < steps && !director->isEndRequested(); ++i) {
-            _input.sendAcceleration();
-            director->tick();
-        }
+        for (int i = 0; i < steps && !director->isEndRequested(); ++i)
+            tick();
         if (steps > 0 && !_background)
             present();
         else
             SDL_Delay(static_cast<Uint32>(std::max(1.0, stepper.untilNextStep() * 1000.0)));
     }
-    logInfo(_quit ? "window: closed" : "window: the app asked to end");
-    closeWindow();
-    return 0;
+}
+
+void DesktopHost::runLockstep() {
+    Director* director = Director::getInstance();
+    long long ticks = 0;
+    SDL_Event e;
+    // Every event in the order it came: the input the replay gave before a tick's key is the
+    // input of that tick, as the headless run that wrote the trace delivered it.
+    while (!_quit && !director->isEndRequested() && SDL_WaitEvent(&e)) {
+        const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        const SDL_Keycode sym = key ? e.key.keysym.sym : SDLK_UNKNOWN;
+        if (sym != kLockstepTickKey && sym != kLockstepShowKey) {
+            handleEvent(e);
+        } else if (e.type == SDL_KEYDOWN && sym == kLockstepTickKey) {
+            tick(); // keys pressed fast are seen as held and repeated: each press is a tick all the same
+            ++ticks;
+        } else if (e.type == SDL_KEYDOWN) {
+            present();
+            logInfo("window: lockstep tick " + std::to_string(ticks) + " shown");
+        }
+    }
 }
 
 } // namespace eng

@@ -51,13 +51,22 @@ public:
     void setFrameSource(FrameSource* source) { _source = source; }
     // The window's title; empty: the view's name.
     void setTitle(std::string title) { _fixedTitle = std::move(title); }
+    // Lockstep, for a test that replays a headless run in the window (--lockstep): game time moves
+    // only when the replay says so. Each press of F12 is one tick; F9 shows the frame of the tick
+    // reached and writes "window: lockstep tick N shown"; no frame is drawn otherwise. Every other
+    // event is handled in the order it came, between the ticks it came between.
+    void setLockstep(bool lockstep) { _lockstep = lockstep; }
     // Runs the app to its end; the process exit code (0, or 1 when launching or the window failed).
     int run();
 
 private:
     bool openWindow();
     void closeWindow();
+    void runRealTime();
+    void runLockstep();
+    void handleEvent(const SDL_Event& e);
     void handleWindowEvent(const SDL_Event& e);
+    void tick(); // one fixed step with the tilt's sample
     void enterBackground();
     void enterForeground();
     void present();
@@ -80,6 +89,7 @@ private:
     bool _fullscreen = false;
     bool _background = false;
     bool _quit = false;
+    bool _lockstep = false;
 };
 
 } // namespace eng

@@ -82,8 +82,7 @@ bool DesktopInput::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) return true; // made by SDL from a touch
         if (e.type == SDL_MOUSEBUTTONDOWN)
-            mouseDown(e.button.button, mouseToFrame(e.button.x, e.button.y),
-                      (SDL_GetModState() & KMOD_CTRL) != 0);
+            mouseDown(e.button.button, mouseToFrame(e.button.x, e.button.y), _ctrlHeld && _ctrlHeld());
         else
             mouseUp(e.button.button, mouseToFrame(e.button.x, e.button.y));
         return true;
@@ -208,6 +207,7 @@ void DesktopInput::tilt(double delta) {
     // Rounded to the step so repeated presses land exactly on 0 and on the limits.
     const double steps = std::round((_tiltX + delta) / kTiltStep);
     _tiltX = std::clamp(steps * kTiltStep, -kTiltLimit, kTiltLimit);
+    _tiltHeld = 0;
     if (_log) {
         char line[48];
         std::snprintf(line, sizeof line, "input: tilt x %.2f", _tiltX);
@@ -216,6 +216,14 @@ void DesktopInput::tilt(double delta) {
 }
 
 void DesktopInput::sendAcceleration() {
+    if (_tiltX != 0) {
+        _tiltHeld += Director::getInstance()->getAnimationInterval();
+        if (_tiltHeld >= kTiltHoldSeconds - 1e-9) {
+            _tiltX = 0;
+            _tiltHeld = 0;
+            if (_log) logInfo("input: tilt x 0.00 (left alone, level again)");
+        }
+    }
     // A device turned about its long axis: gravity moves from z into x.
     _inject.accelerate(_tiltX, 0.0, -std::sqrt(std::max(0.0, 1.0 - _tiltX * _tiltX)));
 }

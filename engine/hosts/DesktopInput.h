@@ -23,9 +23,15 @@ class DesktopInput {
 public:
     static constexpr double kTiltStep = 0.1; // accelerometer x per arrow key press or wheel notch
     static constexpr double kTiltLimit = 1.0;
+    // A tilt left alone this long (no arrow key, no wheel notch) is level again, as a device put
+    // down: the next container starts from level, not from a tilt held the other way.
+    static constexpr double kTiltHoldSeconds = 4.0;
 
-    // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1).
-    explicit DesktopInput(bool logInput = false) : _log(logInput) {}
+    // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1). `ctrlHeld` tells
+    // whether a ctrl key is held as a mouse button goes down (SDL keeps that: the window and the
+    // page ask it); without it, none ever is.
+    explicit DesktopInput(bool logInput = false, bool (*ctrlHeld)() = nullptr)
+        : _log(logInput), _ctrlHeld(ctrlHeld) {}
 
     // Where the frame is shown in a window: as large as fits, its aspect kept, centred (the
     // bars of a full-screen window that has another shape stay black).
@@ -40,7 +46,8 @@ public:
     bool handle(const SDL_Event& e);
     // Ends every finger that is down (the app goes to the background).
     void cancelAll();
-    // One accelerometer sample of the current tilt, when the game has the accelerometer on.
+    // One accelerometer sample of the current tilt, when the game has the accelerometer on; sent
+    // before every tick, it is also what counts the tilt's hold (in game time).
     void sendAcceleration();
     double tiltX() const { return _tiltX; }
 
@@ -59,11 +66,13 @@ private:
 
     HeadlessDriver _inject;
     bool _log;
+    bool (*_ctrlHeld)();
     int _windowW = 0, _windowH = 0;
     int _mouseButton = 0; // the button holding finger 0 down, 0 when up
     bool _mirrored = false;
     std::map<std::pair<std::int64_t, std::int64_t>, int> _fingers; // (device, finger) -> id
     double _tiltX = 0;
+    double _tiltHeld = 0; // seconds of game time since the tilt last changed
 };
 
 } // namespace eng

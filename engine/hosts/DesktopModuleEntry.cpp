@@ -14,6 +14,7 @@ bool openDisplay(std::string& reason) {
 int runWindow(eng::Application& app, const eng::HostOptions& options, const std::string& title) {
     eng::DesktopHost host(app, options);
     host.setTitle(title);
+    host.setLockstep(!options.setting("lockstep").empty());
     return host.run();
 }
 

@@ -32,6 +32,7 @@ void HeadlessDriver::advance(double seconds) {
 void HeadlessDriver::step(int ticks) {
     Director* d = Director::getInstance();
     for (int i = 0; i < ticks; ++i) {
+        beforeTick();
         d->tick();
         if (_afterTick) _afterTick();
     }
@@ -55,11 +56,11 @@ Vec2 HeadlessDriver::centreOf(const Node* node) {
     return node->convertToWorldSpace({sz.width * 0.5f, sz.height * 0.5f});
 }
 
-void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 point) {
+void HeadlessDriver::deliverTouch(EventTouch::EventCode code, int id, Vec2 point) {
     RefPtr<Touch> touch;
     if (code == EventTouch::EventCode::BEGAN) {
         // A device never starts a finger twice; end the old touch so its claimer hears of it.
-        if (_touches.count(id)) dispatchTouch(EventTouch::EventCode::CANCELLED, id, point);
+        if (_touches.count(id)) HeadlessDriver::deliverTouch(EventTouch::EventCode::CANCELLED, id, point);
         // With multi-touch off the view knows only the first finger: one that goes down while
         // another is down is never delivered, nor are its moves and its end (it is not kept).
         if (!_touches.empty() && !Director::getInstance()->getOpenGLView().isMultipleTouchEnabled()) return;
@@ -77,16 +78,16 @@ void HeadlessDriver::dispatchTouch(EventTouch::EventCode code, int id, Vec2 poin
 }
 
 void HeadlessDriver::touchDown(int id, Vec2 p) {
-    dispatchTouch(EventTouch::EventCode::BEGAN, id, p);
+    deliverTouch(EventTouch::EventCode::BEGAN, id, p);
 }
 void HeadlessDriver::touchMove(int id, Vec2 p) {
-    dispatchTouch(EventTouch::EventCode::MOVED, id, p);
+    deliverTouch(EventTouch::EventCode::MOVED, id, p);
 }
 void HeadlessDriver::touchUp(int id, Vec2 p) {
-    dispatchTouch(EventTouch::EventCode::ENDED, id, p);
+    deliverTouch(EventTouch::EventCode::ENDED, id, p);
 }
 void HeadlessDriver::touchCancel(int id) {
-    dispatchTouch(EventTouch::EventCode::CANCELLED, id, {});
+    deliverTouch(EventTouch::EventCode::CANCELLED, id, {});
 }
 
 void HeadlessDriver::touchMove(int id, const std::vector<Vec2>& points) {
@@ -124,6 +125,10 @@ void HeadlessDriver::dragAlong(const std::vector<Vec2>& path, bool release, int 
 }
 
 void HeadlessDriver::accelerate(double x, double y, double z) {
+    deliverAcceleration(x, y, z);
+}
+
+void HeadlessDriver::deliverAcceleration(double x, double y, double z) {
     // A device gives no samples while the game has its accelerometer off.
     if (!Device::isAccelerometerEnabled()) return;
     Acceleration a{x, y, z, Director::getInstance()->getClock().now()};
@@ -132,6 +137,10 @@ void HeadlessDriver::accelerate(double x, double y, double z) {
 }
 
 void HeadlessDriver::key(KeyCode code) {
+    deliverKey(code);
+}
+
+void HeadlessDriver::deliverKey(KeyCode code) {
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
     EventKeyboard down(code, true);
     d->dispatchEvent(&down);

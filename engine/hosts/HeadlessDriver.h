@@ -20,7 +20,9 @@ class Scene;
 class HeadlessDriver {
 public:
     HeadlessDriver();
-    ~HeadlessDriver();
+    virtual ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     // Runs `scene` (or replaces the running one) and ticks once so it is on screen.
     void start(Scene* scene);
@@ -51,7 +53,7 @@ public:
     // on the last one (unless `release` is false). Does nothing for an empty path.
     void dragAlong(const std::vector<Vec2>& path, bool release = true, int id = 0);
     void tap(const Node* node) { tap(centreOf(node)); }
-    bool isTouching(int id) const { return _touches.count(id) != 0; }
+    virtual bool isTouching(int id) const { return _touches.count(id) != 0; }
 
     // One accelerometer sample; dropped while the game has the accelerometer off (Device), as a
     // device drops them, in every host.
@@ -59,8 +61,16 @@ public:
     void key(KeyCode code);
     void backKey() { key(KeyCode::KEY_BACK); }
 
+protected:
+    // What reaches the game: a touch, an accelerometer sample, a key pressed and let go, and what
+    // comes before each tick. Every method above comes through them; a driver that hands the game
+    // its input another way (as the desktop window's mouse and keys, WindowTraceDriver) overrides them.
+    virtual void deliverTouch(EventTouch::EventCode code, int id, Vec2 point);
+    virtual void deliverAcceleration(double x, double y, double z);
+    virtual void deliverKey(KeyCode code);
+    virtual void beforeTick() {}
+
 private:
-    void dispatchTouch(EventTouch::EventCode code, int id, Vec2 point);
     std::map<int, RefPtr<Touch>> _touches;
     std::function<void()> _afterTick;
 };

@@ -10,7 +10,8 @@ const std::vector<WindowControl>& windowControls() {
          "two fingers, the second mirrored around the window's centre: move towards or away from "
          "the centre to pinch, circle it to turn"},
         {"left and right arrow keys, mouse wheel",
-         "tilt the device left and right, a tenth at a time (pouring)"},
+         "tilt the device left and right, a tenth at a time (pouring); left alone for 4 seconds, "
+         "it is level again"},
         {"up or down arrow key", "the device level again"},
         {"Escape or Backspace", "the back key"},
         {"F11", "full screen on and off"},

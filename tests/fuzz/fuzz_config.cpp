@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "app/GameOptions.h"
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/hosts/HostOptions.h"
 

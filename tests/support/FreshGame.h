@@ -3,8 +3,8 @@
 // every case from it, and the launch benchmark every launch.
 #pragma once
 
-#include "common/frame/AppSettings.h"
 #include "common/frame/GameState.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"

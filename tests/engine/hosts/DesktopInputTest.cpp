@@ -1,5 +1,7 @@
 #include "engine/hosts/DesktopInput.h"
 
+#include "support/InputSeen.h"
+
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
@@ -7,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,41 +19,16 @@ namespace {
 
 // A 640 x 960 frame shown in a window of half that size; every touch, key and
 // acceleration that reaches the dispatcher is written down.
-struct DesktopInputTest : ::testing::Test {
-    struct Seen {
-        char code; // b, m, e, c
-        int id;
-        Vec2 at;
-    };
-    std::vector<Seen> touches;
-    std::vector<std::pair<KeyCode, bool>> keys;
-    std::vector<Acceleration> samples;
-    DesktopInput input;
+struct DesktopInputTest : ::testing::Test, InputSeen {
+    // Ctrl as SDL holds it, as the window asks.
+    DesktopInput input{false, [] { return (SDL_GetModState() & KMOD_CTRL) != 0; }};
 
     void SetUp() override {
         Director* d = Director::getInstance();
         d->getOpenGLView().setFrameSize({640, 960});
         d->getOpenGLView().setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
         input.setWindowSize(320, 480);
-        auto* t = EventListenerTouchAllAtOnce::create();
-        auto note = [this](char code) {
-            return [this, code](const std::vector<Touch*>& ts, Event*) {
-                for (Touch* touch : ts)
-                    touches.push_back({code, touch->getId(), touch->getLocation()});
-            };
-        };
-        t->onTouchesBegan = note('b');
-        t->onTouchesMoved = note('m');
-        t->onTouchesEnded = note('e');
-        t->onTouchesCancelled = note('c');
-        d->getEventDispatcher()->addEventListenerWithFixedPriority(t, 1);
-        auto* k = EventListenerKeyboard::create();
-        k->onKeyPressed = [this](KeyCode c, Event*) { keys.emplace_back(c, true); };
-        k->onKeyReleased = [this](KeyCode c, Event*) { keys.emplace_back(c, false); };
-        d->getEventDispatcher()->addEventListenerWithFixedPriority(k, 1);
-        auto* a =
-            EventListenerAcceleration::create([this](Acceleration* acc, Event*) { samples.push_back(*acc); });
-        d->getEventDispatcher()->addEventListenerWithFixedPriority(a, 1);
+        listen();
     }
     void TearDown() override {
         Device::setAccelerometerEnabled(false);
@@ -96,12 +74,6 @@ struct DesktopInputTest : ::testing::Test {
         e.type = SDL_MOUSEWHEEL;
         e.wheel.y = y;
         return e;
-    }
-    std::string codes() const {
-        std::string s;
-        for (const Seen& t : touches)
-            s += t.code + std::to_string(t.id) + " ";
-        return s;
     }
 };
 
@@ -251,6 +223,28 @@ TEST_F(DesktopInputTest, ArrowsAndWheelTiltWithinTheLimitsAndSamplesGoOnlyWhileE
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_NEAR(samples[0].x, 0.5, 1e-9);
     EXPECT_NEAR(samples[0].x * samples[0].x + samples[0].z * samples[0].z, 1.0, 1e-9); // one g
+}
+
+// A tilt held by the keys stays while it is tended and is level again once it has been left alone
+// for the hold's time, as a device put down: counted by the samples sent before each tick.
+TEST_F(DesktopInputTest, ATiltLeftAloneIsLevelAgain) {
+    const double tick = Director::getInstance()->getAnimationInterval();
+    const int hold = static_cast<int>(std::lround(DesktopInput::kTiltHoldSeconds / tick));
+    for (int k = 0; k < 7; ++k)
+        input.handle(key(SDLK_LEFT));
+    for (int k = 0; k < hold - 1; ++k)
+        input.sendAcceleration();
+    EXPECT_NEAR(input.tiltX(), -0.7, 1e-9) << "held until the hold's last tick";
+    input.handle(key(SDLK_LEFT)); // tended again: held anew from here
+    for (int k = 0; k < hold - 1; ++k)
+        input.sendAcceleration();
+    EXPECT_NEAR(input.tiltX(), -0.8, 1e-9);
+    input.sendAcceleration();
+    EXPECT_EQ(input.tiltX(), 0.0) << "left alone for the hold: level";
+    Device::setAccelerometerEnabled(true);
+    input.sendAcceleration();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].x, 0.0);
 }
 
 } // namespace

@@ -2,20 +2,32 @@
 # Starts the game's window under a virtual X server, clicks its centre and
 # presses escape with xdotool, and checks that the app saw a touch at the
 # centre of the design area and the back key, then ends cleanly on SIGTERM.
+# Then plays each child-like script given through xdotool in the window to its
+# end, tick for tick with its headless run, and compares every screenshot
+# (window_replay.py).
 # Exits 77 (skipped) where no virtual X server can be started.
 set -u
-app="${1:?usage: window_under_xvfb.sh PATH_TO_MELLOWMUG}"
+app="${1:?usage: window_under_xvfb.sh PATH_TO_MELLOWMUG [SCRIPT.play...]}"
+shift
+scripts=("$@")
 skip() { echo "SKIPPED: $*"; exit 77; }
 command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (package xvfb)"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 xvfb-run -a -s "-screen 0 1280x1024x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+if [ ${#scripts[@]} -gt 0 ]; then
+  command -v xwd >/dev/null || skip "xwd is not installed (package x11-apps)"
+  command -v compare >/dev/null || skip "compare is not installed (package imagemagick)"
+fi
 
 if [ "${MM_IN_XVFB:-}" != 1 ]; then
-  MM_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$app"
+  MM_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$app" "${scripts[@]}"
 fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# The replays' runs, shots and diffs stay here for a look after a failure.
+work="$PWD/window-replay"
+rm -rf "$work"
 fail() { echo "FAILED: $*"; echo "--- app output:"; cat "$log"; exit 1; }
 # Waits up to 10 s for a line in the app's output.
 await() {
@@ -78,3 +90,11 @@ grep -qE 'touch began 0 at \(3(19|20|21)\.[0-9], (692|693|694)\.[0-9]\)' "$log" 
 kill -TERM "$pid"
 wait "$pid" || fail "exit code $?"
 echo "window answered a click and the back key, at both frame sizes"
+
+# The child-like runs, played in the window as the headless run played them.
+for script in "${scripts[@]}"; do
+  mkdir -p "$work/$(basename "$script" .play)"
+  python3 "$(dirname "$0")/window_replay.py" "$app" "$script" "$work/$(basename "$script" .play)" ||
+    { echo "(the runs, shots and diffs: $work)"; exit 1; }
+done
+rm -rf "$work"

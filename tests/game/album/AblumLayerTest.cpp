@@ -266,9 +266,9 @@ TEST_F(AblumLayerTest, ClosingPlaysOutThenLeavesWithInputBackOn) {
 TEST_F(AblumLayerTest, AnAnswerArrivingAfterThePopUpHasGoneIsDropped) {
     AblumLayer* album = open();
     album->touchEnd(static_cast<eng::ui::Widget*>(node(album, "btn_ablum")));
-    EXPECT_TRUE(RuntimePermissionManager::getInstance()->onPermissionGrantedResult);
+    EXPECT_TRUE(RuntimePermissionManager::getInstance()->resultCallback);
     album->removeFromParent(); // the eat scene went away before the answer came
-    EXPECT_FALSE(RuntimePermissionManager::getInstance()->onPermissionGrantedResult);
+    EXPECT_FALSE(RuntimePermissionManager::getInstance()->resultCallback);
     driver.advance(1);
     EXPECT_TRUE(dialogs().empty());
     EXPECT_TRUE(filesIn(temp / "pictures").empty());

@@ -6,11 +6,11 @@
 
 #include "app/GameChecks.h"
 #include "common/album/AblumLayer.h"
-#include "common/frame/AppSettings.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/Navigation.h"
-#include "food/FoodData.h"
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "common/records/FoodData.h"
+#include "common/records/HotchocolateFoodData.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/render/Image.h"
 

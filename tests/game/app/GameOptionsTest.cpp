@@ -3,7 +3,7 @@
 // and a config file names each bad line of the game's settings too.
 #include "app/GameOptions.h"
 #include "app/GameHelp.h"
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 #include "common/systemfunction/WuSystemFunction.h"
 
 #include "engine/base/Log.h"

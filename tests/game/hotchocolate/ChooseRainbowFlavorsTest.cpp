@@ -8,8 +8,8 @@
 #include "common/frame/MyDialog.h"
 #include "common/frame/Navigation.h"
 #include "common/motion/NodeHelper.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolateChooseRainbowFlavors.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolatePourInCup.h"
 #include "screens/HomeLayer.h"
 

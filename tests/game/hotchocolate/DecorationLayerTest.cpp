@@ -8,10 +8,10 @@
 #include "common/decoration/MultiSprite.h"
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/MyDialog.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/systemfunction/EventMotionCotrol.h"
-#include "food/HotchocolateEatLayer.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 #include "screens/HomeLayer.h"
 
 #include "engine/events/EventDispatcher.h"

@@ -5,9 +5,9 @@
 #include "game/support/FoodColours.h"
 #include "game/support/GameFixture.h"
 
-#include "food/HotchocolateEatLayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/render/Image.h"

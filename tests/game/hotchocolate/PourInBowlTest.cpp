@@ -104,8 +104,9 @@ TEST_F(PourInBowlTest, OnlyAStrokeDownAndToTheLeftInsideTheBigBowlScoops) {
 }
 
 // A child's one long stroke: pressed on the spoon's bowl, down and to the left to scoop, the finger
-// kept down while the spoon digs (its moves meanwhile leave the spoon to its dig), then on to a
-// small bowl, where lifting it drops the spoonful.
+// going on while the spoon digs (its moves meanwhile leave the spoon to its dig), the spoon then
+// back under the finger where it was held and on with it to a small bowl, where lifting the finger
+// drops the spoonful.
 TEST_F(PourInBowlTest, OneStrokeScoopsAndCarriesOn) {
     Vec2 finger = scoopEnd();
     driver.touchDown(0, finger);
@@ -120,12 +121,14 @@ TEST_F(PourInBowlTest, OneStrokeScoopsAndCarriesOn) {
     moveBy({-20, -20}, 6);
     ASSERT_EQ(step->getCurrentBowl(), 0) << "scooped";
     const Vec2 digging = spoon->getPosition();
-    moveBy({-6, 4}, 30); // the hand wobbles while the spoon digs
+    moveBy({-40, -60}, 30); // the hand goes on towards the small bowls while the spoon digs
     EXPECT_NE(spoon->getPosition(), digging) << "the dig moves the spoon, not the finger";
+    EXPECT_FALSE(scoopEnd().fuzzyEquals(finger, 20)) << "the finger went on without the spoon";
     driver.advance(0.6);
     const Vec2 target = eng::HeadlessDriver::centreOf(driver.find("smallbowl0"));
-    moveBy(target - scoopEnd(), 40);
-    EXPECT_TRUE(scoopEnd().fuzzyEquals(target, 1)) << "the spoon followed the finger";
+    moveBy(target - finger, 40);
+    EXPECT_TRUE(scoopEnd().fuzzyEquals(target, 1))
+        << "the spoon came back under the finger, which took it by its bowl";
     driver.touchUp(0, finger);
     driver.advance(2.5);
     EXPECT_EQ(step->getFilledBowls(), 1);

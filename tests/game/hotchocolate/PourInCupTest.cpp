@@ -7,15 +7,13 @@
 #include "game/support/GameFixture.h"
 
 #include "common/components/TouchAccleRoteComponent.h"
-#include "common/registry/DynObject.h"
 #include "hotchocolate/HotchocolatePourInCup.h"
+#include "hotchocolate/HotchocolatePutCream.h"
 
 #include "engine/platform/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transition.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -162,8 +160,7 @@ TEST_F(PourInCupTest, DuringThePourNothingCanBeTapped) {
     EXPECT_FALSE(driver.find("btn_yes")) << "no start-over dialog while the chocolate pours";
 }
 
-// 1.2 s after the pour the cream step replaces this one at once, without a transition; while
-// the cream step is not built its name opens nothing and this step stays.
+// 1.2 s after the pour the cream step replaces this one at once, without a transition.
 TEST_F(PourInCupTest, TheCreamStepFollowsWithoutATransition) {
     driver.advance(kLanded);
     watchPour();
@@ -173,15 +170,8 @@ TEST_F(PourInCupTest, TheCreamStepFollowsWithoutATransition) {
     driver.advance(1.15);
     EXPECT_TRUE(stepStillOn());
     driver.advance(0.1);
-    const std::vector<std::string> names = DynObject::registeredNames();
-    if (std::find(names.begin(), names.end(), HotchocolatePourInCup::kNextClass) == names.end()) {
-        EXPECT_TRUE(stepStillOn());
-        return;
-    }
     EXPECT_FALSE(dynamic_cast<eng::TransitionScene*>(driver.runningScene()));
-    auto* next = top<BaseStepLayer>();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->className(), HotchocolatePourInCup::kNextClass);
+    EXPECT_TRUE(top<HotchocolatePutCream>());
 }
 
 // A pot whose resting place leaves its check point outside "limit" is a pourer like any other:

@@ -8,8 +8,8 @@
 #include "common/components/TouchMoveComponent.h"
 #include "common/frame/MyDialog.h"
 #include "common/frame/particleLayer.h"
+#include "common/records/HotchocolateFoodData.h"
 #include "common/spoon/SpoonScoop.h"
-#include "hotchocolate/HotchocolateFoodData.h"
 #include "hotchocolate/HotchocolatePutCream.h"
 #include "screens/HomeLayer.h"
 

@@ -1,7 +1,6 @@
 // The class registry of the game as it ships: exactly the classes the game creates by name, each
-// made by its name as an object of that class once it is built. A class not built yet is absent
-// (the home screen's play stays put while its next screen is missing); when one lands, its row
-// here is switched to built.
+// made by its name as an object of that class, and among them the screens the game can be
+// started at by name.
 #include "game/support/GameFixture.h"
 
 #include "common/frame/BaseStepLayer.h"
@@ -16,37 +15,36 @@ namespace {
 
 struct Registered {
     const char* name;
-    bool built;
     bool screen; // a screen the game can be started at (--start)
 };
 
 const Registered kRegistry[] = {
-    // Screens of the foods and the food choice, opened by name.
-    {"ChooseLayer", true, true},
-    {"HotchocolateAddIngredients", true, true},
-    {"HotchocolateMakeCream", true, true},
-    {"HotchocolatePourInBowl", true, true},
-    {"HotchocolatePourInCup", true, true},
-    {"HotchocolatePutCream", true, true},
-    {"ToastBakeLayer", true, true},
-    {"ToastAddIngredients", true, true},
-    {"ToastPourInBowl", true, true},
-    {"ToastPutCream", true, true},
-    {"ToastAddSpinkleLayer", true, true},
+    // Screens registered by name: the home screen's next layer names one of them.
+    {"ChooseLayer", true},
+    {"HotchocolateAddIngredients", true},
+    {"HotchocolateMakeCream", true},
+    {"HotchocolatePourInBowl", true},
+    {"HotchocolatePourInCup", true},
+    {"HotchocolatePutCream", true},
+    {"ToastBakeLayer", true},
+    {"ToastAddIngredients", true},
+    {"ToastPourInBowl", true},
+    {"ToastPutCream", true},
+    {"ToastAddSpinkleLayer", true},
     // The framework's classes.
-    {"DynObject", true, false},
-    {"StudioLayer", true, false},
-    {"AblumLayer", true, false},
-    {"ZoComponent", true, false},
-    {"TouchComponent", true, false},
-    {"TouchMoveComponent", true, false},
-    {"MoveHideShade", true, false},
-    {"TouchNodeComponent", true, false},
-    {"TimerChangeComponent", true, false},
-    {"DragFall", true, false},
-    {"AccleComponent", true, false},
-    {"AccleRoteComponent", true, false},
-    {"TouchAccleRoteComponent", true, false},
+    {"DynObject", false},
+    {"StudioLayer", false},
+    {"AblumLayer", false},
+    {"ZoComponent", false},
+    {"TouchComponent", false},
+    {"TouchMoveComponent", false},
+    {"MoveHideShade", false},
+    {"TouchNodeComponent", false},
+    {"TimerChangeComponent", false},
+    {"DragFall", false},
+    {"AccleComponent", false},
+    {"AccleRoteComponent", false},
+    {"TouchAccleRoteComponent", false},
 };
 
 // Classes the test runner registers for its own cases (they are not in the game's executable);
@@ -55,22 +53,21 @@ const char* const kTestClasses[] = {"RegFailing", "RegFirst", "RegSecond", "RegN
 
 class RegisteredClassesTest : public GameFixture {};
 
-TEST_F(RegisteredClassesTest, HoldsExactlyTheBuiltClassesOfTheTable) {
+TEST_F(RegisteredClassesTest, HoldsExactlyTheClassesOfTheTable) {
     std::vector<std::string> registered = DynObject::registeredNames();
     std::erase_if(registered, [](const std::string& name) {
         return std::find(std::begin(kTestClasses), std::end(kTestClasses), name) != std::end(kTestClasses);
     });
     std::vector<std::string> expected;
     for (const Registered& r : kRegistry)
-        if (r.built) expected.push_back(r.name);
+        expected.push_back(r.name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(registered, expected);
 }
 
-TEST_F(RegisteredClassesTest, EachBuiltNameMakesAnObjectOfItsClass) {
+TEST_F(RegisteredClassesTest, EachNameMakesAnObjectOfItsClass) {
     useBuiltResources();
     for (const Registered& r : kRegistry) {
-        if (!r.built) continue;
         SCOPED_TRACE(r.name);
         DynObject* object = DynObject::createDynObject(r.name);
         ASSERT_NE(object, nullptr);
@@ -82,9 +79,9 @@ TEST_F(RegisteredClassesTest, EachBuiltNameMakesAnObjectOfItsClass) {
 TEST_F(RegisteredClassesTest, TheRegisteredScreensAreTheStartableOnes) {
     std::vector<std::string> screens;
     for (const Registered& r : kRegistry)
-        if (r.built && r.screen) screens.push_back(r.name);
+        if (r.screen) screens.push_back(r.name);
     std::sort(screens.begin(), screens.end());
-    EXPECT_EQ(BaseStepLayer::registeredSteps(), screens);
+    EXPECT_EQ(DynObject::registeredSteps(), screens);
 }
 
 } // namespace

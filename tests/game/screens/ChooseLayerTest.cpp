@@ -7,7 +7,7 @@
 #include "app/GameOptions.h"
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/particleLayer.h"
-#include "food/FoodData.h"
+#include "common/records/FoodData.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
 #include "screens/ChooseLayer.h"
 #include "screens/HomeLayer.h"

@@ -196,9 +196,7 @@ TEST_F(PlatformServicesTest, PermissionAnswersOnALaterFrame) {
         AppSettings::get().refusePermissions = refuse;
         std::vector<std::pair<int, bool>> answers;
         RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
-        permissions->onPermissionGrantedResult = [&](int code, bool granted) {
-            answers.push_back({code, granted});
-        };
+        permissions->resultCallback = [&](int code, bool granted) { answers.push_back({code, granted}); };
         permissions->requestRuntimePermissions(2, RuntimePermissionManager::PERMISSION_STORAGE);
         EXPECT_TRUE(answers.empty());
         driver.step();
@@ -212,9 +210,9 @@ TEST_F(PlatformServicesTest, ClearedPermissionCallbackHearsNothing) {
     driver.start(eng::Scene::create());
     int calls = 0;
     RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
-    permissions->onPermissionGrantedResult = [&](int, bool) { ++calls; };
+    permissions->resultCallback = [&](int, bool) { ++calls; };
     permissions->requestRuntimePermissions(1, RuntimePermissionManager::PERMISSION_STORAGE);
-    permissions->onPermissionGrantedResult = nullptr;
+    permissions->resultCallback = nullptr;
     driver.step(2);
     EXPECT_EQ(calls, 0);
 }

@@ -8,10 +8,10 @@
 #include "app/GameChecks.h"
 #include "app/JyVisibleRect.h"
 #include "app/StartScreens.h"
-#include "common/frame/AppSettings.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/GameState.h"
 #include "common/frame/NodeLookups.h"
+#include "common/settings/AppSettings.h"
 #include "common/systemfunction/WuSystemFunction.h"
 #include "support/TestFolder.h"
 

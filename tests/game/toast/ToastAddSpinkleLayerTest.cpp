@@ -13,8 +13,8 @@
 #include "common/frame/AdLoadingLayerBase.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/frame/particleLayer.h"
-#include "food/ToastEatLayer.h"
 #include "toast/ToastAddSpinkleLayer.h"
+#include "toast/ToastEatLayer.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/platform/Device.h"

@@ -1,7 +1,7 @@
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "common/records/HotchocolateFoodData.h"
 
 #include "common/frame/GameState.h"
-#include "food/FilePathUtil.h"
+#include "common/records/FilePathUtil.h"
 
 #include "engine/render/SpriteFrameCache.h"
 

@@ -1,6 +1,6 @@
-#include "common/frame/AppSettings.h"
+#include "common/settings/AppSettings.h"
 
-#include "common/frame/BaseStepLayer.h"
+#include "common/registry/DynObject.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +39,7 @@ bool AppSettings::set(const std::string& key, const std::string& value, std::str
     if (known) *known = true;
     if (key == "next-layer") {
         // The play button opens a step screen by its registered name; nothing else would open.
-        const std::vector<std::string>& steps = BaseStepLayer::registeredSteps();
+        const std::vector<std::string>& steps = DynObject::registeredSteps();
         if (!std::binary_search(steps.begin(), steps.end(), value)) {
             error = "next-layer must name a step screen, not \"" + value + "\"; the step screens are:";
             for (const std::string& step : steps)

@@ -4,9 +4,9 @@
 // counts asked only once.
 #include "game/support/GameFixture.h"
 
-#include "food/FilePathUtil.h"
-#include "food/FoodData.h"
-#include "hotchocolate/HotchocolateFoodData.h"
+#include "common/records/FilePathUtil.h"
+#include "common/records/FoodData.h"
+#include "common/records/HotchocolateFoodData.h"
 
 #include "engine/render/Image.h"
 

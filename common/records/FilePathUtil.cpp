@@ -1,4 +1,4 @@
-#include "food/FilePathUtil.h"
+#include "common/records/FilePathUtil.h"
 
 #include "common/frame/GameState.h"
 #include "common/systemfunction/WuSystemFunction.h"

@@ -1,11 +1,10 @@
 // What both eat steps share: the food arrives while the whole input is off, the finished food
 // brings the next and eat-again buttons, the camera opens the album pop-up, eat-again opens the
-// step afresh with the same picture, and next restarts the food from its first making step
-// through the advertisement overlay. Each food's step builds and eats its own food.
+// step afresh with the same picture, and next goes on as the food's flow says (its first making
+// step again, through the advertisement overlay). Each food's step builds and eats its own food.
 #pragma once
 
 #include "common/frame/BaseStepLayer.h"
-#include "common/frame/Navigation.h"
 
 #include <string>
 
@@ -18,8 +17,6 @@ public:
 
     // The picture of the finished food the step before saved (HandOverPicture).
     static std::string handOverPath();
-    // Next: the scene stack dropped to its root, a forward page turn of 1.2 s, after the overlay.
-    static SceneChange restartChange() { return SceneChange::pageTurn(1.2f).fromRoot().throughOverlay(); }
 
     // Builds the food and starts its arrival.
     virtual void initFood() = 0;
@@ -39,10 +36,6 @@ public:
 
 protected:
     BaseEatLayer() = default;
-    // A new eat step of the same food replaces this one.
-    virtual void eatAgain() = 0;
-    // The food's first making step, through `restartChange`.
-    virtual void restartFood() = 0;
     // The engine's whole input dispatch (touches and keys).
     void setInputOn(bool on);
     // The hand presses on the food, over and over, until the player first touches it (stopPrompt).

@@ -7,10 +7,10 @@
 
 #include "common/album/AblumLayer.h"
 #include "common/frame/AdLoadingLayerBase.h"
-#include "food/FoodData.h"
-#include "food/HotchocolateEatLayer.h"
+#include "common/records/FoodData.h"
 #include "hotchocolate/HotchocolateAddIngredients.h"
 #include "hotchocolate/HotchocolateDecorationLayer.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 #include "screens/LoadingLayer.h"
 
 #include "engine/events/EventDispatcher.h"

@@ -6,10 +6,10 @@
 #include "game/support/GameFixture.h"
 
 #include "common/frame/AdLoadingLayerBase.h"
-#include "food/FoodData.h"
-#include "food/ToastEatLayer.h"
+#include "common/records/FoodData.h"
 #include "screens/LoadingLayer.h"
 #include "toast/ToastBakeLayer.h"
+#include "toast/ToastEatLayer.h"
 
 #include "common/frame/HandOverPicture.h"
 #include "engine/events/EventDispatcher.h"

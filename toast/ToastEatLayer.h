@@ -3,9 +3,9 @@
 // a second. When more than 86 % is gone, next and eat-again come and what is left crumbles away.
 #pragma once
 
+#include "common/eating/BaseEatLayer.h"
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"
-#include "food/BaseEatLayer.h"
 
 #include <vector>
 
@@ -43,8 +43,6 @@ public:
 
 protected:
     ToastEatLayer() { _btnNames = {"btn_home", "btn_camer"}; }
-    void eatAgain() override;
-    void restartFood() override;
     EatSprite* makeToast(eng::Node* container);
     void flyIn(eng::Node* container);
     void landed(eng::Node* container);

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "common/components/TouchNodeComponent.h"
+#include "common/eating/BaseEatLayer.h"
 #include "common/eating/ShadeSprite.h"
-#include "food/BaseEatLayer.h"
 
 #include <vector>
 
@@ -46,8 +46,6 @@ public:
 
 protected:
     HotchocolateEatLayer() = default;
-    void eatAgain() override;
-    void restartFood() override;
     void slideInButtons();
     void jumpCupIn();
     void listenToSips();

@@ -1,11 +1,10 @@
-#include "food/HotchocolateEatLayer.h"
+#include "hotchocolate/HotchocolateEatLayer.h"
 
 #include "common/components/TouchNodeComponent.h"
 #include "common/eating/ShadeSprite.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/NodeHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "hotchocolate/HotchocolateAddIngredients.h"
 #include "hotchocolate/RainbowPictures.h"
 
 #include "engine/actions/Actions.h"
@@ -187,14 +186,6 @@ void HotchocolateEatLayer::backToDecoration() {
     // The decoration lies below this scene; without one below, going back would end the game.
     Director* director = Director::getInstance();
     if (director->getSceneStackSize() > 1) director->popScene();
-}
-
-void HotchocolateEatLayer::eatAgain() {
-    Navigation::go<HotchocolateEatLayer>(SceneChange::plain());
-}
-
-void HotchocolateEatLayer::restartFood() {
-    Navigation::go<HotchocolateAddIngredients>(restartChange());
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
-#include "food/ToastEatLayer.h"
+#include "toast/ToastEatLayer.h"
 
 #include "common/eating/CheckEatPercent.h"
 #include "common/eating/EatSprite.h"
 #include "common/frame/HandOverPicture.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "toast/ToastBakeLayer.h"
 
 #include "engine/render/Sprite.h"
 
@@ -109,16 +108,6 @@ void ToastEatLayer::checkEnd() {
     for (auto& toast : _eatSprites)
         toast->crumbleAway(kCrumbleSeconds);
     BaseEatLayer::checkEnd();
-}
-
-// ---- the buttons ---------------------------------------------------------------------------------
-
-void ToastEatLayer::eatAgain() {
-    Navigation::go<ToastEatLayer>(SceneChange::plain());
-}
-
-void ToastEatLayer::restartFood() {
-    Navigation::go<ToastBakeLayer>(restartChange());
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

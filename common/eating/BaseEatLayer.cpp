@@ -1,10 +1,11 @@
-#include "food/BaseEatLayer.h"
+#include "common/eating/BaseEatLayer.h"
 
 #include "common/album/AblumLayer.h"
 #include "common/frame/HandOverPicture.h"
+#include "common/frame/StepFlow.h"
 #include "common/motion/ActionHelper.h"
 #include "common/motion/SoundPlayer.h"
-#include "food/FoodData.h"
+#include "common/records/FoodData.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
@@ -33,12 +34,12 @@ void BaseEatLayer::setInputOn(bool on) {
 
 void BaseEatLayer::showEatPrompt(Node* food, float holdSeconds) {
     if (!_prompt || !food) return;
-    RefPtr<Node> eaten(food);
-    showHint([this, eaten, holdSeconds] {
-        const Size size = eaten->getContentSize();
+    RefPtr<Node> pressed(food);
+    showHint([this, pressed, holdSeconds] {
+        const Size size = pressed->getContentSize();
         _prompt->stopAllActions();
         _prompt->setScale(1);
-        _prompt->setPosition(promptPlace(eaten->convertToWorldSpace({size.width / 2, size.height / 2})));
+        _prompt->setPosition(promptPlace(pressed->convertToWorldSpace({size.width / 2, size.height / 2})));
         _prompt->setVisible(true);
         // A finger pressing down on the food and lifting again.
         _prompt->runAction(RepeatForever::create(Sequence::create(
@@ -55,10 +56,10 @@ void BaseEatLayer::touchEnd(ui::Widget* widget) {
         saveAbumle();
         SoundPlayer::getInstance()->playEffect(kCameraSound);
     } else if (name == "eat_again") {
-        eatAgain();
+        StepFlow::goAgain(*this, SceneChange::plain()); // a new eat step of the same food
     } else if (name == "btn_next") {
         FoodData::isHowAds = true;
-        restartFood();
+        StepFlow::goNext(*this);
     }
 }
 

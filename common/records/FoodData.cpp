@@ -1,4 +1,4 @@
-#include "food/FoodData.h"
+#include "common/records/FoodData.h"
 
 #include "common/frame/GameState.h"
 
