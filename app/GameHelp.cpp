@@ -2,7 +2,7 @@
 
 #include "app/GameOptions.h"
 
-#include "engine/hosts/DesktopHost.h"
+#include "engine/hosts/WindowControls.h"
 
 #include <map>
 #include <sstream>
@@ -135,7 +135,7 @@ const Description& description() {
             "file.",
         };
         Section window{"Keys in the window", Terms::Bold, {}};
-        for (const eng::DesktopHost::Control& control : eng::DesktopHost::controls())
+        for (const eng::WindowControl& control : eng::windowControls())
             window.entries.push_back({control.input, "", control.effect});
         d.more.push_back(std::move(window));
         d.more.push_back(
@@ -156,6 +156,9 @@ const Description& description() {
                  {"PREFIX/share/mellowmug/res/", "",
                   "the game's pictures, sounds and scenes, found from the game's own place "
                   "(PREFIX/games/mellowmug or PREFIX/bin/mellowmug), or MELLOWMUG_RESOURCES"},
+                 {"PREFIX/lib/games/mellowmug/mellowmug-desktop.so", "",
+                  "the window and the sound (with SDL2 and SDL2_mixer), loaded when a window or sound "
+                  "is wanted; without it the game runs headless and silent"},
              }});
         d.more.push_back(
             {"Environment",

@@ -14,12 +14,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ShownText.h"
 #include "engine/hosts/Autoplay.h"
-#include "engine/hosts/DesktopHost.h"
 #include "engine/hosts/HeadlessDriver.h"
 #include "engine/hosts/HeadlessHost.h"
 #include "engine/hosts/HostOptions.h"
 #include "engine/hosts/WebHost.h"
 #include "engine/hosts/WindowTraceDriver.h"
+#include "engine/platform/DesktopModule.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WebPage.h"
 #include "engine/scene/Director.h"
@@ -188,11 +188,10 @@ int main(int argc, char** argv) {
         code = MonkeyRun::run(app, options);
     } else if (!options.setting("play").empty()) {
         code = runAutoplay(app, options, afterTick);
-    } else if (!options.headless && eng::DesktopHost::openDisplay(reason)) {
-        eng::DesktopHost host(app, options);
-        host.setTitle(AppDelegate::kGameName); // the view keeps its own name
-        host.setLockstep(!options.setting("lockstep").empty());
-        code = host.run();
+    } else if (const eng::DesktopModule* desktop = options.headless ? nullptr : eng::desktopModule(reason);
+               desktop && desktop->openDisplay(reason)) {
+        // The window's title is the game's; the view keeps its own name.
+        code = desktop->runWindow(app, options, AppDelegate::kGameName);
     } else {
         if (!options.headless) std::fprintf(stderr, "mellowmug: %s; running headless\n", reason.c_str());
         code = eng::HeadlessHost(app, options).run(10.0);

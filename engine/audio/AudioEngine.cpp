@@ -1,9 +1,9 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DesktopModule.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -26,7 +26,9 @@ bool silentAsked() {
 std::unique_ptr<AudioBackend> openBackend() {
     if (silentAsked()) return std::make_unique<RecordingAudioBackend>();
     std::string error;
-    if (auto device = MixerAudioBackend::open(error)) return device;
+    // SDL2_mixer's device, from the desktop module (loaded now if it was not).
+    if (const DesktopModule* desktop = desktopModule(error))
+        if (auto device = desktop->openSound(error)) return device;
     logInfo("audio: " + error + "; sounds are recorded, not played");
     return std::make_unique<RecordingAudioBackend>();
 }

@@ -45,7 +45,8 @@ void SdlRelease::operator()(SDL_Texture* texture) const noexcept {
 }
 
 DesktopHost::DesktopHost(Application& app, const HostOptions& options)
-    : _app(app), _options(options), _input(logInputAsked()) {
+    : _app(app), _options(options),
+      _input(logInputAsked(), [] { return (SDL_GetModState() & KMOD_CTRL) != 0; }) {
     _scene.setShowDamage(options.showDamage);
 }
 
@@ -112,26 +113,6 @@ void DesktopHost::closeWindow() {
 
 std::string DesktopHost::wantedTitle() const {
     return _fixedTitle.empty() ? Director::getInstance()->getOpenGLView().getViewName() : _fixedTitle;
-}
-
-const std::vector<DesktopHost::Control>& DesktopHost::controls() {
-    // In the order a player needs them; DesktopInput and handleWindowKey below do what this says.
-    static const std::vector<Control> list = {
-        {"left mouse button", "a finger on the screen: tap, hold and drag"},
-        {"right mouse button, or ctrl with the left one",
-         "two fingers, the second mirrored around the window's centre: move towards or away from "
-         "the centre to pinch, circle it to turn"},
-        {"left and right arrow keys, mouse wheel",
-         "tilt the device left and right, a tenth at a time (pouring); left alone for 4 seconds, "
-         "it is level again"},
-        {"up or down arrow key", "the device level again"},
-        {"Escape or Backspace", "the back key"},
-        {"F11", "full screen on and off"},
-        {"M", "sound off and on"},
-        {"minimising the window", "the game goes to the background until the window is restored"},
-        {"closing the window", "the game ends"},
-    };
-    return list;
 }
 
 bool DesktopHost::handleWindowKey(const SDL_Event& e) {

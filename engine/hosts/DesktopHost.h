@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,13 +58,6 @@ public:
     void setLockstep(bool lockstep) { _lockstep = lockstep; }
     // Runs the app to its end; the process exit code (0, or 1 when launching or the window failed).
     int run();
-
-    // What the window's mouse and keys do, for a program's help: the input, then what it does.
-    struct Control {
-        const char* input;
-        const char* effect;
-    };
-    static const std::vector<Control>& controls();
 
 private:
     bool openWindow();

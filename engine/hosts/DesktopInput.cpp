@@ -82,8 +82,7 @@ bool DesktopInput::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) return true; // made by SDL from a touch
         if (e.type == SDL_MOUSEBUTTONDOWN)
-            mouseDown(e.button.button, mouseToFrame(e.button.x, e.button.y),
-                      (SDL_GetModState() & KMOD_CTRL) != 0);
+            mouseDown(e.button.button, mouseToFrame(e.button.x, e.button.y), _ctrlHeld && _ctrlHeld());
         else
             mouseUp(e.button.button, mouseToFrame(e.button.x, e.button.y));
         return true;

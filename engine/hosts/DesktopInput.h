@@ -27,8 +27,11 @@ public:
     // down: the next container starts from level, not from a tilt held the other way.
     static constexpr double kTiltHoldSeconds = 4.0;
 
-    // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1).
-    explicit DesktopInput(bool logInput = false) : _log(logInput) {}
+    // `logInput` writes one line per delivered event (MELLOWMUG_LOG_INPUT=1). `ctrlHeld` tells
+    // whether a ctrl key is held as a mouse button goes down (SDL keeps that: the window and the
+    // page ask it); without it, none ever is.
+    explicit DesktopInput(bool logInput = false, bool (*ctrlHeld)() = nullptr)
+        : _log(logInput), _ctrlHeld(ctrlHeld) {}
 
     // Where the frame is shown in a window: as large as fits, its aspect kept, centred (the
     // bars of a full-screen window that has another shape stay black).
@@ -63,6 +66,7 @@ private:
 
     HeadlessDriver _inject;
     bool _log;
+    bool (*_ctrlHeld)();
     int _windowW = 0, _windowH = 0;
     int _mouseButton = 0; // the button holding finger 0 down, 0 when up
     bool _mirrored = false;

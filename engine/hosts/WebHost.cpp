@@ -100,6 +100,7 @@ std::string quoted(const std::string& text) {
 
 WebHost::WebHost(Application& app, const HostOptions& options, bool followScreen)
     : _app(app), _options(options), _followScreen(followScreen),
+      _input(false, [] { return (SDL_GetModState() & KMOD_CTRL) != 0; }),
       _stepper(Director::getInstance()->getAnimationInterval(), kMaxStepsPerFrame) {
     g_page = this;
 }

@@ -88,13 +88,13 @@ void giveBack(void* data) {
 
 } // namespace
 
-CairoSurface createImageSurface(cairo_format_t format, int width, int height) {
+CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare) {
     const int stride = cairo_format_stride_for_width(format, width);
     const auto onHeap = [&] { return CairoSurface(cairo_image_surface_create(format, width, height)); };
     if (width <= 0 || height <= 0 || stride <= 0) return onHeap();
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
     if (bytes < kMappedBytes) return onHeap();
-    const Mapping taken = take(bytes);
+    const Mapping taken = take(bytes + spare);
     if (!taken.pixels) return onHeap();
     CairoSurface s(cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels), format,
                                                        width, height, stride));
@@ -106,6 +106,13 @@ CairoSurface createImageSurface(cairo_format_t format, int width, int height) {
         return onHeap();
     }
     return s;
+}
+
+std::size_t imageRoom(cairo_surface_t* surface) {
+    if (const auto* m = static_cast<const Mapping*>(cairo_surface_get_user_data(surface, &kMappingKey)))
+        return m->bytes;
+    return std::size_t(cairo_image_surface_get_stride(surface)) *
+           std::size_t(cairo_image_surface_get_height(surface));
 }
 
 } // namespace eng

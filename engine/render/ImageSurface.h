@@ -10,9 +10,15 @@
 
 #include <cairo.h>
 
+#include <cstddef>
+
 namespace eng {
 
-// A cleared image surface (check cairo_surface_status: a failed one is an error surface).
-CairoSurface createImageSurface(cairo_format_t format, int width, int height);
+// A cleared image surface (check cairo_surface_status: a failed one is an error surface). One
+// whose pixels are mapped of their own has at least `spare` bytes of room after its rows.
+CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare = 0);
+// The bytes that may be written from an image surface's first pixel on: its rows, and the room
+// after them that createImageSurface() gave it (a decoder inflates a picture there).
+std::size_t imageRoom(cairo_surface_t* surface);
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <libdeflate.h>
@@ -218,6 +219,12 @@ void emitRow(const unsigned char* row, int channels, int width, unsigned char* o
 
 } // namespace
 
+std::size_t PngDecoder::pixelsOf(const unsigned char* data, std::size_t size) {
+    if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0 || !isType(data + 12, "IHDR"))
+        return 0;
+    return std::size_t(bigEndian32(data + 16)) * bigEndian32(data + 20);
+}
+
 bool PngDecoder::open(const unsigned char* data, std::size_t size) {
     *this = PngDecoder();
     if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
@@ -256,7 +263,7 @@ bool PngDecoder::open(const unsigned char* data, std::size_t size) {
     return false;
 }
 
-bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) const {
+bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output, std::size_t room) const {
     if (!_file) return false;
     // The compressed stream: one chunk's data as it lies, several joined.
     const unsigned char* in = _file + _firstData + 8;
@@ -273,18 +280,21 @@ bool PngDecoder::decode(unsigned char* out, std::size_t stride, Output output) c
     }
     const std::size_t rowBytes = std::size_t(_width) * _channels;
     const std::size_t filteredSize = std::size_t(_height) * (rowBytes + 1);
-    // RGB rows filtered take less than the output's four bytes a pixel: into rows without gaps
-    // (the gaps stay as they are) the stream is inflated at the end of the output itself, and each
-    // row, unfiltered into a row of its own, is written over rows already read (row y's output
-    // ends at or before row y + 1's filtered bytes begin, for pictures two pixels wide or more).
-    // Otherwise (RGBA, rows with gaps) into a buffer of its own.
-    const std::size_t outBytes = std::size_t(_height) * stride;
-    const bool inPlace = _channels == 3 && _width >= 2 && stride == std::size_t(_width) * 4;
+    // Into rows without gaps (the gaps stay as they are) the stream is inflated at the end of the
+    // caller's room when it is large enough: each row, unfiltered into a row of its own, is then
+    // written over filtered rows already read, as long as row y's output ends at or before row
+    // y + 1's filtered bytes begin (one byte to spare after the last). An RGB row grows by
+    // width - 1 bytes from filtered to output, an RGBA row shrinks by one. Otherwise into a
+    // buffer of its own.
+    const std::size_t outRow = std::size_t(_width) * 4;
+    room = std::max(room, std::size_t(_height) * stride);
+    const std::size_t growth = outRow > rowBytes + 1 ? outRow - rowBytes - 1 : 0;
+    const bool inPlace = stride == outRow && room >= std::size_t(_height - 1) * growth + filteredSize + 1;
     std::unique_ptr<unsigned char[]> own;
     std::unique_ptr<Scratch> mapped;
     unsigned char* filtered = nullptr;
     if (inPlace) {
-        filtered = out + (outBytes - filteredSize - 1);
+        filtered = out + (room - filteredSize - 1);
     } else if (filteredSize + 1 >= Scratch::kFromBytes) {
         mapped = std::make_unique<Scratch>(filteredSize + 1);
         filtered = mapped->data;

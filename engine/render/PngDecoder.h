@@ -25,8 +25,16 @@ public:
     bool hasAlpha() const { return _channels == 4; }
 
     // Decodes into height() rows of `stride` bytes starting at `out`. False when the image
-    // data is damaged (the rows then hold nothing to rely on).
-    bool decode(unsigned char* out, std::size_t stride, Output output) const;
+    // data is damaged (the rows then hold nothing to rely on). `room`, when more than the rows,
+    // is the bytes that may be written from `out` on: into rows without gaps, with room enough,
+    // the compressed data is inflated into the end of it and needs no buffer of its own (an RGB
+    // picture's rows always leave room enough; an RGBA picture's need inPlaceSpare() bytes more).
+    bool decode(unsigned char* out, std::size_t stride, Output output, std::size_t room = 0) const;
+    // The pixels a PNG file's header gives its picture (0 when it has none), read without
+    // checking the file: what decoding it will cost, before it is opened.
+    static std::size_t pixelsOf(const unsigned char* data, std::size_t size);
+    // The bytes of room past its rows that let a picture of `height` rows be inflated in place.
+    static std::size_t inPlaceSpare(int height) { return std::size_t(height) + 1; }
 
 private:
     const unsigned char* _file = nullptr;

@@ -92,13 +92,16 @@ CairoSurface decodeFile(const std::string& path) {
 CairoSurface decodePngSurface(const unsigned char* data, std::size_t size) {
     PngDecoder fast;
     if (!fast.open(data, size)) return nullptr;
-    CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height());
+    // With room to inflate the picture in place: a buffer for its inflated rows would be mapped
+    // anew, its pages faulted in one by one, for each picture.
+    CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height(),
+                                           PngDecoder::inPlaceSpare(fast.height()));
     cairo_surface_t* s = made.get();
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(s);
     const bool decoded =
         fast.decode(cairo_image_surface_get_data(s), std::size_t(cairo_image_surface_get_stride(s)),
-                    PngDecoder::Output::PremultipliedArgb32);
+                    PngDecoder::Output::PremultipliedArgb32, imageRoom(s));
     cairo_surface_mark_dirty(s);
     return decoded ? std::move(made) : nullptr;
 }

@@ -3,12 +3,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MappedFile.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngDecoder.h"
 #include "engine/render/RasterPool.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -78,9 +80,12 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
             loads.push_back({full, std::move(file), nullptr});
     }
     if (loads.size() < 2) return; // nothing to share out: addImage() loads it
-    // The largest first, so that the threads finish together.
-    std::sort(loads.begin(), loads.end(),
-              [](const Load& a, const Load& b) { return a.file->size() > b.file->size(); });
+    // The largest pictures first, so that the threads finish together (by their pixels: a flat
+    // background's file is among the smallest).
+    const auto cost = [](const Load& l) {
+        return std::make_pair(PngDecoder::pixelsOf(l.file->data(), l.file->size()), l.file->size());
+    };
+    std::sort(loads.begin(), loads.end(), [&](const Load& a, const Load& b) { return cost(a) > cost(b); });
     RasterPool::shared().run(static_cast<int>(loads.size()), [&](int i) {
         Load& l = loads[std::size_t(i)];
         l.surface = decodePngSurface(l.file->data(), l.file->size());

@@ -36,14 +36,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is \"$(field Architecture)\""
 [ "$(basename "$deb")" = "mellowmug_${version}_${arch}.deb" ] || fail "the file is named $(basename "$deb")"
 [ "$(field Section)" = games ] || fail "Section is \"$(field Section)\""
-# (grep reads it all: with -q it may stop at the match, and dpkg-deb's next line then fails the pipe.)
-dpkg-deb -I "$deb" | grep '^ Description: .' >/dev/null || fail "no description"
+[ -n "$(field Description)" ] || fail "no description"
 depends=", $(field Depends),"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
 game="$root/usr/games/mellowmug"
-# Every library the game links comes from a package it depends on, with a version.
+module="$root/usr/lib/games/mellowmug/mellowmug-desktop.so"
+# Every library the game and its window's module link comes from a package it depends on, with a
+# version.
 while read -r soname; do
   owner=$(dpkg -S "*/$soname" 2>/dev/null | grep ":$arch: .*/$soname\$" | head -1 | cut -d: -f1)
   if [ -z "$owner" ]; then
@@ -51,7 +52,9 @@ while read -r soname; do
   elif ! grep -qF ", $owner (>= " <<<"$depends"; then
     fail "Depends lacks $owner (>= ...) for $soname: $depends"
   fi
-done < <(objdump -p "$game" | awk '$1 == "NEEDED" { print $2 }')
+done < <(objdump -p "$game" "$module" | awk '$1 == "NEEDED" { print $2 }' | sort -u)
+objdump -p "$module" | grep -q 'NEEDED *libSDL2-2\.0\.so' || fail "the window's module does not link SDL2"
+objdump -p "$game" | grep -q 'NEEDED *libSDL2' && fail "the game links SDL itself: a headless run would load it"
 grep -q ', fonts-dejavu-core,' <<<"$depends" || fail "Depends lacks the font fonts-dejavu-core"
 
 # ---- the files
@@ -60,6 +63,8 @@ awk '$2 != "root/root" { print "  " $6 " is owned by " $2 }' "$work/contents" >"
 [ -s "$work/owners" ] && fail "files not owned by root:"$'\n'"$(cat "$work/owners")"
 awk '{ print $6 }' "$work/contents" | grep -v '^\./$\|^\./usr/' >"$work/outside" && fail "outside /usr: $(cat "$work/outside")"
 grep -q '^-rwxr-xr-x .* \./usr/games/mellowmug$' "$work/contents" || fail "no executable /usr/games/mellowmug"
+grep -q '^-rw-r--r-- .* \./usr/lib/games/mellowmug/mellowmug-desktop\.so$' "$work/contents" ||
+  fail "no window's module /usr/lib/games/mellowmug/mellowmug-desktop.so"
 for path in usr/share/applications/org.mellowmug.mellowmug.desktop \
   usr/share/metainfo/org.mellowmug.mellowmug.metainfo.xml usr/share/icons/hicolor/scalable/apps/mellowmug.svg \
   usr/share/man/man6/mellowmug.6.gz usr/share/doc/mellowmug/copyright usr/share/doc/mellowmug/changelog.gz; do

@@ -16,11 +16,14 @@
 #include "engine/scene/Director.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 struct ScriptRun {
     bool ok = false;
@@ -28,11 +31,29 @@ struct ScriptRun {
     double gameSeconds = 0, wallSeconds = 0;
 };
 
+// The photo album of this process's scripted runs, emptied before each: a fresh game's album, not
+// the user's (where, with the clock's epoch fixed by the seed, every photo of every run before would
+// be a name to step past, and the playthroughs would slow down run after run).
+inline std::string scriptAlbumFolder() {
+    struct Album {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("mellowmug-script-album-" + std::to_string(::getpid()));
+        ~Album() { empty(); }
+        void empty() const {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    };
+    static const Album album;
+    album.empty();
+    return album.folder.string();
+}
+
 // The executable's flags a script asks for ("# flags: ..."), as main() would take them.
 inline bool scriptFlags(const std::string& script, eng::HostOptions& options, std::string& error) {
     std::ifstream in(script);
     if (!in) return error = "no script " + script, false;
-    std::vector<std::string> words{"mellowmug", "--headless"};
+    std::vector<std::string> words{"mellowmug", "--headless", "--pictures-dir", scriptAlbumFolder()};
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# flags:", 0) != 0) continue;
         std::istringstream flags(line.substr(8));

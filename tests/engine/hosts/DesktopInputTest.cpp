@@ -20,7 +20,8 @@ namespace {
 // A 640 x 960 frame shown in a window of half that size; every touch, key and
 // acceleration that reaches the dispatcher is written down.
 struct DesktopInputTest : ::testing::Test, InputSeen {
-    DesktopInput input;
+    // Ctrl as SDL holds it, as the window asks.
+    DesktopInput input{false, [] { return (SDL_GetModState() & KMOD_CTRL) != 0; }};
 
     void SetUp() override {
         Director* d = Director::getInstance();

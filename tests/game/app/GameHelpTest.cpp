@@ -4,7 +4,7 @@
 #include "app/GameHelp.h"
 #include "app/GameOptions.h"
 
-#include "engine/hosts/DesktopHost.h"
+#include "engine/hosts/WindowControls.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(GameHelpTest, TheManualPageSaysOfEveryFlagWhatHelpSays) {
         EXPECT_NE(help.find(oneLine(f.help)), std::string::npos) << f.name;
         EXPECT_NE(read.find(oneLine(f.help)), std::string::npos) << f.name;
     }
-    for (const eng::DesktopHost::Control& control : eng::DesktopHost::controls()) {
+    for (const eng::WindowControl& control : eng::windowControls()) {
         EXPECT_NE(help.find(oneLine(control.effect)), std::string::npos) << control.input;
         EXPECT_NE(read.find(oneLine(control.effect)), std::string::npos) << control.input;
     }
