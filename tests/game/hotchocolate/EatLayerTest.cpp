@@ -14,6 +14,7 @@
 #include "screens/LoadingLayer.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 
 #include <filesystem>
