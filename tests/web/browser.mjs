@@ -58,6 +58,15 @@ export function copyOfBuild(change) {
   return folder;
 }
 
+// A script's "# flags:" line, as the executable's flags and as the page's address settings.
+export function scriptFlags(name) {
+  const text = fs.readFileSync(path.join(ROOT, "tests/e2e", name + ".play"), "utf8");
+  const words = (/^# flags:(.*)$/m.exec(text) || ["", ""])[1].trim().split(/\s+/).filter(Boolean);
+  const query = [];
+  for (let i = 0; i < words.length; i += 2) query.push(words[i].replace(/^--/, "") + "=" + encodeURIComponent(words[i + 1]));
+  return { args: words, query: query.join("&") };
+}
+
 export function chromium() {
   for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
     if (candidate && fs.existsSync(candidate)) return candidate;
