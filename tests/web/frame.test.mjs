@@ -1,6 +1,7 @@
 // The frame follows the screen: a phone held upright gets a 9 : 19.5 frame, a tablet 3 : 4, a
 // screen held sideways the portrait frame letterboxed; its pixels are the device's under the
-// window's cap, and it is drawn anew when the window changes. Sound starts on the first touch.
+// window's cap, and it is drawn anew when the window changes; the canvas, put together from the
+// boxes each frame drew again, shows the whole frame. Sound starts on the first touch.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { GamePage, servedToABrowser, withLog } from "./browser.mjs";
@@ -107,6 +108,54 @@ for (const c of CHANGES) {
         const centre = await game.centre("bg").catch(() => null);
         assert.ok(centre === null || (centre.x > after.x && centre.x < after.x + after.w), "the scene follows");
       }
+    } catch (e) {
+      throw withLog(game, e);
+    }
+  });
+}
+
+// How many pixels of the canvas are not the game's frame (all of it converted anew): the canvas
+// is put together from the boxes each frame drew again.
+const apartFromFrame = (game) =>
+  game.page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const shown = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const frame = Module.page.frame();
+    let apart = 0;
+    for (let i = 0; i < shown.length; i += 4)
+      if (shown[i] !== frame[i] || shown[i + 1] !== frame[i + 1] || shown[i + 2] !== frame[i + 2]) apart++;
+    return apart;
+  });
+
+// Both forms of the game: the threaded one's memory is shared and copied into the picture, the
+// other's is the picture itself.
+for (const [form, extra] of [["threaded", ""], ["one thread", "&threads=off"]]) {
+  test(`the canvas shows each frame whole while only what changed is put on it (${form})`, { timeout: 120000 }, async () => {
+    const game = await GamePage.open(served.browser, served.url, "?clock=test&frame=640x960&start=HotchocolateAddIngredients&seed=5" + extra);
+    try {
+      await game.playing();
+      const held = async (moment) => assert.equal(await apartFromFrame(game), 0, moment);
+      await held("the first frame");
+      await game.advance(2);
+      await game.tap(await game.centre("btn"));
+      await held("after the tap");
+      // The containers come in, then the milk is carried about the table a step at a time: a
+      // few small boxes change in each frame.
+      await game.advanceUntil("milk", (n) => n.found && n.visible);
+      await game.advance(2.6);
+      const milk = await game.centre("milk");
+      const path = [0, 1, 2, 3, 4, 5].map((i) => ({ x: milk.x + 12 * i, y: milk.y - 9 * i }));
+      await game.touch("touchStart", [path[0]]);
+      for (const p of path.slice(1)) {
+        await game.touch("touchMove", [p]);
+        await game.advance(1 / 60);
+        await held(`the milk carried to ${p.x}, ${p.y}`);
+      }
+      const carried = await game.centre("milk");
+      assert.ok(Math.hypot(carried.x - milk.x, carried.y - milk.y) > 40, "the milk moved: " + JSON.stringify(carried));
+      await game.touch("touchEnd", []);
+      await game.advance(1);
+      await held("the milk let go");
     } catch (e) {
       throw withLog(game, e);
     }
