@@ -1,10 +1,13 @@
 #include "common/frame/HandOverPicture.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+
+#include <vector>
 
 using namespace eng;
 
@@ -29,9 +32,17 @@ bool save(Node* node, Size size, Vec2 at) {
     node->setPosition(position);
     node->setAnchorPoint(anchor);
     // Written to a new file that then replaces the old one, so a reader never sees half a picture;
-    // quickly, as every step that hands the food on writes it.
+    // quickly, as every step that hands the food on writes it, and not synced to the disk: only
+    // the steps after this one, in this run, read it.
     RefPtr<Image> drawn = picture->newImage(true);
-    return drawn && drawn->saveToFile(path(), true, Image::PngEffort::Quick);
+    if (!drawn) return false;
+    const std::vector<unsigned char> png = drawn->encodePNG(true, Image::PngEffort::Quick);
+    if (png.empty()) {
+        logError("the hand-over picture cannot be encoded");
+        return false;
+    }
+    return FileUtils::getInstance().writeDataToFile(png.data(), png.size(), path(),
+                                                    FileUtils::Durability::WhileRunning);
 }
 
 bool save(Node* node) {

@@ -280,7 +280,8 @@ void FileUtils::removeStaleTemporaryFiles(const std::string& folder) const {
     }
 }
 
-bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const {
+bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::string& fullPath,
+                                Durability durability) const {
     // The one line a failed write gives; callers report the failure on, not the reason again.
     auto fail = [&](const std::string& reason) {
         logError("cannot write " + fullPath + ": " + reason);
@@ -307,7 +308,8 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const bool wrote = done == size && ::fsync(fd) == 0;
+    const bool lasting = durability == Durability::Lasting;
+    const bool wrote = done == size && (!lasting || ::fsync(fd) == 0);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     std::error_code ec;
@@ -321,7 +323,7 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
         fs::remove(tmp, ignored);
         return fail(ec.message());
     }
-    syncFolder(target.parent_path());
+    if (lasting) syncFolder(target.parent_path());
     return true;
 }
 

@@ -56,11 +56,16 @@ public:
     const std::string& getWritablePathError() const { return _writableError; }
     // An empty path goes back to the default, read again from the environment.
     void setWritablePath(const std::string& path);
+    // Whether a file written must outlast a crash of the machine (synced to the disk, the player's
+    // own files), or only be whole for whoever reads it while the game runs (a picture one screen
+    // hands to the next: syncing it would make the game wait for the disk at every step).
+    enum class Durability { Lasting, WhileRunning };
     // Writes atomically: a temporary file made exclusively under a name of its own beside the
-    // target, synced, renamed over it, and the folder synced so the rename lasts. Files ask for
-    // mode 0644 and folders for 0755 (the umask narrows them). False on any failure; the old
-    // file stays.
-    bool writeDataToFile(const void* data, std::size_t size, const std::string& fullPath) const;
+    // target, synced (when lasting), renamed over it, and the folder synced so the rename lasts.
+    // Files ask for mode 0644 and folders for 0755 (the umask narrows them). False on any failure;
+    // the old file stays.
+    bool writeDataToFile(const void* data, std::size_t size, const std::string& fullPath,
+                         Durability durability = Durability::Lasting) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const {
         return writeDataToFile(text.data(), text.size(), fullPath);
     }

@@ -205,15 +205,24 @@ TEST_F(FileUtilsTest, WithoutAHomeTheDataFolderIsTheUsersAlone) {
         << files.getWritablePathError();
 }
 
+// Synced to the disk or not (a picture handed from one screen to the next), a write is whole.
+constexpr FileUtils::Durability kDurabilities[] = {FileUtils::Durability::Lasting,
+                                                   FileUtils::Durability::WhileRunning};
+
 TEST_F(FileUtilsTest, WriteReplacesTheFileWhole) {
     const fs::path target = root / "fileImage.png";
-    EXPECT_TRUE(files.writeStringToFile("old picture", target.string()));
-    EXPECT_TRUE(files.writeStringToFile("new", target.string()));
-    EXPECT_EQ(read(target), "new");
-    EXPECT_TRUE(files.writeStringToFile("", target.string()));
-    EXPECT_EQ(read(target), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
-        << "no temporary left";
+    for (FileUtils::Durability durability : kDurabilities) {
+        const auto write = [&](const std::string& text) {
+            return files.writeDataToFile(text.data(), text.size(), target.string(), durability);
+        };
+        EXPECT_TRUE(write("old picture"));
+        EXPECT_TRUE(write("new"));
+        EXPECT_EQ(read(target), "new");
+        EXPECT_TRUE(write(""));
+        EXPECT_EQ(read(target), "");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
+            << "no temporary left";
+    }
 }
 
 TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFile) {
@@ -226,14 +235,16 @@ TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFile) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string big(1 << 16, 'x');
-    const bool wrote = files.writeStringToFile(big, target.string());
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_FALSE(wrote);
-    EXPECT_EQ(read(target), "old picture");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
-        << "no temporary left";
+    for (FileUtils::Durability durability : kDurabilities) {
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool wrote = files.writeDataToFile(big.data(), big.size(), target.string(), durability);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(read(target), "old picture");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1)
+            << "no temporary left";
+    }
 
     // A parent that is a file, or a target that is a folder, fail for root too.
     std::ofstream(root / "plain") << "x";
