@@ -38,7 +38,7 @@ Kept& kept() {
 const cairo_user_data_key_t kMappingKey{};
 
 // A kept mapping of `bytes` to `bytes` and a quarter, cleared; or a new one.
-Mapping take(std::size_t bytes) {
+Mapping take(std::size_t bytes, PageMapping pages) {
     {
         Kept& k = kept();
         std::lock_guard<std::mutex> lock(k.lock);
@@ -57,8 +57,9 @@ Mapping take(std::size_t bytes) {
     // A page's memory is one heap that never gives pages back: cleared memory from it.
     return {std::calloc(bytes, 1), bytes};
 #else
+    const int populate = pages == PageMapping::AtOnce ? MAP_POPULATE : 0;
     void* pixels =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     return {pixels == MAP_FAILED ? nullptr : pixels, bytes};
 #endif
 }
@@ -88,13 +89,14 @@ void giveBack(void* data) {
 
 } // namespace
 
-CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare) {
+CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare,
+                                PageMapping pages) {
     const int stride = cairo_format_stride_for_width(format, width);
     const auto onHeap = [&] { return CairoSurface(cairo_image_surface_create(format, width, height)); };
     if (width <= 0 || height <= 0 || stride <= 0) return onHeap();
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
     if (bytes < kMappedBytes) return onHeap();
-    const Mapping taken = take(bytes + spare);
+    const Mapping taken = take(bytes + spare, pages);
     if (!taken.pixels) return onHeap();
     CairoSurface s(cairo_image_surface_create_for_data(static_cast<unsigned char*>(taken.pixels), format,
                                                        width, height, stride));

@@ -14,9 +14,15 @@
 
 namespace eng {
 
+// How the pages of a new mapping come: all at once as it is made (fewer faults, but the address
+// space's lock is held meanwhile, so another thread mapping or unmapping waits), or each as it is
+// first written (for pictures decoded on the raster's threads while the game's thread maps its own).
+enum class PageMapping { AtOnce, AsTouched };
+
 // A cleared image surface (check cairo_surface_status: a failed one is an error surface). One
 // whose pixels are mapped of their own has at least `spare` bytes of room after its rows.
-CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare = 0);
+CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare = 0,
+                                PageMapping pages = PageMapping::AtOnce);
 // The bytes that may be written from an image surface's first pixel on: its rows, and the room
 // after them that createImageSurface() gave it (a decoder inflates a picture there).
 std::size_t imageRoom(cairo_surface_t* surface);

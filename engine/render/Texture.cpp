@@ -89,13 +89,13 @@ CairoSurface decodeFile(const std::string& path) {
 
 } // namespace
 
-CairoSurface decodePngSurface(const unsigned char* data, std::size_t size) {
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size, PageMapping pages) {
     PngDecoder fast;
     if (!fast.open(data, size)) return nullptr;
     // With room to inflate the picture in place: a buffer for its inflated rows would be mapped
     // anew, its pages faulted in one by one, for each picture.
     CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, fast.width(), fast.height(),
-                                           PngDecoder::inPlaceSpare(fast.height()));
+                                           PngDecoder::inPlaceSpare(fast.height()), pages);
     cairo_surface_t* s = made.get();
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(s);

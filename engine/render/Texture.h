@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/CairoHandle.h"
+#include "engine/render/ImageSurface.h"
 
 #include <cstdint>
 #include <string>
@@ -108,7 +109,8 @@ private:
 
 // The pixels of a picture file's bytes in a new surface when PngDecoder reads them, else
 // nothing. Safe on any thread, so that pictures can be decoded side by side.
-CairoSurface decodePngSurface(const unsigned char* data, std::size_t size);
+CairoSurface decodePngSurface(const unsigned char* data, std::size_t size,
+                              PageMapping pages = PageMapping::AtOnce);
 
 // Conversions between straight RGBA bytes and cairo's premultiplied native-endian ARGB32 words.
 void rgbaToArgb32(const unsigned char* rgba, std::uint32_t* argb, std::size_t pixels);

@@ -86,9 +86,13 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
         return std::make_pair(PngDecoder::pixelsOf(l.file->data(), l.file->size()), l.file->size());
     };
     std::sort(loads.begin(), loads.end(), [&](const Load& a, const Load& b) { return cost(a) > cost(b); });
+    // The caller takes the first (the largest) and maps its pages at once; the raster's threads
+    // let theirs come as they are written, so that they do not hold the address space's lock while
+    // the caller maps its own.
     RasterPool::shared().run(static_cast<int>(loads.size()), [&](int i) {
         Load& l = loads[std::size_t(i)];
-        l.surface = decodePngSurface(l.file->data(), l.file->size());
+        l.surface = decodePngSurface(l.file->data(), l.file->size(),
+                                     i == 0 ? PageMapping::AtOnce : PageMapping::AsTouched);
     });
     for (const Load& l : loads)
         if (l.surface) adopt(l.key, Texture::createWithSurface(l.surface.get()));
