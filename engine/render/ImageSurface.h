@@ -7,17 +7,13 @@
 #pragma once
 
 #include "engine/render/CairoHandle.h"
+#include "engine/render/PageMapping.h"
 
 #include <cairo.h>
 
 #include <cstddef>
 
 namespace eng {
-
-// How the pages of a new mapping come: all at once as it is made (fewer faults, but the address
-// space's lock is held meanwhile, so another thread mapping or unmapping waits), or each as it is
-// first written (for pictures decoded on the raster's threads while the game's thread maps its own).
-enum class PageMapping { AtOnce, AsTouched };
 
 // A cleared image surface (check cairo_surface_status: a failed one is an error surface). One
 // whose pixels are mapped of their own has at least `spare` bytes of room after its rows.

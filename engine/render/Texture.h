@@ -9,7 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/render/CairoHandle.h"
-#include "engine/render/ImageSurface.h"
+#include "engine/render/PageMapping.h"
 
 #include <cstdint>
 #include <string>
