@@ -19,6 +19,13 @@ namespace eng {
 // whose pixels are mapped of their own has at least `spare` bytes of room after its rows.
 CairoSurface createImageSurface(cairo_format_t format, int width, int height, std::size_t spare = 0,
                                 PageMapping pages = PageMapping::AtOnce);
+// The bytes of the pixels mapped of their own: those pictures hold, those kept for the next
+// pictures, and the most pictures have held at once (in use and kept never add up to more).
+struct MappedPixels {
+    std::size_t inUse, kept, most;
+};
+MappedPixels mappedPixels();
+
 // The bytes that may be written from an image surface's first pixel on: its rows, and the room
 // after them that createImageSurface() gave it (a decoder inflates a picture there).
 std::size_t imageRoom(cairo_surface_t* surface);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace eng;
 
@@ -31,7 +32,10 @@ TEST(ImageSurfaceTest, PixelsGivenBackComeAgainCleared) {
         for (const auto& size : sizes) {
             // Every other round with room after the rows, as a decoded picture's surface has.
             const std::size_t spare = round % 2 ? std::size_t(size.height) + 1 : 0;
-            const CairoSurface made = createImageSurface(CAIRO_FORMAT_ARGB32, size.width, size.height, spare);
+            // Every third round with pages that come as they are written.
+            const PageMapping pages = round == 2 ? PageMapping::AsTouched : PageMapping::AtOnce;
+            const CairoSurface made =
+                createImageSurface(CAIRO_FORMAT_ARGB32, size.width, size.height, spare, pages);
             cairo_surface_t* s = made.get();
             ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
             EXPECT_EQ(cairo_image_surface_get_width(s), size.width);
@@ -50,4 +54,37 @@ TEST(ImageSurfaceTest, PixelsGivenBackComeAgainCleared) {
             std::memset(cairo_image_surface_get_data(s), 0xA5, room);
             cairo_surface_mark_dirty(s);
         }
+}
+
+// Pixels given back are kept for the next pictures only below the most the pictures have held at
+// once: a picture of a size none kept fits sends kept ones back to the system first.
+TEST(ImageSurfaceTest, KeptPixelsNeverRaiseTheMost) {
+    const auto check = [](const char* when) {
+        const MappedPixels m = mappedPixels();
+        EXPECT_LE(m.inUse + m.kept, m.most) << when;
+        EXPECT_LE(m.kept, std::size_t(8) << 20) << when;
+    };
+    const auto make = [](int width, int height) {
+        return createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+    };
+    std::vector<CairoSurface> screen;
+    for (int i = 0; i < 4; ++i)
+        screen.push_back(make(640, 960)); // 2.4 MB each
+    check("a screen's pictures made");
+    const std::size_t most = mappedPixels().most;
+    screen.clear();
+    check("given back");
+    // The next screen's pictures of the same size take the kept pixels: nothing new is mapped.
+    const std::size_t kept = mappedPixels().kept;
+    ASSERT_GT(kept, 0u);
+    CairoSurface again = make(640, 960);
+    EXPECT_LT(mappedPixels().kept, kept);
+    EXPECT_EQ(mappedPixels().most, most);
+    check("one taken again");
+    // Larger ones than any kept: mapped anew, the kept ones going first.
+    std::vector<CairoSurface> larger;
+    for (int i = 0; i < 3; ++i) {
+        larger.push_back(make(1280, 1920)); // 9.8 MB each
+        check("a larger picture made");
+    }
 }
