@@ -24,9 +24,7 @@ eng::ClippingNode* invertedClip(eng::Layer* stencil) {
     clip->setAlphaThreshold(EatSprite::kAlphaThreshold);
     return clip;
 }
-} // namespace
 
-namespace {
 // Whether one of `clip`'s pictures shows at the point `here` of the clip's parent: drawn there and
 // not cut away by what its stencil `holes` draws.
 bool shownInClip(const eng::ClippingNode* clip, const eng::Node* holes, eng::Vec2 here) {
