@@ -17,6 +17,8 @@
 class ComponentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A director of its own (the default 640 x 960 view), whatever an earlier test left.
+        eng::Director::destroyInstance();
         scene = eng::Scene::create();
         owner = eng::Node::create();
         owner->setName("owner");
