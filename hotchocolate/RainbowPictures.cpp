@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 
@@ -44,12 +45,16 @@ eng::Texture* compose(const std::vector<eng::Sprite*>& layers) {
 }
 
 // `base` (when given), then one picture of `pathOf(k, colour k)` for each colour of the cup.
-template <class PathOf> eng::Texture* inCupColours(eng::Sprite* base, PathOf pathOf) {
-    std::vector<eng::Sprite*> layers;
-    if (base) layers.push_back(layer(base));
+template <class PathOf> eng::Texture* inCupColours(const std::string& base, PathOf pathOf) {
     const std::vector<int> colours = RainbowPictures::colours();
+    std::vector<std::string> paths;
+    if (!base.empty()) paths.push_back(base);
     for (int k = 0; k < RainbowPictures::kLayers; ++k)
-        layers.push_back(layer(eng::Sprite::create(pathOf(k, colours[k]))));
+        paths.push_back(pathOf(k, colours[k]));
+    eng::TextureCache::getInstance()->preload(paths); // decoded side by side
+    std::vector<eng::Sprite*> layers;
+    for (const std::string& path : paths)
+        layers.push_back(layer(eng::Sprite::create(path)));
     return compose(layers);
 }
 
@@ -85,15 +90,15 @@ std::string RainbowPictures::stirringPath(int picture) {
 }
 
 eng::Texture* RainbowPictures::cream() {
-    return inCupColours(nullptr, [](int tier, int colour) { return tierPath(tier, colour); });
+    return inCupColours("", [](int tier, int colour) { return tierPath(tier, colour); });
 }
 
 eng::Texture* RainbowPictures::drink() {
-    return inCupColours(eng::Sprite::create(drinkPath()),
-                        [](int band, int colour) { return bandPath(band, colour); });
+    return inCupColours(drinkPath(), [](int band, int colour) { return bandPath(band, colour); });
 }
 
 eng::Texture* RainbowPictures::cup() {
+    eng::TextureCache::getInstance()->preload({kCupBack, kCupFront});
     eng::Texture* drunk = drink();
     if (!drunk) return nullptr;
     return compose({layer(eng::Sprite::create(kCupBack)),
@@ -102,6 +107,6 @@ eng::Texture* RainbowPictures::cup() {
 }
 
 eng::Texture* RainbowPictures::stirring(int picture) {
-    return inCupColours(eng::Sprite::create(stirringPath(picture)),
+    return inCupColours(stirringPath(picture),
                         [picture](int layer, int colour) { return streakPath(picture, layer, colour); });
 }

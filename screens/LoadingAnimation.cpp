@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/render/Animation.h"
+#include "engine/render/TextureCache.h"
 
 #include <string>
 #include <vector>
@@ -30,10 +31,17 @@ void loopPictures(Node* node, const std::vector<std::string>& pictures) {
 }
 
 void afterArrival(StudioLayer* studio) {
-    loopPictures(studio->getNodeByName("wizzle"), {"loading_zub/wizzle0.png", "loading_zub/wizzle1.png",
-                                                   "loading_zub/wizzle2.png", "loading_zub/wizzle3.png"});
-    loopPictures(studio->getNodeByName("fun1"), {"loading_zub/fun0.png", "loading_zub/fun1.png"});
-    loopPictures(studio->getNodeByName("fun2"), {"loading_zub/funny0.png", "loading_zub/funny1.png"});
+    const std::vector<std::string> wizzle = {"loading_zub/wizzle0.png", "loading_zub/wizzle1.png",
+                                             "loading_zub/wizzle2.png", "loading_zub/wizzle3.png"},
+                                   fun = {"loading_zub/fun0.png", "loading_zub/fun1.png"},
+                                   funny = {"loading_zub/funny0.png", "loading_zub/funny1.png"};
+    std::vector<std::string> all = wizzle;
+    all.insert(all.end(), fun.begin(), fun.end());
+    all.insert(all.end(), funny.begin(), funny.end());
+    TextureCache::getInstance()->preload(all); // decoded side by side
+    loopPictures(studio->getNodeByName("wizzle"), wizzle);
+    loopPictures(studio->getNodeByName("fun1"), fun);
+    loopPictures(studio->getNodeByName("fun2"), funny);
     for (int i = 1; i <= 4; ++i) {
         Node* dot = studio->getNodeByName("loading" + std::to_string(i));
         if (!dot) continue;

@@ -203,12 +203,17 @@
         if (e.name !== "AbortError") mail(); // closing the sheet is an answer too
       });
     },
-    // For the browser tests: where a named node is on the page, and game time moved on.
+    // For the browser tests: where a named node is on the page, game time moved on, the frame.
     node(name) {
       return JSON.parse(Module.ccall("mm_web_node", "string", ["string"], [name]));
     },
     advance(seconds) {
       Module._mm_web_advance(seconds);
+    },
+    // The game's frame as the canvas should show it (its RGBA bytes, a copy).
+    frame() {
+      const at = Module._mm_web_frame();
+      return at ? Module.HEAPU8.slice(at, at + canvas.width * canvas.height * 4) : null;
     },
     ended(code) {
       document.body.dataset.state = "ended";

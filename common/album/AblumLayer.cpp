@@ -77,6 +77,10 @@ AblumLayer* AblumLayer::openWithPhotoOf(Node* layer, Node* hidden) {
     return album;
 }
 
+RefPtr<Image> AblumLayer::makeImage() const {
+    return _render ? RefPtr<Image>(_render->newImage(true)) : nullptr;
+}
+
 Sprite* AblumLayer::makePhotoSprite(RenderTexture* render) const {
     // A render target keeps its rows bottom-up: a plain sprite of it must be flipped.
     Sprite* photo = Sprite::createWithTexture(render->getTexture());
@@ -85,13 +89,12 @@ Sprite* AblumLayer::makePhotoSprite(RenderTexture* render) const {
 }
 
 void AblumLayer::setRender(RenderTexture* render) {
-    _image = nullptr;
+    _render = render;
     if (_photo) {
         _photo->removeFromParent();
         _photo = nullptr;
     }
     if (!render || !_studioLayer) return;
-    _image = render->newImage(true);
     const Size picture{float(render->getPixelsWide()), float(render->getPixelsHigh())};
     Sprite* photo = makePhotoSprite(render);
     if (!photo) return;
@@ -179,7 +182,7 @@ void AblumLayer::saveToAlbum() {
     setInput(false);
     RefPtr<AblumLayer> keep(this);
     _systemFunction.saveToAlbum(
-        _image.get(), [keep](bool saved) { keep->showSaveResult(saved); }, mailTitle);
+        makeImage().get(), [keep](bool saved) { keep->showSaveResult(saved); }, mailTitle);
 }
 
 void AblumLayer::showSaveResult(bool saved) {
@@ -195,10 +198,10 @@ void AblumLayer::showDialog(const char* text) {
 }
 
 void AblumLayer::share() {
-    if (_sharePath.empty() && _image) {
+    if (_sharePath.empty() && _render) {
         const std::string path = newSharePath();
         // Later shares from this pop-up attach the same file; a failed write is tried again.
-        if (_image->saveToFile(path, false)) {
+        if (RefPtr<Image> image = makeImage(); image && image->saveToFile(path, false)) {
             _sharePath = path;
             forgetOlderShares(path);
         }

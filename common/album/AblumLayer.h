@@ -68,7 +68,9 @@ public:
     // Called after the pop-up has closed.
     void setCloseCallback(std::function<void()> callback) { _closeCallback = std::move(callback); }
 
-    eng::Image* getImage() const { return _image.get(); }
+    // The photo as an image, made when asked (to save or share it): the render texture keeps its
+    // pixels meanwhile, so no second copy of the screen stays alive while the pop-up is open.
+    eng::RefPtr<eng::Image> makeImage() const;
     const std::string& getSharePath() const { return _sharePath; }
     const std::string& getSceneFile() const { return _sceneFile; }
 
@@ -97,7 +99,7 @@ private:
 
     std::string _maskPath;
     float _scaleMask = 1.0f;
-    eng::RefPtr<eng::Image> _image;
+    eng::RefPtr<eng::RenderTexture> _render; // the photo's pixels
     std::string _sharePath;
     std::string _sceneFile = kDefaultFile;
     std::function<void()> _closeCallback;

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 DYN_IMPLEMENT_CLASS(TimerChangeComponent)
@@ -42,6 +43,7 @@ void TimerChangeComponent::dropPictures() {
 void TimerChangeComponent::setFrameFile(const std::vector<std::string>& paths) {
     _currentIndex = -1;
     dropPictures();
+    eng::TextureCache::getInstance()->preload(paths); // decoded side by side
     for (const std::string& path : paths) {
         // A picture that cannot be read keeps its place as an empty one: indices stay the paths'.
         eng::Sprite* picture = eng::Sprite::create(path);

@@ -4,17 +4,15 @@
 #include "engine/audio/SoundFile.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 namespace eng {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Seconds of the sound libsndfile opened (or failed to: `file` null), closing it.
 std::optional<double> lengthOf(SNDFILE* file, const SF_INFO& info) {
@@ -61,8 +59,8 @@ sf_count_t bytesTell(void* user) {
 }
 
 struct Known {
-    std::uintmax_t size;
-    fs::file_time_type written;
+    off_t size;
+    timespec written;
     std::optional<double> seconds;
 };
 
@@ -70,16 +68,17 @@ struct Known {
 
 std::optional<double> soundFileSeconds(const std::string& fullPath) {
     static std::map<std::string, Known> known;
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(fullPath, ec);
-    if (ec) return std::nullopt;
-    const fs::file_time_type written = fs::last_write_time(fullPath, ec);
-    if (auto it = known.find(fullPath);
-        it != known.end() && it->second.size == size && it->second.written == written)
+    // One look at the file (its size and time together: every effect played asks) tells whether
+    // the length read before still holds.
+    struct stat file {};
+    if (::stat(fullPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+    if (auto it = known.find(fullPath); it != known.end() && it->second.size == file.st_size &&
+                                        it->second.written.tv_sec == file.st_mtim.tv_sec &&
+                                        it->second.written.tv_nsec == file.st_mtim.tv_nsec)
         return it->second.seconds;
     SF_INFO info{};
     const std::optional<double> seconds = lengthOf(sf_open(fullPath.c_str(), SFM_READ, &info), info);
-    known[fullPath] = {size, written, seconds};
+    known[fullPath] = {file.st_size, file.st_mtim, seconds};
     return seconds;
 }
 

@@ -198,6 +198,15 @@ std::string WebHost::describeNode(const std::string& name) const {
     return json + box;
 }
 
+const std::uint8_t* WebHost::frameAsShown() {
+    const CairoRenderer& renderer = _scene.renderer();
+    const int w = renderer.getWidth(), h = renderer.getHeight();
+    _shown.assign(std::size_t(w) * h * 4, 0);
+    if (renderer.getData())
+        canvasPixels(renderer.getData(), renderer.getStride(), w, {0, 0, w, h}, _shown.data());
+    return _shown.data();
+}
+
 void WebHost::layout() {
     _windowW = std::max(1, mm_window_width());
     _windowH = std::max(1, mm_window_height());
@@ -228,18 +237,24 @@ void WebHost::present() {
     if (!src) return;
     const int w = renderer.getWidth(), h = renderer.getHeight();
     const PixelBox all{0, 0, w, h};
-    // Only what the frame drew again is converted and put on the page (all of it at a new size).
-    PixelBox changed;
-    for (const PixelBox& b : renderer.lastDamage())
-        changed = changed.unite(b);
-    if (_putWhole || _rgba.size() != std::size_t(w) * h * 4) changed = all;
+    // Only the boxes the frame drew again are converted and put on the page, each on its own
+    // (they never overlap; their union can be most of the frame for two small boxes far apart),
+    // and all of it at a new size.
+    const bool whole = _putWhole || _rgba.size() != std::size_t(w) * h * 4;
     _putWhole = false;
-    changed = changed.intersect(all);
     _rgba.resize(std::size_t(w) * h * 4);
-    if (changed.empty()) return;
-    canvasPixels(src, renderer.getStride(), w, changed, _rgba.data());
-    web::putFrame(_rgba.data(), w, h, changed.x0, changed.y0, changed.x1 - changed.x0,
-                  changed.y1 - changed.y0);
+    auto put = [&](const PixelBox& drawn) {
+        const PixelBox b = drawn.intersect(all);
+        if (b.empty()) return;
+        canvasPixels(src, renderer.getStride(), w, b, _rgba.data());
+        web::putFrame(_rgba.data(), w, h, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    };
+    if (whole) {
+        put(all);
+        return;
+    }
+    for (const PixelBox& b : renderer.lastDamage())
+        put(b);
 }
 
 void WebHost::enterBackground() {
@@ -394,7 +409,7 @@ void WebHost::installListeners() {
 } // namespace eng
 
 // What the browser tests call (Module._mm_web_...): the game moved on by game time under the
-// test clock, and where a named node is.
+// test clock, where a named node is, and the frame the canvas should show.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void mm_web_advance(double seconds) {
     if (eng::g_page) eng::g_page->advance(seconds);
@@ -407,6 +422,10 @@ EMSCRIPTEN_KEEPALIVE void mm_web_motion(double x, double y, double z, double scr
 
 EMSCRIPTEN_KEEPALIVE void mm_web_orientation(double beta, double gamma, double screenAngle) {
     if (eng::g_page) eng::g_page->sense(eng::tilt::fromOrientation(beta, gamma, screenAngle), false);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* mm_web_frame() {
+    return eng::g_page ? eng::g_page->frameAsShown() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mm_web_node(const char* name) {

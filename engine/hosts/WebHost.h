@@ -52,6 +52,10 @@ public:
     // browser tests: {"scene", "found", "visible", "x", "y", "w", "h" in CSS pixels, "scale",
     // "rotation"}).
     std::string describeNode(const std::string& name) const;
+    // The frame as the canvas should show it, all of it converted anew from the renderer's
+    // surface (its RGBA bytes, the canvas's width × height; for the browser tests to hold the
+    // canvas to, after it has been put together from the boxes each frame drew).
+    const std::uint8_t* frameAsShown();
     // A reading of the device's sensors (none: it held no tilt). Once a motion sensor has
     // spoken, orientation readings are not taken.
     void sense(std::optional<Vec3> pull, bool motion);
@@ -87,6 +91,7 @@ private:
     bool _background = false;
     bool _testClock = false;
     std::vector<double> _frameTimes;
+    std::vector<std::uint8_t> _shown; // frameAsShown()'s
     // The latest tilt of the device's own sensors, in g along the game's axes.
     bool _sensed = false;
     Vec3 _tilt{0, 0, -1};

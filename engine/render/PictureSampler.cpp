@@ -84,6 +84,105 @@ pixman_transform_t fixedTransform(const PictureKey& k, int& offX, int& offY) {
     return t;
 }
 
+// An upright picture at another size (both scales positive) sampled bilinearly as pixman samples
+// it, to the bit: pixman's weights are 7 bits (the vertical one per row, the horizontal one per
+// pixel, both from the fixed-point position), a texel is
+//   ((top * (128 - wy) + bottom * wy) * (128 - wx) + (right's the same) * wx) >> 14
+// channel by channel, and the edges are padded (a position left of the first texel or from the
+// last one on takes that texel whole). The sum is exact before the shift, so the rows may be
+// blended first: each row of the band blends the two rows of texels it lies between once, over
+// the columns it reaches (16 bits a channel, each column beside the next one's channels, ready
+// for one multiply-add), and each pixel then takes its pair of columns with its weights. Pixman
+// blends both rows again for every pixel.
+void sampleUpright(const unsigned char* first, int texStride, int srcW, int srcH, bool opaque,
+                   const pixman_transform_t& t, int srcX, int srcY, std::uint32_t* out, int outStride, int w,
+                   int h) {
+    pixman_vector_t v = {{pixman_int_to_fixed(srcX) + pixman_fixed_1 / 2,
+                          pixman_int_to_fixed(srcY) + pixman_fixed_1 / 2, pixman_fixed_1}};
+    pixman_transform_point_3d(&t, &v);
+    const std::int64_t ux = t.matrix[0][0], uy = t.matrix[1][1];
+    const std::int64_t vx0 = std::int64_t(v.vector[0]) - pixman_fixed_1 / 2;
+    std::int64_t vy = std::int64_t(v.vector[1]) - pixman_fixed_1 / 2;
+    // The columns the row reaches, and each pixel's column (its left texel) and weights.
+    const int c0 = std::clamp(int(vx0 >> 16), 0, srcW - 1);
+    const int c1 = std::clamp(int((vx0 + ux * (w - 1)) >> 16) + 1, 0, srcW - 1);
+    const int n = c1 - c0 + 1;
+    thread_local std::vector<std::int32_t> columns, weights;
+    thread_local std::vector<std::uint16_t> pairs;
+    columns.resize(std::size_t(w));
+    weights.resize(std::size_t(w) * 4);
+    for (int i = 0; i < w; ++i) {
+        const std::int64_t vx = vx0 + ux * i;
+        const int x = int(vx >> 16);
+        const int wx = x >= 0 && x < srcW - 1 ? int((vx >> 9) & 0x7f) : 0;
+        columns[std::size_t(i)] = std::clamp(x, 0, srcW - 1) - c0;
+        std::fill_n(weights.begin() + 4 * std::ptrdiff_t(i), 4, (wx << 16) | (128 - wx));
+    }
+    // Blocks of four columns, over one column more than reached (the last one again: the right
+    // neighbour, of no weight, of a pixel at the last column); the last block reads its texels
+    // from a copy padded with the last column.
+    const int blocks = (n + 4) / 4;
+    pairs.resize(std::size_t(blocks) * 4 * 8);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(opaque ? int(0xff000000u) : 0);
+    for (int y = 0; y < h; ++y, vy += uy) {
+        const int r = int(vy >> 16), wy = int((vy >> 9) & 0x7f);
+        const auto* top = reinterpret_cast<const std::uint32_t*>(
+                              first + std::size_t(std::clamp(r, 0, srcH - 1)) * texStride) +
+                          c0;
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(
+                                 first + std::size_t(std::clamp(r + 1, 0, srcH - 1)) * texStride) +
+                             c0;
+        const __m128i wt = _mm_set1_epi16(short(128 - wy)), wb = _mm_set1_epi16(short(wy));
+        std::uint16_t* const p = pairs.data();
+        __m128i before = zero; // the block before's last two columns
+        for (int c = 0; c < 4 * blocks; c += 4) {
+            __m128i tp, bp;
+            if (c + 4 <= n) {
+                tp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+                bp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c));
+            } else {
+                std::uint32_t tt[4], bb[4];
+                for (int k = 0; k < 4; ++k)
+                    tt[k] = top[std::min(c + k, n - 1)], bb[k] = bottom[std::min(c + k, n - 1)];
+                tp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tt));
+                bp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bb));
+            }
+            const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tp, zero), wt),
+                                             _mm_mullo_epi16(_mm_unpacklo_epi8(bp, zero), wb));
+            const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(tp, zero), wt),
+                                             _mm_mullo_epi16(_mm_unpackhi_epi8(bp, zero), wb));
+            auto put = [p](int column, __m128i pair) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8 * column), pair);
+            };
+            if (c > 0) put(c - 1, _mm_unpackhi_epi16(before, _mm_slli_si128(lo, 8)));
+            put(c, _mm_unpacklo_epi16(lo, _mm_srli_si128(lo, 8)));
+            put(c + 1, _mm_unpackhi_epi16(lo, _mm_slli_si128(hi, 8)));
+            put(c + 2, _mm_unpacklo_epi16(hi, _mm_srli_si128(hi, 8)));
+            before = hi;
+        }
+        auto* o = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
+                                                   std::size_t(y) * outStride);
+        auto texel = [&](int i) {
+            const __m128i lr =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * columns[std::size_t(i)]));
+            const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights.data() + 4 * i));
+            return _mm_srli_epi32(_mm_madd_epi16(lr, wx), 14);
+        };
+        int i = 0;
+        for (; i + 4 <= w; i += 4) {
+            const __m128i p01 = _mm_packs_epi32(texel(i), texel(i + 1));
+            const __m128i p23 = _mm_packs_epi32(texel(i + 2), texel(i + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i),
+                             _mm_or_si128(_mm_packus_epi16(p01, p23), alpha));
+        }
+        for (; i < w; ++i) {
+            const __m128i px = _mm_packs_epi32(texel(i), zero);
+            o[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(px, zero), alpha)));
+        }
+    }
+}
+
 } // namespace
 
 bool isStrongReduction(const PictureKey& k) {
@@ -109,6 +208,12 @@ void sample(cairo_surface_t* texture, const PictureKey& k, std::uint32_t* out, i
     pixman_image_t* piece = pieceImage.get();
     int offX = 0, offY = 0;
     const pixman_transform_t t = fixedTransform(k, offX, offY);
+    if (!keepsArea(k) && t.matrix[0][0] > 0 && t.matrix[1][1] > 0 && t.matrix[0][1] == 0 &&
+        t.matrix[1][0] == 0) {
+        sampleUpright(first, texStride, k.srcW, k.srcH, format == PIXMAN_x8r8g8b8, t, x0 + offX, y0 + offY,
+                      out, outStride, x1 - x0, y1 - y0);
+        return;
+    }
     pixman_image_set_transform(piece, &t);
     pixman_image_set_filter(piece, keepsArea(k) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(piece, PIXMAN_REPEAT_PAD);

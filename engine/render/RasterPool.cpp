@@ -118,11 +118,16 @@ void RasterPool::run(int tasks, const std::function<void(int)>& task) {
         if (int(_workers.size()) < _threads - 1) startWorkers();
         _task = &task;
         _taskCount = tasks;
-        _next = 0;
+        _next = 1; // the first task is the caller's own (the largest, where sizes differ)
         _unfinished = tasks;
         ++_generation;
     }
     _wake.notify_all();
+    task(0);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        --_unfinished;
+    }
     drain(task);
     std::unique_lock<std::mutex> lock(_mutex);
     _done.wait(lock, [&] { return _unfinished == 0 && _inside == 0; });

@@ -13,8 +13,8 @@ struct Scheduler::TargetEntry {
     bool paused = false;
 };
 
-// Callbacks are shared so that a tick can keep the one it runs alive while the
-// callback schedules its own key again (which replaces it) without copying it.
+// Callbacks are shared so that a callback replaced while it runs (it schedules its own key
+// again) lives on, retired, until the tick ends, and copies of an entry share it.
 using SharedFunc = std::shared_ptr<SchedulerFunc>;
 
 struct Scheduler::Timer {
@@ -60,7 +60,7 @@ void Scheduler::schedule(SchedulerFunc callback, void* target, float interval, u
             t->interval = interval;
             t->repeat = repeat;
             t->delay = delay;
-            t->callback = std::make_shared<SchedulerFunc>(std::move(callback));
+            replaceCallback(t->callback, std::move(callback));
             return;
         }
     }
@@ -110,7 +110,7 @@ void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority,
         for (auto it = list->begin(); it != list->end(); ++it) {
             auto& u = *it;
             if (u->dead || u->target != target) continue;
-            u->callback = std::make_shared<SchedulerFunc>(std::move(update));
+            replaceCallback(u->callback, std::move(update));
             if (u->priority == priority) return;
             // A new priority moves the update to its place among the others.
             auto moved = std::make_shared<Update>(*u);
@@ -127,6 +127,11 @@ void Scheduler::scheduleUpdate(SchedulerFunc update, void* target, int priority,
     u->priority = priority;
     u->arrival = _arrival++;
     insertUpdate(std::move(u));
+}
+
+void Scheduler::replaceCallback(SharedFunc& slot, SchedulerFunc callback) {
+    if (_updating && slot) _retired.push_back(std::move(slot));
+    slot = std::make_shared<SchedulerFunc>(std::move(callback));
 }
 
 void Scheduler::insertUpdate(std::shared_ptr<Update> u) {
@@ -178,12 +183,12 @@ void Scheduler::update(float rawDt) {
 
     // Both lists are walked in place, without copies: nothing is erased during the tick
     // (removal only marks entries dead), new updates wait in a side list and new timers
-    // are appended past the count taken here, so they start on the next tick.
+    // are appended past the count taken here, so they start on the next tick. A callback
+    // replaced while it runs is retired, not destroyed, so each is called where it lies.
     for (std::size_t i = 0; i < _updates.size(); ++i) {
         Update* u = _updates[i].get();
         if (u->dead || isTargetPaused(u->target)) continue;
-        const SharedFunc cb = u->callback;
-        (*cb)(static_cast<float>(dt));
+        (*u->callback)(static_cast<float>(dt));
     }
 
     const std::size_t timers = _timers.size();
@@ -206,8 +211,7 @@ void Scheduler::update(float rawDt) {
         // The last run ends the timer before its callback, so a callback that schedules
         // its own key again arms a new timer instead of updating this finished one.
         if (t->repeat != kRepeatForever && t->timesExecuted > t->repeat) t->dead = true;
-        const SharedFunc cb = t->callback;
-        (*cb)(static_cast<float>(fired));
+        (*t->callback)(static_cast<float>(fired));
     }
 
     if (outer) {
@@ -217,6 +221,7 @@ void Scheduler::update(float rawDt) {
         for (auto& u : pending)
             if (!u->dead) insertUpdate(std::move(u));
         pruneDead();
+        _retired.clear();
     }
 }
 

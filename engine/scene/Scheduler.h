@@ -60,11 +60,15 @@ private:
     TargetEntry& entryFor(void* target, bool pausedIfNew);
     void pruneDead();
     void insertUpdate(std::shared_ptr<Update> u);
+    // Gives `slot` a new callback; during a tick the old one is kept until the tick ends, as it
+    // may be the one running.
+    void replaceCallback(std::shared_ptr<SchedulerFunc>& slot, SchedulerFunc callback);
 
     std::unordered_map<const void*, std::unique_ptr<TargetEntry>> _targets;
     std::vector<std::shared_ptr<Update>> _updates;        // sorted by priority, stable by arrival
     std::vector<std::shared_ptr<Update>> _pendingUpdates; // made during a tick, sorted in after it
     std::vector<std::shared_ptr<Timer>> _timers;          // in arrival order
+    std::vector<std::shared_ptr<SchedulerFunc>> _retired; // callbacks replaced during a tick
     std::uint64_t _arrival = 0;
     float _timeScale = 1.0f;
     bool _updating = false;

@@ -2,9 +2,11 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace eng {
 
@@ -71,6 +73,14 @@ void TransitionScene::cleanup() {
 
 void TransitionScene::visit(Renderer& renderer, const DrawState& parent) {
     drawTransition(renderer, parent, getProgress());
+    // The incoming scene is drawn before the transition ends, if not in its first frames (a page
+    // not yet turned, a fade's first half): its pictures count as drawn, so that the texture
+    // cache keeps them for it instead of letting their pixels go after the first frame and
+    // decoding them again in the middle of the transition (a background: 7 ms of one frame).
+    std::vector<Texture*> pictures;
+    _inScene->collectPictures(pictures);
+    for (const Texture* t : pictures)
+        t->noteUse();
 }
 
 void TransitionScene::drawTransition(Renderer& renderer, const DrawState& parent, float) {

@@ -7,22 +7,13 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { GamePage, ROOT, launch, serve, withLog } from "./browser.mjs";
+import { GamePage, ROOT, launch, scriptFlags, serve, withLog } from "./browser.mjs";
 import { comparePictures, readPng } from "./png.mjs";
 
 // Within these a screenshot is the same picture: colour bytes 1 apart on average at most, and
 // at most 1.5 % of the pixels more than 48 apart (a sprinkle landing a pixel over).
 const MOST_MEAN = 1.0;
 const MOST_FAR = 0.015;
-
-// A script's "# flags:" line, as the executable's flags and as the page's address settings.
-function scriptFlags(name) {
-  const text = fs.readFileSync(path.join(ROOT, "tests/e2e", name + ".play"), "utf8");
-  const words = (/^# flags:(.*)$/m.exec(text) || ["", ""])[1].trim().split(/\s+/).filter(Boolean);
-  const query = [];
-  for (let i = 0; i < words.length; i += 2) query.push(words[i].replace(/^--/, "") + "=" + encodeURIComponent(words[i + 1]));
-  return { args: words, query: query.join("&") };
-}
 
 for (const name of ["hotchocolate", "toast"]) {
   test(`the ${name} autoplay in the page draws what the headless host draws`, { timeout: 300000 }, async () => {

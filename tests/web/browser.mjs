@@ -58,6 +58,15 @@ export function copyOfBuild(change) {
   return folder;
 }
 
+// A script's "# flags:" line, as the executable's flags and as the page's address settings.
+export function scriptFlags(name) {
+  const text = fs.readFileSync(path.join(ROOT, "tests/e2e", name + ".play"), "utf8");
+  const words = (/^# flags:(.*)$/m.exec(text) || ["", ""])[1].trim().split(/\s+/).filter(Boolean);
+  const query = [];
+  for (let i = 0; i < words.length; i += 2) query.push(words[i].replace(/^--/, "") + "=" + encodeURIComponent(words[i + 1]));
+  return { args: words, query: query.join("&") };
+}
+
 export function chromium() {
   for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"])
     if (candidate && fs.existsSync(candidate)) return candidate;
@@ -236,6 +245,58 @@ export class Sensors {
 }
 
 // ---- Ways through the game that several tests take ----------------------------------------
+
+// The browser as the case has it (its share sheet: "files", "no files" when it takes no files,
+// "closed" when the player closes it, "fails"; or none), noting what the page hands it and the
+// mail links it opens.
+export function withShareSheet(sheet) {
+  return (page) =>
+    page.evaluateOnNewDocument((sheet) => {
+      window.shared = [];
+      window.mailed = [];
+      HTMLAnchorElement.prototype.click = function () {
+        if (this.href.startsWith("mailto:")) mailed.push(this.href);
+      };
+      if (!sheet) {
+        delete Navigator.prototype.share;
+        delete Navigator.prototype.canShare;
+        return;
+      }
+      navigator.canShare = (data) => sheet !== "no files" || !data.files;
+      navigator.share = (data) => {
+        shared.push(data);
+        if (sheet === "closed") return Promise.reject(new DOMException("closed", "AbortError"));
+        if (sheet === "fails") return Promise.reject(new DOMException("no target", "NotAllowedError"));
+        return Promise.resolve();
+      };
+    }, sheet);
+}
+
+// What the page handed the share sheet (each file's name, type, size and first bytes) and the
+// mail links it opened.
+export const handedOver = (game) =>
+  game.page.evaluate(async () => ({
+    mailed: window.mailed,
+    shared: await Promise.all(
+      window.shared.map(async (d) => ({
+        title: d.title,
+        text: d.text,
+        files: await Promise.all(
+          d.files.map(async (f) => ({ name: f.name, type: f.type, size: f.size, head: new Uint8Array(await f.slice(0, 4).arrayBuffer()).join() }))
+        ),
+      }))
+    ),
+  }));
+
+// The photos in the browser's album (their file names).
+export const album = (game) =>
+  game.page.evaluate(() => {
+    try {
+      return Module.FS.readdir("/album/Mellowmug").filter((n) => n.endsWith(".jpg"));
+    } catch (e) {
+      return [];
+    }
+  });
 
 // On the toast's eat step: the camera button, then `button` of its pop-up ("btn_ablum" keeps
 // the photo, "btn_share" shares it).

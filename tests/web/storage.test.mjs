@@ -3,7 +3,7 @@
 // is refused or full the page says so and the game goes on (the photo can still be downloaded).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { GamePage, launch, photoPopUp, servedToABrowser, withLog } from "./browser.mjs";
+import { GamePage, album, launch, photoPopUp, servedToABrowser, withLog } from "./browser.mjs";
 
 const served = servedToABrowser();
 
@@ -12,14 +12,6 @@ const EAT = "?clock=test&frame=640x960&start=ToastEatLayer&seed=12&gate=off";
 
 // The camera button, then the album's button on its pop-up: the photo is saved.
 const keepPhoto = (game) => photoPopUp(game, "btn_ablum");
-const album = (game) =>
-  game.page.evaluate(() => {
-    try {
-      return Module.FS.readdir("/album/Mellowmug").filter((n) => n.endsWith(".jpg"));
-    } catch (e) {
-      return [];
-    }
-  });
 
 test("a kept photo is in the album after a reload, and the page plays offline", { timeout: 120000 }, async () => {
   const game = await GamePage.open(served.browser, served.url, EAT);

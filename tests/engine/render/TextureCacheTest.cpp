@@ -1,7 +1,8 @@
 // The texture cache's pixel budget: over it, the pictures no one holds go, then the large
 // pictures of the resources that the last frame did not draw let their pixels go (pictures
 // drawn into, or read from the writable folder, never do), and a picture drawn again shows the
-// same pixels; a scene coming on over others lets the pictures only the hidden ones show go.
+// same pixels; a scene coming on over others lets the pictures only the hidden ones show go, and a
+// transition keeps its incoming scene's pictures before it draws it.
 // Pictures preloaded side by side are those addImage() would load.
 #include "../documents/DocumentFixture.h"
 
@@ -12,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 #include <cstring>
 
@@ -161,3 +163,40 @@ TEST_F(TextureCacheTest, PicturesPreloadedSideBySideAreThePicturesLoadedOneByOne
 }
 
 } // namespace
+
+// A transition's first frames may not draw the incoming scene (the page not yet turned, turning
+// back in, a fade's first half): its pictures keep their pixels for it all the same, rather than
+// being let go after the first frame and decoded again in the middle of the transition.
+TEST_F(TextureCacheTest, ATransitionsIncomingSceneKeepsItsPicturesBeforeItIsDrawn) {
+    const struct {
+        const char* what;
+        TransitionScene* (*make)(Scene* in);
+    } cases[] = {
+        {"a page turning",
+         [](Scene* in) -> TransitionScene* { return TransitionPageTurn::create(1, in, false); }},
+        {"a page turning back in",
+         [](Scene* in) -> TransitionScene* { return TransitionPageTurn::create(1, in, true); }},
+        {"a fade", [](Scene* in) -> TransitionScene* { return TransitionFade::create(1, in); }},
+    };
+    Director* d = Director::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        Scene* out = Scene::create();
+        shown(picture("out" + std::to_string(n) + ".png"), out);
+        d->replaceScene(out); // the first time: runs it
+        d->tick();
+        Scene* in = Scene::create();
+        Texture* incoming = picture("in" + std::to_string(n) + ".png");
+        shown(incoming, in);
+        cache->setPixelBudget(kPictureBytes);
+        d->replaceScene(c.make(in));
+        d->tick();
+        for (int frame = 0; frame < 3; ++frame)
+            drawFrame(); // the transition at its start: the incoming scene not drawn yet
+        EXPECT_TRUE(incoming->hasPixels()) << c.what;
+        cache->setPixelBudget(TextureCache::kDefaultPixelBudget);
+    }
+    EXPECT_TRUE(errors.empty());
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace eng;
 
 namespace {
@@ -64,6 +66,42 @@ TEST_F(SchedulerTest, OnceCallbackThatSchedulesItsOwnKeyAgainFiresAgain) {
         s->update(kTick);
     EXPECT_EQ(fireTicks, (std::vector<int>{15, 30, 45}));
     EXPECT_FALSE(s->isScheduled("again", &target));
+}
+
+// A repeating timer or an update that replaces its own callback while it runs: the running one
+// (and what it holds) lives until the tick is over, the new one runs from the next tick.
+TEST_F(SchedulerTest, ACallbackReplacedWhileItRunsLivesUntilTheTickEnds) {
+    struct Held {
+        bool* gone;
+        ~Held() { *gone = true; }
+    };
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "timer");
+        bool gone = false, aliveAfterReplacing = false;
+        int newCalls = 0;
+        const auto replaced = [&](float) { ++newCalls; };
+        const auto replace = [&] {
+            if (update)
+                s->scheduleUpdate(replaced, &target, 0, false);
+            else
+                s->schedule(replaced, &target, 0, false, "k");
+        };
+        auto first = [&, held = std::shared_ptr<Held>(new Held{&gone})](float) {
+            replace();
+            aliveAfterReplacing = !gone && held->gone == &gone;
+        };
+        if (update)
+            s->scheduleUpdate(std::move(first), &target, 0, false);
+        else
+            s->schedule(std::move(first), &target, 0, false, "k");
+        run(1);
+        EXPECT_TRUE(aliveAfterReplacing);
+        EXPECT_TRUE(gone) << "let go once the tick is over";
+        EXPECT_EQ(newCalls, 0);
+        run(2);
+        EXPECT_EQ(newCalls, 2);
+        s->unscheduleAllForTarget(&target);
+    }
 }
 
 TEST_F(SchedulerTest, ChangingAnUpdatePriorityMovesIt) {

@@ -104,7 +104,7 @@ TEST_F(AblumLayerTest, ThePhotoShowsTheScreenWithoutItsButtons) {
     EXPECT_TRUE(buttons->isVisible());
     EXPECT_EQ(audio().callsOf(Op::PlayEffect).size(), 1u); // the pop-up opening
 
-    eng::Image* photo = album->getImage();
+    const eng::RefPtr<eng::Image> photo = album->makeImage();
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->getWidth(), 640);
     EXPECT_EQ(photo->getHeight(), 960);

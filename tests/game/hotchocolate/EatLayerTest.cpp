@@ -14,6 +14,7 @@
 #include "screens/LoadingLayer.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 
 #include <filesystem>
@@ -270,7 +271,7 @@ TEST_F(HotchocolateEatLayerTest, TheCameraOpensTheAlbumAndLeavingStopsTheDrinkin
     for (eng::Node* child : step->getChildren())
         if (auto* a = dynamic_cast<AblumLayer*>(child)) album = a;
     ASSERT_TRUE(album);
-    EXPECT_TRUE(album->getImage());
+    EXPECT_TRUE(album->makeImage());
     EXPECT_TRUE(driver.find("uiLayer")->isVisible()) << "the buttons are back after the photo";
     driver.advance(0.5);
     driver.tap(driver.find("btn_close"));
