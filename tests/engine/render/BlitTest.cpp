@@ -39,7 +39,8 @@ struct Canvas {
 };
 
 // Transforms whose samples fall on exact binary fractions, so a pixel's sample is the same
-// whether its row is walked from the left or started at the pixel itself.
+// whether its row is walked from the left or started at the pixel itself (rows walked four
+// pixels at a time, the picture's edges too; a pixel started alone, one at a time).
 const struct {
     const char* name;
     AffineTransform toTarget;
@@ -48,6 +49,9 @@ const struct {
     {"quarter turn, twice the size", {0, 2, -2, 0, 70, 2}},
     {"half turn, half the size", {-0.5f, 0, 0, -0.5f, 30, 25}},
     {"mirrored, stretched", {-2, 0, 0, 0.5f, 75, 4}},
+    // Samples between texels, so the picture's edges are filtered with weights of all kinds.
+    {"sheared, twice the size", {2, 0, 0.125f, 2, 10, 5}},
+    {"sheared down, four times the size, half off the target", {4, 1, 0, 4, 10, 8}},
 };
 
 TEST(BlitTest, TurnedPicturesFourAtATimeMatchOnePixelAtATime) {
