@@ -1,5 +1,6 @@
 #include "app/MonkeyAims.h"
 
+#include "common/ads/AdsManager.h"
 #include "common/components/AccleComponent.h"
 #include "common/components/TouchComponent.h"
 #include "common/components/TouchMoveComponent.h"
@@ -41,6 +42,8 @@ constexpr double kSliderWeight = 3;
 constexpr double kEatWeight = 3;
 constexpr double kWidgetWeight = 1;
 constexpr double kItemWeight = 1;
+// Places tried for a bite where some food is left.
+constexpr int kBiteTries = 24;
 
 // The buttons every screen shares (home, more games): they lead away from the step rather than
 // on through it, and the plain taps find them often enough.
@@ -262,20 +265,28 @@ private:
         if (onScreen(from)) add("slide " + nameOf(slider), {from, to}, between(0.3, 1.2), 0, kSliderWeight);
     }
 
-    // A bite anywhere on the food's pictures (the eating sprite itself spans the screen).
+    // A bite on the food's pictures (the eating sprite itself spans the screen): where some of it is
+    // left, as a player bites what is still on the plate, else anywhere on them.
     void offerFood(const EatSprite* food) {
         if (!food->getEnable()) return;
         Rect place;
         for (const auto& picture : food->getFoodSprites()) {
-            const Rect box = NodeHelper::getNodeRectInWorld(picture.get());
+            const eng::Size size = picture->getContentSize();
+            // Where it is on the screen, however its container is scaled.
+            const Rect box = NodeHelper::boxInWorld(picture.get(), {0, 0, size.width, size.height});
             place = place.size.width > 0 ? place.unionWithRect(box) : box;
         }
         if (!(place.size.width > 0 && place.size.height > 0)) {
             const eng::Size size = food->getContentSize();
             place = {food->convertToWorldSpace({0, 0}), size};
         }
-        const Vec2 at{place.getMinX() + betweenF(0.05, 0.95) * place.size.width,
-                      place.getMinY() + betweenF(0.05, 0.95) * place.size.height};
+        const auto somewhere = [&] {
+            return Vec2{place.getMinX() + betweenF(0.05, 0.95) * place.size.width,
+                        place.getMinY() + betweenF(0.05, 0.95) * place.size.height};
+        };
+        Vec2 at = somewhere();
+        for (int tries = 0; tries < kBiteTries && !food->hasFoodLeftAt(at); ++tries)
+            at = somewhere();
         if (!onScreen(at)) return;
         add("bite " + nameOf(food), {at}, 0, 0, kEatWeight * 3 / 4);
         add("hold " + nameOf(food), {at}, 0, between(0.5, 3.0), kEatWeight / 4);
@@ -329,6 +340,16 @@ std::vector<MonkeyGesture> offered(eng::Scene* scene, std::mt19937_64& random) {
     if (!scene || dynamic_cast<eng::TransitionScene*>(scene)) return {};
     eng::Director* director = eng::Director::getInstance();
     const Rect screen{director->getVisibleOrigin(), director->getVisibleSize()};
+    // A full-screen advertisement takes every touch until it is tapped away, and nothing else
+    // moves meanwhile: a player taps it (where it says so).
+    if (eng::Node* card = scene->getChildByName(AdsManager::kCardName); card && card->isVisible()) {
+        const eng::Node* close = card->getChildByName(AdsManager::kCloseName);
+        MonkeyGesture tap;
+        tap.path = {eng::HeadlessDriver::centreOf(close ? close : card)};
+        tap.weight = 1;
+        tap.what = "tap the advertisement";
+        return {tap};
+    }
     Planner planner(random, screen);
     // With a pop-up open over the scene or over the screen's own layer (the album's), only what it
     // shows can be touched.

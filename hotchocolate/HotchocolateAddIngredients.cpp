@@ -138,10 +138,7 @@ void HotchocolateAddIngredients::promptPouring() {
     if (!_prompt || !milk || !limit) return;
     const Vec2 p0 = milk->getPosition();
     const Vec2 p3 = limit->getPosition();
-    showHint([this, p0, p3] {
-        _prompt->setPosition(p0);
-        runAddPrompt(p0, p0 + Vec2{-140, 350}, p0 + Vec2{-330, 450}, p3);
-    });
+    showHint([this, p0, p3] { runAddPrompt(p0, p0 + Vec2{-140, 350}, p0 + Vec2{-330, 450}, p3); });
 }
 
 // ---- pouring -------------------------------------------------------------------

@@ -155,7 +155,7 @@ void AdsManager::openCard(ADS_TYPE type) {
             makeLabel(promo ? "More games" : "Advertisement", 44, {size.width / 2, size.height * 0.6f}))
         card->addChild(title);
     if (auto* hint = makeLabel("Tap to close", 28, {size.width / 2, size.height * 0.4f})) {
-        hint->setName("ad_close");
+        hint->setName(kCloseName);
         card->addChild(hint);
     }
     auto* listener = eng::EventListenerTouchOneByOne::create();

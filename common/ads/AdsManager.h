@@ -29,8 +29,10 @@ public:
 
 class AdsManager {
 public:
-    // Name of the simulated full-screen card and of the banner strip in the running scene.
+    // Name of the simulated full-screen card, of its "Tap to close" line and of the banner strip
+    // in the running scene.
     static constexpr const char* kCardName = "ad_card";
+    static constexpr const char* kCloseName = "ad_close";
     static constexpr const char* kBannerName = "ad_banner";
 
     static AdsManager* getInstance();

@@ -24,6 +24,24 @@ eng::ClippingNode* invertedClip(eng::Layer* stencil) {
     clip->setAlphaThreshold(EatSprite::kAlphaThreshold);
     return clip;
 }
+
+// Whether one of `clip`'s pictures shows at the point `here` of the clip's parent: drawn there and
+// not cut away by what its stencil `holes` draws.
+bool shownInClip(const eng::ClippingNode* clip, const eng::Node* holes, eng::Vec2 here) {
+    const auto drawnAt = [](const eng::Node* piece, eng::Vec2 inParent) {
+        auto* sprite = dynamic_cast<const eng::Sprite*>(piece);
+        return sprite && piece->isVisible() &&
+               sprite->isDrawnNear(piece->getParentToNodeTransform().apply(inParent), 0);
+    };
+    const eng::Vec2 inClip = clip->getParentToNodeTransform().apply(here);
+    // The stencil hangs under no parent: it is drawn in the clip's own space.
+    const eng::Vec2 inStencil = holes->getParentToNodeTransform().apply(inClip);
+    for (const eng::Node* hole : holes->getChildren())
+        if (drawnAt(hole, inStencil)) return false;
+    for (const eng::Node* picture : clip->getChildren())
+        if (drawnAt(picture, inClip)) return true;
+    return false;
+}
 } // namespace
 
 EatSprite* EatSprite::create() {
@@ -92,20 +110,24 @@ void EatSprite::onExitTransitionDidStart() {
 bool EatSprite::onTouchBegin(eng::Touch* touch, eng::Event*) {
     if (!_enable) return false;
     const eng::Vec2 location = touch->getLocation();
+    if (!landsOnFood(location)) return false;
+    if (eng::Node* parent = getParent()) {
+        if (eng::ParticleSystem* crumbs = eng::ParticleSystem::create(particleFile)) {
+            crumbs->setAutoRemoveOnFinish(true); // a burst: it goes once its crumbs have fallen
+            crumbs->setPosition(parent->convertToNodeSpace(location));
+            parent->addChild(crumbs, kParticleZOrder);
+        }
+    }
+    if (std::function<void(const eng::Vec2&)> report = biteCallback) report(location);
+    return true;
+}
+
+bool EatSprite::landsOnFood(const eng::Vec2& world) const {
     for (const eng::RefPtr<eng::Sprite>& food : _foodSprites) {
         const eng::Size size = food->getContentSize();
         // The picture's whole rectangle counts, transparent corners too.
-        if (!eng::Rect(0, 0, size.width, size.height).containsPoint(food->convertToNodeSpace(location)))
-            continue;
-        if (eng::Node* parent = getParent()) {
-            if (eng::ParticleSystem* crumbs = eng::ParticleSystem::create(particleFile)) {
-                crumbs->setAutoRemoveOnFinish(true); // a burst: it goes once its crumbs have fallen
-                crumbs->setPosition(parent->convertToNodeSpace(location));
-                parent->addChild(crumbs, kParticleZOrder);
-            }
-        }
-        if (std::function<void(const eng::Vec2&)> report = biteCallback) report(location);
-        return true;
+        if (eng::Rect(0, 0, size.width, size.height).containsPoint(food->convertToNodeSpace(world)))
+            return true;
     }
     return false;
 }
@@ -125,6 +147,12 @@ void EatSprite::onTouchEnded(eng::Touch* touch, eng::Event*) {
     // However long the food is bitten, the stencils stay a few pictures each.
     MergedPictures::mergeWhenMany(_maskLayer, kMostBitePictures);
     MergedPictures::mergeWhenMany(_downMaskLayer, kMostBitePictures);
+}
+
+bool EatSprite::hasFoodLeftAt(const eng::Vec2& world) const {
+    if (!landsOnFood(world)) return false;
+    const eng::Vec2 here = convertToNodeSpace(world);
+    return shownInClip(_foodClip, _maskLayer, here) || shownInClip(_downClip, _downMaskLayer, here);
 }
 
 void EatSprite::crumbleAway(float seconds) {

@@ -58,6 +58,9 @@ public:
     // The food counts as eaten: what is left of it crumbles away (a burst of crumbs at its middle,
     // every picture fading out over `seconds`), and no bite is taken any more.
     void crumbleAway(float seconds);
+    // Whether a bite at this point of the world would take something: it lands on one of the
+    // food's pictures (their rectangles), where the food or the picture beneath still shows.
+    bool hasFoodLeftAt(const eng::Vec2& world) const;
     virtual bool getEnable() const { return _enable; }
     virtual void setEnable(bool enable) { _enable = enable; }
     virtual bool getCheckEnable() const { return _checkEnable; }
@@ -85,6 +88,8 @@ protected:
     EatSprite() = default;
     ~EatSprite() override;
     void scheduleCheck();
+    // Whether a bite begun at this point of the world is taken: it is on one of the food's pictures.
+    bool landsOnFood(const eng::Vec2& world) const;
 
 private:
     bool _enable = true;

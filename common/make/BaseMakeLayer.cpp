@@ -128,6 +128,7 @@ void BaseMakeLayer::runAddPrompt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3) {
         });
     };
     Node* prompt = _prompt;
+    _prompt->setPosition(p0); // from the tick it shows, not only once its way has begun
     _prompt->setVisible(true);
     _prompt->runAction(RepeatForever::create(
         Sequence::create({showDown(true), CallFunc::create([prompt] { prompt->setOpacity(255); }),

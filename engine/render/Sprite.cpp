@@ -115,6 +115,11 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
 }
 
+bool Sprite::drawnFlippedY() const {
+    // A render target's texture is drawn upside down, and a sprite flipped to show it upright.
+    return _flipY != (_texture && _texture->isUpsideDown());
+}
+
 bool Sprite::isDrawnNear(Vec2 local, float radius) const {
     const Size size = getContentSize();
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0 || size.width <= 0 || size.height <= 0)
@@ -128,7 +133,7 @@ bool Sprite::isDrawnNear(Vec2 local, float radius) const {
             float x = (local.x + r * std::cos(a)) * sx, y = (local.y + r * std::sin(a)) * sy;
             if (x < 0 || y < 0 || x >= _rect.size.width || y >= _rect.size.height) continue;
             if (_flipX) x = _rect.size.width - x;
-            if (!_flipY) y = _rect.size.height - y; // stored top row first, y up on screen
+            if (!drawnFlippedY()) y = _rect.size.height - y; // stored top row first, y up on screen
             const int px = std::min(static_cast<int>(x), static_cast<int>(_rect.size.width) - 1);
             const int py = std::min(static_cast<int>(y), static_cast<int>(_rect.size.height) - 1);
             if (_texture->alphaAt(static_cast<int>(_rect.origin.x) + px,
@@ -159,7 +164,8 @@ std::vector<Rect> Sprite::drawnBoxes(float cell) const {
         const float x1 = std::min(x0 + static_cast<float>(px), _rect.size.width),
                     y1 = std::min(y0 + static_cast<float>(px), _rect.size.height);
         const float left = _flipX ? _rect.size.width - x1 : x0, right = _flipX ? _rect.size.width - x0 : x1;
-        const float bottom = _flipY ? y0 : _rect.size.height - y1, top = _flipY ? y1 : _rect.size.height - y0;
+        const bool flipY = drawnFlippedY();
+        const float bottom = flipY ? y0 : _rect.size.height - y1, top = flipY ? y1 : _rect.size.height - y0;
         out.push_back({left / sx, bottom / sy, (right - left) / sx, (top - bottom) / sy});
     }
     return out;

@@ -71,6 +71,10 @@ public:
     bool isHiddenByChild(const DrawState& state) const;
 
 protected:
+    // Whether the stored rows are drawn bottom row at the top: flipped, or a render target's
+    // texture (drawn upside down) not flipped to show it upright.
+    bool drawnFlippedY() const;
+
     Sprite();
     bool init() override { return initWithTexture(nullptr, Rect::ZERO); }
 

@@ -1,6 +1,6 @@
 // Where a sprite's picture shows anything, cell by cell: the cells holding a pixel above the
 // alpha a finger sees, in the sprite's own space, whichever part of the texture it shows, flipped
-// or stretched.
+// or stretched, and a render target's picture as the renderer draws it.
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -26,6 +26,7 @@ struct BoxesCase {
     eng::Size contentSize; // empty: the rectangle's own
     bool flipX, flipY;
     std::vector<eng::Rect> boxes;
+    bool upsideDown = false; // stored as a render target stores its rows
 };
 
 class DrawnBoxesTest : public ::testing::TestWithParam<BoxesCase> {};
@@ -33,6 +34,7 @@ class DrawnBoxesTest : public ::testing::TestWithParam<BoxesCase> {};
 TEST_P(DrawnBoxesTest, TheCellsThatShowAnythingAreWhereTheSpriteDrawsThem) {
     const BoxesCase& c = GetParam();
     eng::Texture* texture = picture();
+    texture->setUpsideDown(c.upsideDown);
     eng::Sprite* sprite = c.textureRect.size.width > 0
                               ? eng::Sprite::createWithTexture(texture, c.textureRect)
                               : eng::Sprite::createWithTexture(texture);
@@ -46,6 +48,9 @@ TEST_P(DrawnBoxesTest, TheCellsThatShowAnythingAreWhereTheSpriteDrawsThem) {
         EXPECT_EQ(boxes[i], c.boxes[i])
             << c.what << ": box " << i << " at " << boxes[i].origin.x << ", " << boxes[i].origin.y << " size "
             << boxes[i].size.width << " x " << boxes[i].size.height;
+    // A finger on a box finds the picture there.
+    for (const eng::Rect& box : boxes)
+        EXPECT_TRUE(sprite->isDrawnNear({box.getMidX(), box.getMidY()}, box.size.width / 2)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoxesCase{"the whole picture", {}, {}, false, false, {{16, 8, 8, 8}}},
         BoxesCase{"flipped across", {}, {}, true, false, {{8, 8, 8, 8}}},
         BoxesCase{"flipped upside down", {}, {}, false, true, {{16, 0, 8, 8}}},
+        // A render target's picture is drawn upside down; its sprite, flipped, shows it upright.
+        BoxesCase{"a render target's, flipped upright", {}, {}, false, true, {{16, 8, 8, 8}}, true},
+        BoxesCase{"a render target's, unflipped", {}, {}, false, false, {{16, 0, 8, 8}}, true},
         // The right half of the picture shown: the block is in its first cell.
         BoxesCase{"a part of the picture", {16, 0, 16, 16}, {}, false, false, {{0, 8, 8, 8}}},
         // Shown twice its size, a cell of 8 points is 4 pixels: the block spans two cells of a column.

@@ -3,15 +3,19 @@
 // inside the target, a strip's item lands on its place, a slider slides; only what is shown and switched on
 // is offered, never the buttons every screen shares, and nothing while the screens change.
 #include "game/components/ComponentFixture.h"
+#include "game/eating/EatingFixture.h"
 
 #include "app/MonkeyAims.h"
+#include "common/ads/AdsManager.h"
 #include "common/components/AccleRoteComponent.h"
 #include "common/components/TouchMoveComponent.h"
 #include "common/components/TouchNodeComponent.h"
 #include "common/components/ZoPolygon.h"
 #include "common/decoration/MoveSprite.h"
+#include "common/eating/EatSprite.h"
 #include "common/frame/BaseStepLayer.h"
 #include "common/frame/GameState.h"
+#include "common/settings/AppSettings.h"
 
 #include "engine/hosts/Monkey.h"
 #include "engine/render/Image.h"
@@ -28,7 +32,8 @@ namespace {
 class MonkeyAimsTest : public ComponentFixture {
 protected:
     void TearDown() override {
-        resetGameState(); // the shared buttons among them
+        resetGameState(); // the shared buttons and the advertisements among them
+        AppSettings::reset();
         ComponentFixture::TearDown();
     }
     std::vector<eng::MonkeyGesture> offered() { return MonkeyAims::offered(scene, random); }
@@ -212,6 +217,24 @@ TEST_F(MonkeyAimsTest, WithAPopUpOpenOnlyItsOwnPiecesAreOffered) {
     }
 }
 
+// A full-screen advertisement takes every touch until it is tapped, and the step waits behind it:
+// tapping it is all there is to do, and that tap closes it.
+TEST_F(MonkeyAimsTest, AnAdvertisementOnScreenIsTappedAway) {
+    AppSettings::get().ads = AdsSimulation::Open;
+    AppSettings::get().adsLoadSeconds = 0.1f;
+    owner->addComponent(TouchNodeComponent::create());
+    AdsManager* ads = AdsManager::getInstance();
+    ads->preloadAll();
+    driver.advance(0.3);
+    ASSERT_TRUE(ads->showAds(ADS_TYPE::kTypeInterstitialAds));
+    driver.step();
+    EXPECT_EQ(whats(), (std::set<std::string>{"tap the advertisement"}));
+    ASSERT_TRUE(play("tap the advertisement"));
+    driver.step();
+    EXPECT_FALSE(ads->isFullScreenShowing());
+    EXPECT_EQ(whats().count("tap owner"), 1u) << "the step's own pieces again";
+}
+
 TEST_F(MonkeyAimsTest, OnlyWhatIsShownAndSwitchedOnIsOfferedAndNeverTheSharedButtons) {
     auto piece = [this](const char* name, eng::Component* component, bool shown = true) {
         eng::Node* node = eng::Node::create();
@@ -241,6 +264,37 @@ TEST_F(MonkeyAimsTest, OnlyWhatIsShownAndSwitchedOnIsOfferedAndNeverTheSharedBut
     // The same screen coming on through a transition: nothing until it is settled.
     eng::RefPtr<eng::TransitionScene> changing(eng::TransitionFade::create(1, scene));
     EXPECT_TRUE(MonkeyAims::offered(changing.get(), random).empty());
+}
+
+class MonkeyBitesTest : public EatingFixture {};
+
+// Bites go where some of the food is left, anywhere on its picture as the screen shows it (on a
+// plate drawn twice its size): a food bitten away at one corner is bitten elsewhere.
+TEST_F(MonkeyBitesTest, BitesGoWhereSomeFoodIsLeft) {
+    eng::Node* plate = eng::Node::create();
+    plate->setScale(2);
+    scene->addChild(plate);
+    EatSprite* food = EatSprite::create();
+    food->bitePicture = pictureFile("bite.png", 40, 40, kRed);
+    food->particleFile = "biting.plist";
+    food->biteSound = "sound/eat 2.mp3";
+    food->addSprite(sprite(100, 100, kBlue, {150, 200})); // on the screen: 200..400 x 300..500
+    plate->addChild(food);
+    // Its lower left corner, 200..340 x 300..440 on the screen, bitten away.
+    for (float x : {240.0f, 300.0f})
+        for (float y : {340.0f, 400.0f})
+            driver.tap(eng::Vec2{x, y});
+    ASSERT_FALSE(food->hasFoodLeftAt({270, 370}));
+    std::mt19937_64 random{3};
+    int bites = 0;
+    for (int round = 0; round < 20; ++round)
+        for (const eng::MonkeyGesture& g : MonkeyAims::offered(scene, random))
+            if (g.what == "bite EatSprite") {
+                ++bites;
+                EXPECT_TRUE(food->hasFoodLeftAt(g.path.front()))
+                    << g.path.front().x << ", " << g.path.front().y;
+            }
+    EXPECT_EQ(bites, 20);
 }
 
 } // namespace

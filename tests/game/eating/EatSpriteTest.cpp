@@ -115,6 +115,31 @@ TEST_F(EatSpriteTest, ABiteShowsThePictureBeneathInARingAroundAHole) {
     EXPECT_EQ(drawn.at(160, 340), kDarkRed) << "the food's clear corner shows what is beneath";
 }
 
+// Where a bite would still take something: on the food's rectangle where the food or the picture
+// beneath still shows, as drawn, also once many bites have been merged into a few pictures.
+TEST_F(EatSpriteTest, SaysWhereSomeFoodIsLeft) {
+    EatSprite* eat = make();
+    for (bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "bites merged" : "a few bites");
+        const int bites = merged ? static_cast<int>(EatSprite::kMostBitePictures) + 1 : 3;
+        for (int i = 0; i < bites; ++i)
+            driver.tap(eng::Vec2{160.0f + float((i * 37) % 80), 260.0f + float((i * 53) % 80)});
+        EXPECT_EQ(eat->getMaksLayer()->getChildrenCount() < static_cast<std::size_t>(bites), merged);
+        const Drawn drawn = draw(eat, 640, 960);
+        int left = 0, gone = 0, wrong = 0;
+        for (int x = 140; x < 260; x += 3)
+            for (int y = 240; y < 360; y += 3) {
+                const bool onRectangle = x >= 150 && x < 250 && y >= 250 && y < 350;
+                const bool shows = onRectangle && drawn.at(x, y).a > 0;
+                (shows ? left : gone) += 1;
+                wrong += eat->hasFoodLeftAt({x + 0.5f, y + 0.5f}) != shows;
+            }
+        EXPECT_GT(left, 100);
+        EXPECT_GT(gone, 100);
+        EXPECT_EQ(wrong, 0) << "of " << left + gone << " places";
+    }
+}
+
 TEST_F(EatSpriteTest, MeasuresItselfEveryTwoSecondsAndReportsFromTheSecondTime) {
     EatSprite* eat = make();
     driver.advance(1.9);

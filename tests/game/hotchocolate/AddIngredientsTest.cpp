@@ -156,22 +156,37 @@ TEST_F(AddIngredientsTest, APlayerWhoWaitsIsShownTheNextContainerToPourAgain) {
     EXPECT_TRUE(play.node("gravityPrompt")->getNumberOfRunningActions() > 0);
 }
 
-// A player holding the milk up high while the last container lands is shown the pour from where
-// the milk is, by a hand that shows whole all along its way up and over to the pot.
+// A player holding the milk up high, or at the screen's edge, while the last container lands is
+// shown the pour from where the milk is, by a hand that shows whole from the tick it comes on and
+// all along its way up and over to the pot.
 TEST_F(AddIngredientsTest, TheHandShowsWholeFromAContainerHeldUpHigh) {
-    driver.advance(1.8);
-    driver.tap(play.node("btn"));
-    driver.advance(2.15); // the milk has landed, the sprinkle not yet
-    const eng::Vec2 from = eng::HeadlessDriver::centreOf(play.node("milk")), to{from.x, 880};
-    driver.touchDown(0, from);
-    for (int i = 1; i <= 20; ++i) {
-        driver.touchMove(0, from + (to - from) * (static_cast<float>(i) / 20));
-        driver.step();
+    const struct {
+        const char* where;
+        eng::Vec2 heldAt; // a coordinate of 0: where the milk is
+    } cases[] = {{"up high", {0, 880}}, {"at the right edge", {630, 0}}, {"at the left edge", {10, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        resetGameState();
+        start("HotchocolateAddIngredients");
+        // The game's own watch, looking at the hints within every tick as the monkey's does.
+        GameChecks::Check cutHints = GameChecks::promptsInFrame();
+        cutHints();
+        driver.advance(1.8);
+        driver.tap(play.node("btn"));
+        driver.advance(2.15); // the milk has landed, the sprinkle not yet
+        const eng::Vec2 from = eng::HeadlessDriver::centreOf(play.node("milk"));
+        const eng::Vec2 to{c.heldAt.x > 0 ? c.heldAt.x : from.x, c.heldAt.y > 0 ? c.heldAt.y : from.y};
+        driver.touchDown(0, from);
+        for (int i = 1; i <= 20; ++i) {
+            driver.touchMove(0, from + (to - from) * (static_cast<float>(i) / 20));
+            driver.step();
+        }
+        driver.advance(0.5); // held there while the sprinkle lands
+        EXPECT_TRUE(play.node("finger")->isVisible());
+        driver.advance(3);
+        EXPECT_EQ(cutHints(), "");
+        driver.touchUp(0, to);
     }
-    driver.advance(0.5); // held there while the sprinkle lands
-    EXPECT_TRUE(play.node("finger")->isVisible());
-    EXPECT_EQ(hintsCutWithin(3), "");
-    driver.touchUp(0, to);
 }
 
 TEST_F(AddIngredientsTest, DuringAPourNothingCanBeTapped) {
