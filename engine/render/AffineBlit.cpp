@@ -263,7 +263,7 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
     // to the picture's visible box (found for small pictures, such as particles, whose margins
     // are a good part of them; a large one's box would cost more to find than it saves).
     int c0 = 0, c1 = w, r0 = 0, r1 = h;
-    if (w * h <= kVisibleBoxTexels && !visibleBox(src, stridePx, w, h, c0, c1, r0, r1)) return;
+    if (std::int64_t(w) * h <= kVisibleBoxTexels && !visibleBox(src, stridePx, w, h, c0, c1, r0, r1)) return;
     // Source position (in 16.16, texel centres at integers) moves by (du, dv) per target pixel.
     const double du = inv.a, dv = inv.b;
     const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
