@@ -14,6 +14,9 @@ using pixel::kRB;
 using pixel::over;
 using pixel::scale;
 
+// Pictures up to this many texels have their visible box found at each draw.
+constexpr int kVisibleBoxTexels = 128 * 128;
+
 // (a * (256 - w) + b * w) / 256 per channel, w in 0..256.
 inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t iw = 256 - w;
@@ -203,6 +206,33 @@ struct RowSampler {
     }
 };
 
+// The box [c0, c1) x [r0, r1) of the picture's texels that are not transparent; false when all
+// are. Each side is found from the picture's edge inwards, so an opaque picture costs a texel a
+// row on either side, and a transparent margin only its own texels.
+bool visibleBox(const std::uint32_t* src, int stridePx, int w, int h, int& c0, int& c1, int& r0, int& r1) {
+    auto rowAt = [&](int y) { return src + std::size_t(y) * stridePx; };
+    auto empty = [&](int y) {
+        return std::all_of(rowAt(y), rowAt(y) + w, [](std::uint32_t p) { return p == 0; });
+    };
+    for (r0 = 0; r0 < h && empty(r0); ++r0) {
+    }
+    if (r0 == h) return false;
+    for (r1 = h; empty(r1 - 1); --r1) {
+    }
+    c0 = w, c1 = 0;
+    for (int y = r0; y < r1; ++y) {
+        const std::uint32_t* p = rowAt(y);
+        int x = 0;
+        for (; x < c0 && p[x] == 0; ++x) {
+        }
+        c0 = x;
+        for (x = w; x > c1 && p[x - 1] == 0; --x) {
+        }
+        c1 = x;
+    }
+    return true;
+}
+
 } // namespace
 
 void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStride, int w, int h,
@@ -229,6 +259,11 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
     if (bx0 >= bx1 || by0 >= by1) return;
     const std::uint32_t alpha = alphaOfOpacity(opacity);
     const int stridePx = srcStride / 4;
+    // Samples touching only transparent texels leave the target as it is: the rows' runs are cut
+    // to the picture's visible box (found for small pictures, such as particles, whose margins
+    // are a good part of them; a large one's box would cost more to find than it saves).
+    int c0 = 0, c1 = w, r0 = 0, r1 = h;
+    if (std::int64_t(w) * h <= kVisibleBoxTexels && !visibleBox(src, stridePx, w, h, c0, c1, r0, r1)) return;
     // Source position (in 16.16, texel centres at integers) moves by (du, dv) per target pixel.
     const double du = inv.a, dv = inv.b;
     const std::int32_t fdu = fixed16(du), fdv = fixed16(dv);
@@ -237,19 +272,20 @@ void blitAffineOver(const PixelTarget& t, const std::uint32_t* src, int srcStrid
         // Sample point of the row's anchor pixel centre, and of the first pixel drawn.
         const double u0 = inv.a * (bx0 + 0.5) + inv.c * (y + 0.5) + inv.tx - 0.5;
         const double v0 = inv.b * (bx0 + 0.5) + inv.d * (y + 0.5) + inv.ty - 0.5;
-        // The run of x where the sample touches the picture: u and v in (-1, w) and (-1, h).
+        // The run of x where the sample touches the visible box: u and v in (c0 - 1, c1) and
+        // (r0 - 1, r1).
         double lo = 0, hi = bx1 - bx0;
-        auto limit = [&](double p0, double dp, double maxv) {
+        auto limit = [&](double p0, double dp, double minv, double maxv) {
             if (std::fabs(dp) < 1e-12) {
-                if (p0 <= -1 || p0 >= maxv) hi = lo - 1;
+                if (p0 <= minv || p0 >= maxv) hi = lo - 1;
                 return;
             }
-            double a = (-1 - p0) / dp, b = (maxv - p0) / dp;
+            double a = (minv - p0) / dp, b = (maxv - p0) / dp;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, std::floor(a)), hi = std::min(hi, std::ceil(b) + 1);
         };
-        limit(u0, du, w);
-        limit(v0, dv, h);
+        limit(u0, du, c0 - 1, c1);
+        limit(v0, dv, r0 - 1, r1);
         if (hi <= lo) continue;
         int xs = bx0 + int(lo), xe = std::min(bx1, bx0 + int(hi));
         if (triangle && !triangleSpan(triangle, y, xs, xe)) continue;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <vector>
@@ -39,7 +40,8 @@ struct Canvas {
 };
 
 // Transforms whose samples fall on exact binary fractions, so a pixel's sample is the same
-// whether its row is walked from the left or started at the pixel itself.
+// whether its row is walked from the left or started at the pixel itself (rows walked four
+// pixels at a time, the picture's edges too; a pixel started alone, one at a time).
 const struct {
     const char* name;
     AffineTransform toTarget;
@@ -48,6 +50,9 @@ const struct {
     {"quarter turn, twice the size", {0, 2, -2, 0, 70, 2}},
     {"half turn, half the size", {-0.5f, 0, 0, -0.5f, 30, 25}},
     {"mirrored, stretched", {-2, 0, 0, 0.5f, 75, 4}},
+    // Samples between texels, so the picture's edges are filtered with weights of all kinds.
+    {"sheared, twice the size", {2, 0, 0.125f, 2, 10, 5}},
+    {"sheared down, four times the size, half off the target", {4, 1, 0, 4, 10, 8}},
 };
 
 TEST(BlitTest, TurnedPicturesFourAtATimeMatchOnePixelAtATime) {
@@ -61,6 +66,30 @@ TEST(BlitTest, TurnedPicturesFourAtATimeMatchOnePixelAtATime) {
                 blitAffineOver(pixels.column(x), picture.data(), w * 4, w, h, turn.toTarget, opacity);
             EXPECT_EQ(rows.px, pixels.px) << turn.name << ", opacity " << opacity;
             EXPECT_NE(rows.px, Canvas(80, 70, 1).px) << turn.name << ": nothing drawn";
+        }
+}
+
+// A small picture is sampled only within its visible box: the same texels inside a picture
+// too large for its box to be looked for land byte for byte the same.
+TEST(BlitTest, TransparentMarginsChangeNothing) {
+    const int w = 29, h = 31, left = 3, top = 5, right = 2, bottom = 4;
+    std::vector<std::uint32_t> small = noise(std::size_t(w) * h, 11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < left || y < top || x >= w - right || y >= h - bottom) small[std::size_t(y) * w + x] = 0;
+    const int bigW = 200, bigH = 150, atX = 61, atY = 40;
+    std::vector<std::uint32_t> big(std::size_t(bigW) * bigH, 0);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(small.begin() + std::ptrdiff_t(y) * w, w,
+                    big.begin() + std::ptrdiff_t(y + atY) * bigW + atX);
+    for (const auto& turn : kExactTurns)
+        for (float opacity : {1.0f, 0.6f}) {
+            Canvas cut(80, 70, 3), whole(80, 70, 3);
+            blitAffineOver(cut.all(), small.data(), w * 4, w, h, turn.toTarget, opacity);
+            blitAffineOver(whole.all(), big.data(), bigW * 4, bigW, bigH,
+                           turn.toTarget * AffineTransform::translation(-atX, -atY), opacity);
+            EXPECT_EQ(cut.px, whole.px) << turn.name << ", opacity " << opacity;
+            EXPECT_NE(cut.px, Canvas(80, 70, 3).px) << turn.name << ": nothing drawn";
         }
 }
 
